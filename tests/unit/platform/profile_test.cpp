@@ -1,0 +1,140 @@
+#include "platform/profile.h"
+
+#include "platform/codepage.h"
+#include "tests/support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using platform::codepage::fromCp932;
+using platform::codepage::toCp932;
+using namespace platform::profile;
+
+namespace {
+
+QString u(const char16_t* s) { return QString::fromUtf16(s); }
+
+class Profile : public ::testing::Test {
+ protected:
+  testsupport::SandBoxDir box;
+  QString ini(const QByteArray& content) { return box.write("a.ini", content); }
+  QByteArray bytes() { return box.read("a.ini"); }
+};
+
+struct ReadRow {
+  int line;
+  const char* file;
+  const char16_t* section;
+  const char16_t* key;
+  const char16_t* def;
+  int size;
+  const char16_t* expected;
+  int returned;
+};
+
+TEST_F(Profile, ReaderBehaviourTable) {
+  const ReadRow rows[] = {
+      {1, "[s]\r\nk=v\r\n", u"s", u"k", u"", 250, u"v", 1},
+      {2, "[S]\r\nK=v\r\n", u"s", u"k", u"", 250, u"v", 1},                  // case of names
+      {3, "  [ s ] tail\r\n  k  =  v w  \r\n", u"s", u"k", u"", 250, u"v w", 3},  // trimming
+      {4, "[s]\r\nk=\r\n", u"s", u"k", u"", 250, u"", 0},                    // empty value
+      {5, "[s]\r\nk=\r\n", u"s", u"k", u"dflt", 250, u"", 0},                // present beats default
+      {6, "[s]\r\nx=v\r\n", u"s", u"k", u"dflt  ", 250, u"dflt", 4},         // default trimmed at end
+      {7, "[t]\r\nk=v\r\n", u"s", u"k", u"", 250, u"", 0},                   // other section
+      {8, "[s]\r\nk=\"quoted \"\r\n", u"s", u"k", u"", 250, u"quoted ", 7},  // quotes stripped
+      {9, "[s]\r\nk=\"half\r\n", u"s", u"k", u"", 250, u"\"half", 5},        // unmatched quote kept
+      {10, "[s]\r\nk=abcdef\r\n", u"s", u"k", u"", 4, u"abc", 3},            // size - 1 bytes
+      {11, "[s]\r\nk=\x82\xA0\x82\xA2\r\n", u"s", u"k", u"", 4, u"あ", 2},   // no split character
+      {12, "[s]\nk=lf only", u"s", u"k", u"", 250, u"lf only", 7},           // LF, no final newline
+      {13, "[s]\r\nk=1\r\n[s]\r\nk=2\r\n", u"s", u"k", u"", 250, u"1", 1},   // first wins
+      {14, "[s]\r\nk=a=b\r\n", u"s", u"k", u"", 250, u"a=b", 3},
+      {15, "[\x95\x5C\x8E\xA6]\r\n\xB7\xB0=\x92\x6C\r\n", u"表示", u"ｷｰ", u"", 250, u"値", 2},
+      {16, "k=v\r\n[s]\r\n", u"s", u"k", u"", 250, u"", 0},                  // key before section
+  };
+  for (const auto& r : rows) {
+    QString out;
+    const QString f = ini(QByteArray(r.file));
+    const int n = getString(f, u(r.section), u(r.key), u(r.def), out, r.size);
+    EXPECT_EQ(out, u(r.expected)) << "row " << r.line;
+    EXPECT_EQ(n, r.returned) << "row " << r.line;
+  }
+}
+
+TEST_F(Profile, ThreeHundredCharactersComeBackAs248) {
+  const QString f = ini("[s]\r\nk=" + QByteArray(300, 'x') + "\r\n");
+  EXPECT_EQ(getString(f, "s", "k", {}, 249), QString(248, u'x'));
+}
+
+TEST_F(Profile, BadInputGivesDefaultNeverCrashes) {
+  EXPECT_EQ(getString(box.file("missing.ini"), "s", "k", "d"), "d");
+  EXPECT_EQ(getString(box.file("no/such/folder/a.ini"), "s", "k", "d"), "d");
+  QByteArray garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
+  EXPECT_EQ(getString(ini(garbage), "s", "k", "d"), "d");
+  const QString f = ini("[s]\r\nk=" + QByteArray(1 << 20, 'y') + "\r\nj=ok\r\n");
+  EXPECT_EQ(getString(f, "s", "k").size(), 249);
+  EXPECT_EQ(getString(f, "s", "j"), "ok");
+}
+
+struct WriteRow {
+  int line;
+  const char* before;  // nullptr: no file
+  const char16_t* section;
+  const char16_t* key;
+  const char16_t* value;  // nullptr: delete
+  const char* after;
+};
+
+TEST_F(Profile, WriterBehaviourTable) {
+  const WriteRow rows[] = {
+      {1, nullptr, u"s", u"k", u"v", "[s]\r\nk=v\r\n"},
+      {2, "[s]\r\nk=old\r\n", u"s", u"k", u"new", "[s]\r\nk=new\r\n"},
+      {3, "[s]\r\nK=old\r\n", u"S", u"k", u"new", "[s]\r\nK=new\r\n"},  // key keeps its spelling
+      {4, "; note\r\n[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n", u"s", u"k", u"v",
+       "; note\r\n[s]\r\na=1\r\nk=v\r\n\r\n[t]\r\nb=2\r\n"},  // after the last line of the section
+      {5, "[s]\r\na=1", u"s", u"k", u"v", "[s]\r\na=1\r\nk=v\r\n"},
+      {6, "[s]\r\na=1\r\n", u"t", u"k", u"", "[s]\r\na=1\r\n[t]\r\nk=\r\n"},  // empty value
+      {7, "[s]\r\na=1\r\nk=2\r\nb=3\r\n", u"s", u"k", nullptr, "[s]\r\na=1\r\nb=3\r\n"},
+      {8, "[s]\r\na=1\r\n[t]\r\nb=2\r\n", u"s", u"", u"", "[t]\r\nb=2\r\n"},  // delete section
+      {9, "[s]\r\nk= 1\r\n", u"s", u"k", u" 5", "[s]\r\nk= 5\r\n"},  // numbers keep their blank
+      {10, "[s]\nx=1\n", u"s", u"k", u"v", "[s]\r\nx=1\r\nk=v\r\n"},
+      {11, nullptr, u"表示", u"ｷｰ", u"～①", "[\x95\x5C\x8E\xA6]\r\n\xB7\xB0=\x81\x60\x87\x40\r\n"},
+  };
+  for (const auto& r : rows) {
+    QFile::remove(box.file("a.ini"));
+    if (r.before) ini(QByteArray(r.before));
+    const auto value = r.value ? std::optional<QString>(u(r.value)) : std::nullopt;
+    EXPECT_TRUE(writeString(box.file("a.ini"), u(r.section), u(r.key), value)) << "row " << r.line;
+    EXPECT_EQ(bytes(), QByteArray(r.after)) << "row " << r.line;
+  }
+}
+
+TEST_F(Profile, WrittenValuesReadBackExactly) {
+  const QString f = box.file("a.ini");
+  const QString values[] = {u(u"C:\\CLIP\\表示.AVI"), u(u"ｶﾞｲﾄﾞ ﾌﾞｯｸ"), u(u"～①髙"), u(u" 1"), u(u"a=b;c")};
+  int i = 0;
+  for (const auto& v : values) ASSERT_TRUE(writeString(f, "QUORVIX", QString("k%1").arg(i++), v));
+  i = 0;
+  for (const auto& v : values) EXPECT_EQ(getString(f, "quorvix", QString("K%1").arg(i++)), v.trimmed());
+  // Every byte of the file is CP932 that decodes without replacement characters.
+  EXPECT_FALSE(fromCp932(bytes()).contains(QChar(0xFFFD)));
+}
+
+TEST_F(Profile, NoWriteIntoAMissingFolderOrAReadOnlyFile) {
+  EXPECT_FALSE(writeString(box.file("none/a.ini"), "s", "k", QString("v")));
+  EXPECT_FALSE(QFile::exists(box.file("none/a.ini")));
+  const QString f = ini("[s]\r\nk=v\r\n");
+  ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0444), 0);
+  EXPECT_FALSE(writeString(f, "s", "k", QString("changed")));
+  EXPECT_EQ(bytes(), QByteArray("[s]\r\nk=v\r\n"));
+}
+
+TEST_F(Profile, WriteLeavesNoTemporaryFileBehind) {
+  const QString f = ini("[s]\r\nk=v\r\n");
+  ASSERT_TRUE(writeString(f, "s", "k", QString("w")));
+  EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ini"});
+}
+
+}  // namespace
