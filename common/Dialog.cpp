@@ -33,7 +33,8 @@ QString fileDialog(bool save, QWidget* owner, const QString& filter, const QStri
   const auto answer = platform::dialogs::fileDialog(r);
   QDir::setCurrent(cwd);
   if (!answer || answer->file.isEmpty()) return {};
-  keptFolder() = Get_Dir_or_Name(answer->file, QStringLiteral("D"));
+  // Kept with its backslash, so that its folder part is the folder itself.
+  keptFolder() = Get_Dir_or_Name(answer->file, QStringLiteral("D")) + QLatin1Char('\\');
   index = answer->filterIndex;
   return answer->file;
 }
