@@ -82,6 +82,7 @@ QString resolveProgram(const QString& word) {
 }
 
 bool openWithDesktop(const QString& hostPath) {
+  if (qEnvironmentVariableIsSet("QO_OPEN")) return startArgv(templateFromEnv("QO_OPEN", hostPath)) != 0;
   for (const auto& argv : {QStringList{QStringLiteral("xdg-open"), hostPath},
                            QStringList{QStringLiteral("gio"), QStringLiteral("open"), hostPath}}) {
     const QString program = QStandardPaths::findExecutable(argv.first());

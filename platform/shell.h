@@ -23,8 +23,8 @@ Command splitCommand(const QString& text);
 // word looked up in PATH; empty when neither exists.
 QString resolveProgram(const QString& word);
 
-// Opens a document or folder with the desktop's program for it (xdg-open, else gio open).
-// True when that program started.
+// Opens a document or folder with the desktop's program for it: QO_OPEN (an argument vector
+// like QO_EDITOR's) when set, else xdg-open, else gio open. True when that program started.
 bool openWithDesktop(const QString& hostPath);
 
 // The text editor: QO_EDITOR (an argument vector, words split at blanks, "{file}" and

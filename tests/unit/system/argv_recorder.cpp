@@ -1,5 +1,5 @@
 // Stands in for the programs the shell starts (editor, player, power-off): appends one line
-// with its arguments, separated by tabs, to the file named by QO_RECORD.
+// "run" + a tab before each argument to the file named by QO_RECORD.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,8 +7,8 @@
 int main(int argc, char** argv) {
   const char* out = std::getenv("QO_RECORD");
   if (!out) return 2;
-  std::string line;
-  for (int i = 1; i < argc; ++i) line += std::string(i > 1 ? "\t" : "") + argv[i];
+  std::string line = "run";
+  for (int i = 1; i < argc; ++i) line += std::string("\t") + argv[i];
   line += "\n";
   FILE* f = std::fopen(out, "ab");
   if (!f) return 1;

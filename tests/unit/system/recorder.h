@@ -28,7 +28,7 @@ class Recorder {
     QList<QStringList> out;
     if (!f.open(QIODevice::ReadOnly)) return out;
     for (const QByteArray& line : f.readAll().split('\n'))
-      if (!line.isEmpty()) out << QString::fromUtf8(line).split(QLatin1Char('\t'));
+      if (!line.isEmpty()) out << QString::fromUtf8(line).split(QLatin1Char('\t')).mid(1);
     return out;
   }
   QString file_;
