@@ -39,7 +39,12 @@ void Open_Memo() {
 }
 
 void Set_Combo_Height(QWidget* /*form*/, QComboBox* combo, int rows) {
-  if (combo && rows > 0) combo->setMaxVisibleItems(rows);
+  if (!combo || rows <= 0) return;
+  // Styles that open the list like a menu (Fusion among them) ignore the row count unless
+  // the combo box asks for a list-style popup.
+  if (!combo->styleSheet().contains(QStringLiteral("combobox-popup")))
+    combo->setStyleSheet(combo->styleSheet() + QStringLiteral(" QComboBox { combobox-popup: 0; }"));
+  combo->setMaxVisibleItems(rows);
 }
 
 }  // namespace common

@@ -2,6 +2,7 @@
 // documents, the editor at a heading, the dialogs' paths, and the callers' errors.
 #include "common/Dialog.h"
 #include "common/File_Manage_Browse.h"
+#include "common/Module1.h"
 #include "common/System.h"
 #include "common/Text_List_Box_Manage.h"
 #include "platform/dialogs.h"
@@ -179,4 +180,29 @@ TEST_F(SystemTest, BrowseFolderStartsOnExistingFoldersOnly) {
   EXPECT_EQ(dialogs.shown[0].defaultText, "C:\\");  // a root keeps its backslash
   EXPECT_EQ(dialogs.shown[1].defaultText, "C:\\CLIP");
   EXPECT_EQ(dialogs.shown[2].defaultText, QString());
+}
+
+TEST_F(SystemTest, MemoFrameIsCreatedOnceAndOpenedEveryTime) {
+  const QString cwd = QDir::currentPath();
+  QDir::setCurrent(box.mkdir("drive_C/cat"));
+  const QString memo = host('C', "cat/QUORVIX_Memo.txt");
+  Open_Memo();
+  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "1", memo}));
+  const QByteArray created = box.read("drive_C/cat/QUORVIX_Memo.txt");
+  box.write("drive_C/cat/QUORVIX_Memo.txt", created + "user text");
+  Open_Memo();
+  EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"edit", "1", memo}));
+  QDir::setCurrent(cwd);
+
+  EXPECT_EQ(box.read("drive_C/cat/QUORVIX_Memo.txt"), created + "user text");
+  QStringList lines = platform::codepage::fromCp932(created).split("\r\n");
+  ASSERT_EQ(lines.takeLast(), QString());
+  ASSERT_EQ(lines.size(), 13);
+  EXPECT_EQ(lines[0], u(u"┌────────────────────┐"));
+  EXPECT_EQ(lines[1], u(u"│○　　　　　　　メモ　　　　　　　　　○│"));
+  EXPECT_EQ(lines[12], u(u"└────────────────────┘"));
+  for (const QString& line : lines) {
+    EXPECT_EQ(platform::codepage::byteLength(line), 44) << line.toStdString();  // a rectangle
+    EXPECT_FALSE(line.contains('?'));  // every character exists in the code page
+  }
 }
