@@ -180,6 +180,11 @@ constexpr long kSourcePager = 2;  // EWMH source indication: a pager acting for 
 
 }  // namespace
 
+void preferX11() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 std::vector<Handle> topLevelWindows() {
   std::vector<Handle> out;
   if (!x().dpy) return out;

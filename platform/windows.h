@@ -12,6 +12,10 @@ namespace platform::windows {
 // An X window id; 0 is no window. Ids fit in 29 bits, so they survive a 32-bit handle.
 using Handle = quint32;
 
+// Call before the QApplication is made: on a Wayland desktop our windows then go through
+// XWayland, where the other program can find them. A platform the user chose stays.
+void preferX11();
+
 // Top-level windows front to back: the client windows a window manager lists, or without a
 // window manager the mapped children of the root window. Child windows never appear.
 std::vector<Handle> topLevelWindows();

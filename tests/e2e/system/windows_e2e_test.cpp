@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 
 using namespace common;
+using platform::windows::Handle;
 using testsupport::waitFor;
 
 namespace {
@@ -88,6 +89,23 @@ TEST_F(OtherProgram, ClosedWindowIsGone) {
   EXPECT_TRUE(helper.waitForFinished(10000));
   EXPECT_EQ(Find_Wild_Window({}, "Quorvix*"), 0u);
   EXPECT_FALSE(Send_Keys_To_Window("x", window, 0));
+}
+
+TEST_F(OtherProgram, ReparentedWindowBecomesAChild) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Window host = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 160, 120, 0, 0, 0);
+  XStoreName(d, host, "preview host");
+  XMapWindow(d, host);
+  XSync(d, False);
+  ASSERT_TRUE(platform::windows::setParent(window, Handle(host)));
+  EXPECT_EQ(Find_Wild_Window({}, "Quorvix*"), 0u);  // no longer a top-level window
+  const auto r = platform::windows::windowRect(window);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->left, 0);
+  EXPECT_EQ(r->top, 0);
+  XDestroyWindow(d, host);
+  XCloseDisplay(d);
 }
 
 TEST(ChildWindows, AreNeverSearched) {
