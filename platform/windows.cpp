@@ -215,8 +215,10 @@ bool isWindow(Handle window) {
   return window && x().dpy && XGetWindowAttributes(x().dpy, window, &a);
 }
 
+// A window that is gone answers with an error, which reads as no property: no need to ask
+// whether it exists first (one round trip less per window of a search).
 QString windowTitle(Handle window) {
-  if (!isWindow(window)) return {};
+  if (!window || !x().dpy) return {};
   const QByteArray utf8 =
       byteProperty(window, x().atom("_NET_WM_NAME"), x().atom("UTF8_STRING"));
   if (!utf8.isEmpty()) return QString::fromUtf8(utf8);
@@ -239,7 +241,7 @@ QString windowTitle(Handle window) {
 }
 
 QString className(Handle window) {
-  if (!isWindow(window)) return {};
+  if (!window || !x().dpy) return {};
   XClassHint hint{};
   QString cls;
   if (XGetClassHint(x().dpy, window, &hint)) {
