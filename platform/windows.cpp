@@ -10,6 +10,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <algorithm>
+#include <unistd.h>
 #include <map>
 
 namespace platform::windows {
@@ -273,7 +274,11 @@ bool isMinimized(Handle window) {
   return std::find(net.begin(), net.end(), x().atom("_NET_WM_STATE_HIDDEN")) != net.end();
 }
 
-bool isManaged(Handle window) { return window && x().dpy && hasWmState(window); }
+bool isManaged(Handle window) {
+  if (!window || !x().dpy) return false;
+  const auto state = longProperty(window, x().atom("WM_STATE"), AnyPropertyType);
+  return !state.empty() && state[0] != WithdrawnState;
+}
 
 void restore(Handle window) {
   if (!isWindow(window)) return;
@@ -295,17 +300,19 @@ void bringToFront(Handle window) {
   XSync(x().dpy, False);
 }
 
+// The keyboard focus decides where typed keys go; a window manager's _NET_ACTIVE_WINDOW may
+// name a window before the focus has moved to it.
 Handle foregroundWindow() {
   if (!x().dpy) return 0;
-  if (ewmh()) {
-    const auto active = longProperty(x().root, x().atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
-    if (!active.empty() && active[0]) return Handle(active[0]);
-  }
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(x().dpy, &focus, &revert);
-  if (focus == None || focus == PointerRoot) return 0;
-  return Handle(topLevelOf(focus));
+  if (focus != None && focus != PointerRoot) return Handle(topLevelOf(focus));
+  if (ewmh()) {
+    const auto active = longProperty(x().root, x().atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    if (!active.empty()) return Handle(active[0]);
+  }
+  return 0;
 }
 
 std::optional<Rect> windowRect(Handle window) {
@@ -317,7 +324,7 @@ std::optional<Rect> windowRect(Handle window) {
   // _NET_FRAME_EXTENTS: left, right, top, bottom border widths of the manager's frame; only
   // a managed window has a frame (the property may outlive a reparenting).
   std::vector<unsigned long> frame;
-  if (hasWmState(window)) frame = longProperty(window, x().atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
+  if (isManaged(window)) frame = longProperty(window, x().atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
   frame.resize(4, 0);
   return Rect{rx - int(frame[0]), ry - int(frame[2]), rx + a.width + int(frame[1]),
               ry + a.height + int(frame[3])};
@@ -325,7 +332,20 @@ std::optional<Rect> windowRect(Handle window) {
 
 bool setParent(Handle child, Handle parent) {
   if (!isWindow(child) || !isWindow(parent)) return false;
+  XWindowAttributes a{};
+  XGetWindowAttributes(x().dpy, child, &a);
+  const bool wasMapped = a.map_state != IsUnmapped;
+  if (isManaged(child)) {
+    // A window manager that lets a window go puts it back on the root window; withdraw it
+    // first and move it only once the manager has let go (bounded: about a second).
+    XWithdrawWindow(x().dpy, child, DefaultScreen(x().dpy));
+    for (int i = 0; i < 100 && isManaged(child); ++i) {
+      XSync(x().dpy, False);
+      usleep(10000);
+    }
+  }
   XReparentWindow(x().dpy, child, parent, 0, 0);
+  if (wasMapped) XMapWindow(x().dpy, child);
   XSync(x().dpy, False);
   return isWindow(child) && parentOf(child) == parent;
 }

@@ -110,12 +110,13 @@ TEST_F(OtherProgram, ReparentedWindowBecomesAChild) {
   ASSERT_TRUE(platform::windows::setParent(window, Handle(host)));
   // No longer a top-level window, once a window manager has let it go.
   EXPECT_TRUE(waitFor([&] { return Find_Wild_Window({}, "Quorvix*") == 0; }));
-  int left = -1, top = -1;
-  Window unused = 0;
-  XTranslateCoordinates(d, host, DefaultRootWindow(d), 0, 0, &left, &top, &unused);
+  // At (0, 0) of the host, wherever a window manager has put the host meanwhile.
   EXPECT_TRUE(waitFor([&] {
+    int left = -1, top = -1;
+    Window unused = 0;
+    XTranslateCoordinates(d, host, DefaultRootWindow(d), 0, 0, &left, &top, &unused);
     const auto r = platform::windows::windowRect(window);
-    return r && r->left == left && r->top == top;  // at (0, 0) of the host
+    return r && r->left == left && r->top == top;
   }));
   XDestroyWindow(d, host);
   XCloseDisplay(d);
