@@ -3,6 +3,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/osinfo.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
@@ -218,7 +219,10 @@ bool Is_Writable(const QString& drive) {
   const QString probe = QString(letterOf(drive)) + QStringLiteral(":\\(protec).chk");
   const QString host = platform::paths::toHost(probe);
   QFile f(host);
-  if (host.isEmpty() || !f.open(QIODevice::WriteOnly)) return false;
+  // A write-protected root counts as such even for a user whom the system lets write.
+  const QString root = platform::paths::driveFolder(letterOf(drive));
+  if (host.isEmpty() || platform::files::isReadOnly(root) || !f.open(QIODevice::WriteOnly))
+    return false;
   f.close();
   Kill_File(probe);
   return true;

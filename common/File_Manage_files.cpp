@@ -339,7 +339,7 @@ void Set_File_Time(const QString& path, const QString& dateText) {
   }
   if (!when.isValid()) return;
   const QString host = toHost(path);
-  if (host.isEmpty()) return;
+  if (host.isEmpty() || files::isReadOnly(host)) return;
   // Opened for reading and writing (created when missing); a read-only file is left alone.
   const int fd = ::open(QFile::encodeName(host).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return;

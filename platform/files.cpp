@@ -62,15 +62,19 @@ QList<Entry> search(const QString& hostFolder, const QString& pattern) {
 }
 
 bool isReadOnly(const QString& hostPath) {
-  return ::access(native(hostPath).constData(), W_OK) != 0 && errno == EACCES;
+  struct stat st {};
+  const QByteArray p = native(hostPath);
+  if (::stat(p.constData(), &st) != 0) return false;
+  // The owner's write bit is the attribute (it holds even for root); a read-only mount too.
+  return (st.st_mode & S_IWUSR) == 0 || (::access(p.constData(), W_OK) != 0 && errno != ENOENT);
 }
 
 bool clearReadOnly(const QString& hostPath) {
   struct stat st {};
   const QByteArray p = native(hostPath);
   if (::stat(p.constData(), &st) != 0) return false;
-  if (::access(p.constData(), W_OK) == 0) return true;
-  return ::chmod(p.constData(), st.st_mode | S_IWUSR) == 0 && ::access(p.constData(), W_OK) == 0;
+  if (!isReadOnly(hostPath)) return true;
+  return ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0 && !isReadOnly(hostPath);
 }
 
 bool copyFile(const QString& hostFrom, const QString& hostTo) {

@@ -1,7 +1,7 @@
 #pragma once
 // Files and folders on host paths: directory searches with Windows wildcards, attributes,
 // times, and a copy that never leaves a half-written file under the target's name.
-// Attributes: read-only is "no write permission for us"; a name beginning with "." is hidden;
+// Attributes: read-only is "no write permission" (the owner's write bit, or a read-only mount); a name beginning with "." is hidden;
 // there are no system files.
 #include <QDateTime>
 #include <QList>

@@ -88,6 +88,33 @@ TEST_F(Files, DeletingFiles) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(Files, ReadOnlyFiles) {
+  auto readOnly = [&](const QString& relative) {
+    const QString h = write('C', relative, "data");
+    QFile::setPermissions(h, QFile::ReadOwner | QFile::ReadGroup);
+    return h;
+  };
+  readOnly("R/a.avi");
+  write('C', "R/b.avi");
+  EXPECT_TRUE(files::isReadOnly(host('C', "R/a.avi")));
+  EXPECT_FALSE(Delete_File("C:\\R\\*.avi"));  // a read-only match stops a pattern deletion
+  EXPECT_TRUE(exists("R/a.avi"));
+  EXPECT_TRUE(Delete_File("C:\\R\\a.avi"));   // a single file has its attributes cleared first
+  EXPECT_FALSE(exists("R/a.avi"));
+  readOnly("R/c.avi");
+  EXPECT_TRUE(Kill_File("C:\\R\\c.avi"));
+  EXPECT_FALSE(exists("R/c.avi"));
+  const QString d = readOnly("R/d.avi");
+  const QDateTime before = QFileInfo(d).lastModified();
+  Set_File_Time("C:\\R\\d.avi", "2001/02/03 04:05:06");  // cannot be opened for writing
+  EXPECT_EQ(QFileInfo(d).lastModified(), before);
+  // Del_Dir takes read-only files and write-protected folders.
+  readOnly("R/sub/e.avi");
+  QFile::setPermissions(host('C', "R/sub"), QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_TRUE(Del_Dir(list, "C:\\R", 1));
+  EXPECT_FALSE(exists("R"));
+}
+
 TEST_F(Files, MakeDirCreatesEveryLevel) {
   box.mkdir("drive_C/Have");
   Make_Dir("C:\\have\\B\\C");

@@ -170,6 +170,9 @@ TEST_F(Drives, WriteProbeLeavesNothingBehind) {
   EXPECT_FALSE(QFileInfo::exists(box.file("drive_C/(protec).chk")));
   EXPECT_FALSE(Is_Writable("E"));  // no medium
   EXPECT_FALSE(Is_Writable("Z"));
+  QFile::setPermissions(box.file("drive_C"), QFile::ReadOwner | QFile::ExeOwner);  // write-protected
+  EXPECT_FALSE(Is_Writable("C"));
+  QFile::setPermissions(box.file("drive_C"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(ByteText, UnitsAndFormats) {
