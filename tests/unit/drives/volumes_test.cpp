@@ -1,11 +1,13 @@
 // Drives and media on drive tables of the test's own.
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
+#include "platform/osinfo.h"
 #include "platform/volumes.h"
 
 #include "drive_sandbox.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <sys/statvfs.h>
 
 using namespace common;
@@ -57,6 +59,24 @@ TEST_F(Drives, ARemovableMediumIsFollowedAsItComesAndGoes) {
   // The fixed drive stays ready and identified throughout.
   EXPECT_TRUE(Drive_Ready("C"));
   EXPECT_EQ(Serial_To_Drive("0000C0DE", 1), "C");
+  // The removable drive itself goes away: no drive for [ＭＯ] any more.
+  setTable(driveSection('C', "FIX", "0000C0DE", "System"));
+  EXPECT_EQ(Resolve_Drive_Path(u(u"[ＭＯ]\\x.avi"), 0), "");
+  EXPECT_TRUE(Drive_Exists("E"));  // the list kept from the first call still has it
+  EXPECT_FALSE(Drive_Ready("E"));
+  EXPECT_EQ(Get_Drive_Kind("E"), "NO");
+}
+
+TEST_F(Drives, LabelPathsFollowARelabelledDiskInTheNextRun) {
+  setTable(twoDrives() + QString("[D]\r\nFolder=%1\r\n").arg(QDir::homePath()));
+  EXPECT_EQ(Resolve_Drive_Path(u(u"[SYSTEM]\\x"), 0), u(u"C:\\x"));
+  EXPECT_EQ(Resolve_Drive_Path(u(u"[]\\x"), 0), u(u"D:\\x"));
+  setTable(twoDrives().replace("System", "WORK") + QString("[D]\r\nFolder=%1\r\n").arg(QDir::homePath()));
+  EXPECT_EQ(Resolve_Drive_Path(u(u"[SYSTEM]\\x"), 0), u(u"C:\\x"));  // the label table is kept
+  EXPECT_EQ(Resolve_Drive_Path(u(u"[WORK]\\x"), 0), "");
+  ResetDriveState();
+  EXPECT_EQ(Resolve_Drive_Path(u(u"[WORK]\\x"), 0), u(u"C:\\x"));
+  EXPECT_EQ(Resolve_Drive_Path(u(u"[SYSTEM]\\x"), 0), "");
 }
 
 TEST_F(Drives, LabelPathsResolveToTheirDrives) {
@@ -191,6 +211,11 @@ TEST(ByteText, UnitsAndFormats) {
       {5000.0 * 1024 * 1024 * 1024, "#,##0.0", "5,000.0GByte"},
   };
   for (const auto& r : rows) EXPECT_EQ(Byte_Text(r.bytes, r.format), r.text) << r.bytes;
+}
+
+TEST(OsName, LinuxAndTheKernelVersion) {
+  EXPECT_TRUE(QRegularExpression("^Linux[0-9]+\\.[0-9]+$").match(platform::os::name()).hasMatch())
+      << platform::os::name().toStdString();
 }
 
 TEST(VolumeSerials, FromUuidsAndFolders) {
