@@ -77,9 +77,16 @@ bool clearReadOnly(const QString& hostPath) {
   return ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0 && !isReadOnly(hostPath);
 }
 
+bool sameFile(const QString& hostA, const QString& hostB) {
+  struct stat a {}, b {};
+  return ::stat(native(hostA).constData(), &a) == 0 && ::stat(native(hostB).constData(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool copyFile(const QString& hostFrom, const QString& hostTo) {
   QFile in(hostFrom);
-  if (!QFileInfo(hostFrom).isFile() || !in.open(QIODevice::ReadOnly)) return false;
+  if (!QFileInfo(hostFrom).isFile() || sameFile(hostFrom, hostTo) || !in.open(QIODevice::ReadOnly))
+    return false;
   const QString temp = partialName(hostTo);
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;

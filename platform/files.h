@@ -33,7 +33,10 @@ bool clearReadOnly(const QString& hostPath);
 
 // Copies a regular file through a temporary file beside the target that is renamed over the
 // target at the end; the modification time is kept. On failure the target is unchanged.
+// A file is not copied onto itself (false).
 bool copyFile(const QString& hostFrom, const QString& hostTo);
+// True when both paths name one existing file (the same device and inode).
+bool sameFile(const QString& hostA, const QString& hostB);
 
 // Sets the last-write time (local time, whole seconds).
 bool setModified(const QString& hostPath, const QDateTime& local);

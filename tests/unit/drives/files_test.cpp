@@ -138,6 +138,13 @@ TEST_F(Files, MoveFilesCarriesUpperCaseNames) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(Files, MoveFilesIntoTheSameFolderKeepsTheFiles) {
+  write('C', "S/one.avi", "1");
+  Move_Files("C:\\S\\*.avi", "c:\\s");
+  EXPECT_EQ(box.read("drive_C/S/one.avi"), "1");
+  EXPECT_EQ(dialogs.texts(), QStringList{u(u"『C:\\S\\ONE.AVI』の移動はできませんでした")});
+}
+
 TEST_F(Files, MoveFilesStopsAtTheSixthFailure) {
   for (int i = 1; i <= 7; ++i) write('C', QString("S/f%1.avi").arg(i));
   Move_Files("C:\\S\\*.avi", "C:\\NoSuchFolder\\");
