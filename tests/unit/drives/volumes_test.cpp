@@ -188,6 +188,9 @@ TEST_F(Drives, SpaceOfADrive) {
 TEST_F(Drives, WriteProbeLeavesNothingBehind) {
   EXPECT_TRUE(Is_Writable("C"));
   EXPECT_FALSE(QFileInfo::exists(box.file("drive_C/(protec).chk")));
+  write('C', "(protec).chk", "the user's own file");
+  EXPECT_TRUE(Is_Writable("C"));
+  EXPECT_EQ(box.read("drive_C/(protec).chk"), "the user's own file");
   EXPECT_FALSE(Is_Writable("E"));  // no medium
   EXPECT_FALSE(Is_Writable("Z"));
   QFile::setPermissions(box.file("drive_C"), QFile::ReadOwner | QFile::ExeOwner);  // write-protected
