@@ -209,9 +209,9 @@ void List_Files(WorkList& list, const QString& folder, const QString& pattern, i
   }
 }
 
-int List_Sub_Dirs(WorkList& list, const QString& searchPath_) {
+int List_Sub_Dirs(WorkList& list, const QString& pattern) {
   int added = 0;
-  for (const files::Entry& e : searchPath(searchPath_)) {
+  for (const files::Entry& e : searchPath(pattern)) {
     if (isSkipped(e.name) || !e.isDir) continue;
     list.AddItem(e.name);
     ++added;
@@ -306,7 +306,7 @@ bool Del_Dir(WorkList& list, const QString& folder, int16_t showError) {
   };
   const QString topHost = toHost(top);
   if (topHost.isEmpty()) return fail(top);
-  if (isLink(topHost.chopped(1)))  // the folder named is a link: remove the link only
+  if (isLink(QDir::cleanPath(topHost)))  // the folder named is a link: remove the link only
     return removeFile(Tail_Backslash(top, QStringLiteral("-"))) || fail(top);
   // The whole tree goes, names beginning with "." included (hidden files on this system),
   // and every folder gets write permission so that its entries can be removed.
