@@ -158,8 +158,9 @@ QString MCI_Status(const QString& item) {
 QString MCI_Wait_Mode(const QString& expected) {
   const MciBackend& b = mciBackend();
   const qint64 start = b.tickMs();
-  for (;;) {
-    b.sleepMs(100);
+  // The first query goes out at once: a device that is there already costs no wait.
+  for (bool first = true;; first = false) {
+    if (!first) b.sleepMs(100);
     QString reply;
     if (MCI_Send(u"status "_s + aliasRef() + u" mode"_s, reply) != 0) return reply;
     if (reply.contains(expected)) return {};

@@ -39,7 +39,7 @@ QString MCI_Close();
 QString MCI_Pause(bool wait);
 QString MCI_Update(qint64 hdc);
 QString MCI_Status(const QString& item);
-// Polls the mode every 100 ms until it contains expected: "" when reached, the error text,
+// Polls the mode (at once, then every 100 ms) until it contains expected: "" when reached, the error text,
 // or "Time Over(" + expected + ")" after 5 s.
 QString MCI_Wait_Mode(const QString& expected);
 void MCI_Seek(qint32 frame);

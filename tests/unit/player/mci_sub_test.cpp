@@ -63,8 +63,8 @@ TEST(MciSub, WaitModeReachesModeOrTimesOutAfterFiveSeconds) {
   MCI_Open_Child(1, QStringLiteral("C:\\X.AVI"));
   mci.commands.clear();
   EXPECT_EQ(MCI_Play(0, 0, true, 0), u"");
-  EXPECT_EQ(mci.commands.size(), 2);  // play, one mode query after the first 100 ms
-  EXPECT_EQ(mci.tick, 100);
+  EXPECT_EQ(mci.commands.size(), 2);  // play, one mode query that finds it playing
+  EXPECT_EQ(mci.tick, 0);
 
   mci.mode = QStringLiteral("seeking");  // never reaches "play"
   mci.tick = 0;
