@@ -1,30 +1,17 @@
 #include "player/Settings.h"
 
+#include "common/File_Manage.h"
 #include "player/Numbers.h"
-#include "platform/profile.h"
-#include "platform/program.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace player::settings {
-namespace {
-
-QString settingsFile() {
-  return platform::programHostDir() + u'/' + platform::programBaseName() + u".ini"_s;
-}
-
-}  // namespace
 
 QString bmpSizeKey(int choice) { return u"bmp size"_s + numberText(choice); }
 
-QString read(const QString& key) {
-  const QString name = platform::programBaseName();
-  return platform::profile::getString(settingsFile(), name, key);
-}
+QString read(const QString& key) { return common::App_INI_Read(key, 0); }
 
-void write(const QString& key, const QString& value) {
-  platform::profile::writeString(settingsFile(), platform::programBaseName(), key, value);
-}
+void write(const QString& key, const QString& value) { common::App_INI_Write(key, value); }
 
 double readNumber(const QString& key) { return textValue(read(key)); }
 

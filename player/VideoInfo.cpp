@@ -1,9 +1,8 @@
 #include "player/VideoInfo.h"
 
 #include "player/Numbers.h"
-#include "platform/profile.h"
+#include "common/File_Manage.h"
 
-#include <QFileInfo>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,7 +11,7 @@ namespace player {
 namespace {
 
 QString readKey(const QString& file, const QString& section, const QString& key) {
-  return platform::profile::getString(file, section, key);
+  return common::INI_Read(file, section, key, 0);
 }
 
 }  // namespace
@@ -24,7 +23,7 @@ double durationOf(qint64 frames, float frameRate) {
   return double(tenths) / 10.0;
 }
 
-bool writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
+void writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
   const QString section = QStringLiteral("AVI");
   const std::pair<QString, QString> keys[] = {
       {u"times"_s, numberText(d.duration)},
@@ -38,14 +37,11 @@ bool writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
       {u"Amono/ste"_s, d.channels},
       {u"Abit"_s, plainNumberText(d.bits)},
   };
-  bool ok = true;
-  for (const auto& [key, value] : keys)
-    ok = platform::profile::writeString(infoFile, section, key, value) && ok;
-  return ok;
+  for (const auto& [key, value] : keys) common::INI_Write(infoFile, section, key, value);
 }
 
 int readVolume(const QString& infoFile, const QString& programName) {
-  if (!QFileInfo::exists(infoFile)) return 100;
+  if (!common::File_Exists(infoFile)) return 100;
   const QString text = readKey(infoFile, programName, QStringLiteral("volume"));
   if (text.trimmed().isEmpty()) return 100;
   const qint64 value = static_cast<qint64>(textValue(text));

@@ -26,11 +26,11 @@ struct TechnicalData {
 // Truncated to tenths: Int(length × 10 ÷ rate) ÷ 10; 0 for a rate of 0.
 double durationOf(qint64 frames, float frameRate);
 
-// Info file paths below are host paths of the info file itself.
+// Info file paths below are Windows paths of the info file itself.
 
 // Writes the ten keys of section "AVI" in their order, one write each; other keys of the
-// file ("mark", "edit") stay. Returns false when a write failed.
-bool writeTechnicalData(const QString& infoFile, const TechnicalData& data);
+// file ("mark", "edit") stay.
+void writeTechnicalData(const QString& infoFile, const TechnicalData& data);
 
 // "volume" of the player's section: no file or empty 100; otherwise its value modulo 101
 // (a negative value, never written by the player, reads as 100).

@@ -1,6 +1,7 @@
 #include "player/VideoInfo.h"
 
 #include "platform/codepage.h"
+#include "platform/paths.h"
 #include "tests/support/sandbox.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,9 @@
 using namespace player;
 
 namespace {
+
+// The info file routines take Windows paths.
+QString win(const QString& host) { return platform::paths::toWindows(host); }
 
 TEST(VideoInfo, TechnicalDataInOrderKeepingTheCatalogsKeys) {
   testsupport::SandBoxDir box;
@@ -26,7 +30,7 @@ TEST(VideoInfo, TechnicalDataInOrderKeepingTheCatalogsKeys) {
   d.sampleRate = 22050;
   d.channels = QStringLiteral("ｽﾃﾚｵ");
   d.bits = 16;
-  ASSERT_TRUE(writeTechnicalData(file, d));
+  writeTechnicalData(win(file), d);
   const QString text = platform::codepage::fromCp932(box.read(QStringLiteral("A.txt")));
   EXPECT_EQ(text,
             u"[AVI]\r\nmark=★\r\ntimes= 80\r\nedit=保存版\r\npicsize=320x240\r\nframes=1200\r\n"
@@ -44,21 +48,21 @@ TEST(VideoInfo, DurationTruncatedToTenthsWithoutLimit) {
 
 TEST(VideoInfo, VolumeReadsModulo101WithDefault100) {
   testsupport::SandBoxDir box;
-  EXPECT_EQ(readVolume(box.file(QStringLiteral("none.txt")), QStringLiteral("QUORVIX")), 100);
+  EXPECT_EQ(readVolume(win(box.file(QStringLiteral("none.txt"))), QStringLiteral("QUORVIX")), 100);
   struct Row { const char* value; int volume; } rows[] = {
       {"150", 49}, {"", 100}, {" 80", 80}, {"100", 100}, {"-5", 100}, {"abc", 0}};
   for (const Row& r : rows) {
     const QString f = box.write(QStringLiteral("v.txt"),
                                 QByteArray("[QUORVIX]\r\nvolume=") + r.value + "\r\n");
-    EXPECT_EQ(readVolume(f, QStringLiteral("quorvix")), r.volume) << r.value;
+    EXPECT_EQ(readVolume(win(f), QStringLiteral("quorvix")), r.volume) << r.value;
   }
 }
 
 TEST(VideoInfo, RangePoints) {
   testsupport::SandBoxDir box;
   const QString f = box.write(QStringLiteral("v.txt"), "[QUORVIX]\r\nstart=120\r\nstop=\r\n");
-  EXPECT_EQ(readRangePoint(f, QStringLiteral("QUORVIX"), QStringLiteral("start")), 120);
-  EXPECT_EQ(readRangePoint(f, QStringLiteral("QUORVIX"), QStringLiteral("stop")), std::nullopt);
+  EXPECT_EQ(readRangePoint(win(f), QStringLiteral("QUORVIX"), QStringLiteral("start")), 120);
+  EXPECT_EQ(readRangePoint(win(f), QStringLiteral("QUORVIX"), QStringLiteral("stop")), std::nullopt);
 }
 
 TEST(VideoInfo, CommentLines) {
@@ -92,12 +96,12 @@ TEST(VideoInfo, MemosCountedByMemoNAndCutToTheTable) {
       QStringLiteral("v.txt"),
       platform::codepage::toCp932(
           QStringLiteral("[QUORVIX]\r\nmemoN=3\r\nmemo0=1～2(3):a\r\nmemo1=abc\r\nmemo2=5～(1):c\r\n")));
-  const auto memos = readMemos(f, QStringLiteral("QUORVIX"), 10);
+  const auto memos = readMemos(win(f), QStringLiteral("QUORVIX"), 10);
   ASSERT_EQ(memos.size(), 3u);
   EXPECT_TRUE(memos[0].set);
   EXPECT_FALSE(memos[1].set);
   EXPECT_EQ(memos[2].text, u"c");
-  EXPECT_EQ(readMemos(f, QStringLiteral("QUORVIX"), 2).size(), 2u);
+  EXPECT_EQ(readMemos(win(f), QStringLiteral("QUORVIX"), 2).size(), 2u);
 }
 
 }  // namespace
