@@ -79,7 +79,7 @@ bool PlayLoop::pass() {
       break;
     case kOpening:
       if (host_.avi_open()) {
-        host_.tickPlayButton();
+        if (!s_.quit) host_.tickPlayButton();
       } else if (s_.thumbnail) {
         s_.exitCode = 1;
         return false;
