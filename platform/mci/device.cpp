@@ -1,0 +1,353 @@
+#include "platform/mci/device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/mci/errors.h"
+
+namespace platform::mci {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr size_t kQueuePictures = 6;
+// A reverse chunk is decoded forward and shown backward; its pictures stay in memory.
+constexpr qsizetype kReverseChunkBytes = 96 << 20;
+}  // namespace
+
+void Screen::show(const QImage& image, int) {
+  std::function<void()> listener;
+  {
+    std::lock_guard g(lock_);
+    image_ = image;
+    listener = listener_;
+  }
+  if (listener) listener();
+}
+
+QImage Screen::image() const {
+  std::lock_guard g(lock_);
+  return image_;
+}
+
+void Screen::setListener(std::function<void()> listener) {
+  std::lock_guard g(lock_);
+  listener_ = std::move(listener);
+}
+
+Device::Device() = default;
+
+Device::~Device() {
+  {
+    std::lock_guard g(m_);
+    quit_ = true;
+    ++serial_;
+  }
+  decodeCv_.notify_all();
+  presentCv_.notify_all();
+  queueCv_.notify_all();
+  if (decodeThread_.joinable()) decodeThread_.join();
+  if (presentThread_.joinable()) presentThread_.join();
+}
+
+unsigned Device::open(const QString& hostPath, MediaKind kind) {
+  hostPath_ = hostPath;
+  kind_ = kind;
+  decoder_ = std::make_unique<VideoDecoder>();
+  if (const unsigned e = decoder_->open(hostPath, kind)) return e;
+  length_ = decoder_->length();
+  fps_ = decoder_->frameRate();
+  size_ = decoder_->size();
+  bits_ = decoder_->bitsPerPel();
+  QImage first;
+  if (!decoder_->pictureAt(0, &first)) return ErrInvalidFile;
+  screen_->show(first, 0);
+  decodeThread_ = std::thread([this] { decodeLoop(); });
+  presentThread_ = std::thread([this] { presentLoop(); });
+  return NoError;
+}
+
+// ---- commands (command thread) ----
+
+void Device::play(int from, int to) {
+  {
+    std::lock_guard g(m_);
+    const unsigned s = ++serial_;
+    queue_.clear();
+    job_ = Job::Play;
+    jobSerial_ = s;
+    jobFrom_ = from;
+    jobTo_ = to;
+    dir_ = to < from ? -1 : 1;
+    playTo_ = to;
+    playing_ = true;
+    paused_ = seeking_ = false;
+    position_ = from;
+    basePos_ = from;
+    baseTime_ = Clock::now();
+  }
+  queueCv_.notify_all();
+  decodeCv_.notify_all();
+  presentCv_.notify_all();
+}
+
+void Device::pause() {
+  std::lock_guard g(m_);
+  if (playing_ && !paused_) {
+    basePos_ = position_;  // the clock stands at the picture on show
+    paused_ = true;
+  } else if (!playing_) {
+    paused_ = true;
+  }
+}
+
+void Device::resume() {
+  {
+    std::lock_guard g(m_);
+    if (!paused_) return;
+    paused_ = false;
+    if (playing_) rebaseClock();
+  }
+  presentCv_.notify_all();
+}
+
+void Device::stop() {
+  {
+    std::lock_guard g(m_);
+    ++serial_;
+    queue_.clear();
+    playing_ = paused_ = false;
+  }
+  queueCv_.notify_all();
+  presentCv_.notify_all();
+}
+
+void Device::seek(int frame) {
+  {
+    std::lock_guard g(m_);
+    const unsigned s = ++serial_;
+    queue_.clear();
+    playing_ = paused_ = false;
+    job_ = Job::Show;
+    jobSerial_ = s;
+    jobFrom_ = frame;
+    position_ = frame;
+    seeking_ = true;
+  }
+  queueCv_.notify_all();
+  decodeCv_.notify_all();
+  presentCv_.notify_all();
+}
+
+void Device::setSpeed(int speed) {
+  {
+    std::lock_guard g(m_);
+    if (playing_ && !paused_) {
+      basePos_ = clockFrame(Clock::now());
+      baseTime_ = Clock::now();
+    }
+    speed_ = speed;
+  }
+  presentCv_.notify_all();
+}
+
+int Device::speed() const {
+  std::lock_guard g(m_);
+  return speed_;
+}
+
+void Device::setVolume(int volume) {
+  std::lock_guard g(m_);
+  volume_ = volume;
+}
+
+int Device::volume() const {
+  std::lock_guard g(m_);
+  return volume_;
+}
+
+int Device::position() const {
+  std::lock_guard g(m_);
+  return position_;
+}
+
+QString Device::mode() const {
+  std::lock_guard g(m_);
+  if (playing_) return paused_ ? QStringLiteral("paused") : QStringLiteral("playing");
+  if (seeking_) return QStringLiteral("seeking");
+  return paused_ ? QStringLiteral("paused") : QStringLiteral("stopped");
+}
+
+bool Device::reverse() const {
+  std::lock_guard g(m_);
+  return dir_ < 0;
+}
+
+bool Device::waitForPicture(int timeoutMs) {
+  std::unique_lock l(m_);
+  return shownCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return !seeking_; });
+}
+
+// ---- clock (lock held) ----
+
+double Device::clockFrame(Clock::time_point now) const {
+  if (!playing_ || paused_) return basePos_;
+  const double seconds = std::chrono::duration<double>(now - baseTime_).count();
+  return basePos_ + dir_ * seconds * fps_ * speed_ / 1000.0;
+}
+
+Clock::time_point Device::dueTime(int number) const {
+  if (speed_ <= 0) return baseTime_;  // unpaced: every picture is due at once
+  const double seconds = (number - basePos_) * dir_ / (fps_ * speed_ / 1000.0);
+  return baseTime_ + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double>(std::max(0.0, seconds)));
+}
+
+void Device::rebaseClock() {
+  basePos_ = position_;
+  baseTime_ = Clock::now();
+}
+
+bool Device::late(int number) const {
+  if (speed_ <= 0 || paused_) return false;
+  const double at = clockFrame(Clock::now());
+  return dir_ > 0 ? number + 1 < at : number - 1 > at;
+}
+
+void Device::present(const Pic& pic) {
+  position_ = pic.number;
+  if ((dir_ > 0 && pic.number >= playTo_) || (dir_ < 0 && pic.number <= playTo_)) {
+    position_ = playTo_;
+    playing_ = paused_ = false;
+  }
+}
+
+// ---- decoder thread ----
+
+bool Device::push(Pic pic) {
+  std::unique_lock l(m_);
+  queueCv_.wait(l, [&] { return quit_ || serial_ != pic.serial || queue_.size() < kQueuePictures; });
+  if (quit_ || serial_ != pic.serial) return false;
+  queue_.push_back(std::move(pic));
+  l.unlock();
+  presentCv_.notify_all();
+  return true;
+}
+
+void Device::produceForward(unsigned serial, int from, int to) {
+  QImage img;
+  if (decoder_->pictureAt(from, &img)) {
+    if (!push({serial, from, img, false})) return;
+    for (int k; decoder_->next(nullptr, &k) && k <= to;) {
+      bool skip;
+      {
+        std::lock_guard g(m_);
+        if (serial_ != serial) return;
+        skip = late(k) && k != to;
+      }
+      if (skip) continue;  // behind the clock: decoded, never converted
+      decoder_->convertLast(&img);
+      if (!push({serial, k, img, false})) return;
+      if (k == to) break;
+    }
+  }
+  push({serial, -1, QImage(), true});
+}
+
+void Device::produceReverse(unsigned serial, int from, int to) {
+  const qsizetype frameBytes = std::max<qsizetype>(1, 4LL * size_.width() * size_.height());
+  const int chunk = static_cast<int>(std::clamp<qsizetype>(kReverseChunkBytes / frameBytes, 4,
+                                                           std::max(8.0, 2 * fps_)));
+  for (int end = from; end >= to;) {
+    const int start = std::max(to, end - chunk + 1);
+    std::vector<Pic> pics;
+    QImage img;
+    if (!decoder_->pictureAt(start, &img)) break;
+    pics.push_back({serial, start, img, false});
+    for (int k; decoder_->next(&img, &k) && k <= end;) pics.push_back({serial, k, img, false});
+    for (auto it = pics.rbegin(); it != pics.rend(); ++it) {
+      bool skip;
+      {
+        std::lock_guard g(m_);
+        if (serial_ != serial) return;
+        skip = late(it->number) && it->number != to;
+      }
+      if (!skip && !push(*it)) return;
+    }
+    end = start - 1;
+  }
+  push({serial, -1, QImage(), true});
+}
+
+void Device::decodeLoop() {
+  std::unique_lock l(m_);
+  for (;;) {
+    decodeCv_.wait(l, [&] { return quit_ || jobSerial_ != doneSerial_; });
+    if (quit_) return;
+    const Job job = job_;
+    const unsigned serial = doneSerial_ = jobSerial_;
+    const int from = jobFrom_, to = jobTo_;
+    l.unlock();
+    if (job == Job::Show) {
+      QImage img;
+      const bool ok = decoder_->pictureAt(from, &img);
+      l.lock();
+      if (serial_ == serial) {
+        seeking_ = false;
+        l.unlock();
+        if (ok) screen_->show(img, from);
+        shownCv_.notify_all();
+        l.lock();
+      }
+      continue;
+    }
+    if (to < from) produceReverse(serial, from, to);
+    else produceForward(serial, from, to);
+    l.lock();
+  }
+}
+
+// ---- presenter thread ----
+
+void Device::presentLoop() {
+  std::unique_lock l(m_);
+  while (!quit_) {
+    if (!playing_ || paused_ || queue_.empty()) {
+      presentCv_.wait(l);
+      continue;
+    }
+    Pic& front = queue_.front();
+    if (front.serial != serial_) {
+      queue_.pop_front();
+      queueCv_.notify_all();
+      continue;
+    }
+    if (front.end) {  // the file ended before the play range did
+      playing_ = false;
+      queue_.pop_front();
+      continue;
+    }
+    const auto now = Clock::now();
+    const auto due = dueTime(front.number);
+    if (now < due) {
+      presentCv_.wait_until(l, due);
+      continue;
+    }
+    // Late and the next one is due too: drop this one.
+    if (speed_ > 0 && queue_.size() > 1 && !queue_[1].end && front.number != playTo_ &&
+        dueTime(queue_[1].number) <= now) {
+      queue_.pop_front();
+      queueCv_.notify_all();
+      continue;
+    }
+    Pic pic = std::move(front);
+    queue_.pop_front();
+    queueCv_.notify_all();
+    present(pic);
+    l.unlock();
+    screen_->show(pic.image, pic.number);
+    l.lock();
+  }
+}
+
+}  // namespace platform::mci
