@@ -2,6 +2,13 @@
 
 #include "player/Numbers.h"
 #include "common/File_Manage.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -37,7 +44,20 @@ void writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
       {u"Amono/ste"_s, d.channels},
       {u"Abit"_s, plainNumberText(d.bits)},
   };
-  for (const auto& [key, value] : keys) common::INI_Write(infoFile, section, key, value);
+  // The keys are written one by one into a copy in memory-backed storage, and the file is
+  // replaced once: one flush to the disk instead of ten, and no reader ever sees half of them.
+  const QString host = platform::paths::toHost(infoFile);
+  if (host.isEmpty()) return;
+  const QTemporaryDir stage(QDir(QStringLiteral("/dev/shm")).exists()
+                                ? QStringLiteral("/dev/shm/quorvix-XXXXXX") : QString());
+  const QString copy = stage.filePath(QStringLiteral("info.txt"));
+  if (QFile::exists(host) && !QFile::copy(host, copy)) return;
+  for (const auto& [key, value] : keys) platform::profile::writeString(copy, section, key, value);
+  QFile staged(copy);
+  QSaveFile target(host);
+  if (!staged.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) return;
+  target.write(staged.readAll());
+  target.commit();
 }
 
 int readVolume(const QString& infoFile, const QString& programName) {

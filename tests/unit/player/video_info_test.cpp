@@ -36,6 +36,11 @@ TEST(VideoInfo, TechnicalDataInOrderKeepingTheCatalogsKeys) {
             u"[AVI]\r\nmark=★\r\ntimes= 80\r\nedit=保存版\r\npicsize=320x240\r\nframes=1200\r\n"
             u"framerate=29.97\r\nfilesize=12345678901\r\ndate=01/05/20\r\ncodec=iv32\r\n"
             u"Asample=22050\r\nAmono/ste=ｽﾃﾚｵ\r\nAbit=16\r\n");
+
+  // A file that does not exist yet is made with the section alone.
+  writeTechnicalData(win(box.file(QStringLiteral("new.txt"))), d);
+  EXPECT_TRUE(platform::codepage::fromCp932(box.read(QStringLiteral("new.txt")))
+                  .startsWith(u"[AVI]\r\ntimes= 80\r\npicsize=320x240\r\n"));
 }
 
 TEST(VideoInfo, DurationTruncatedToTenthsWithoutLimit) {
