@@ -1,8 +1,10 @@
 #include "platform/dialogs.h"
 
+#include "platform/paths.h"
 #include "platform/program.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -11,6 +13,28 @@ namespace {
 
 QString titleOr(const QString& title) {
   return title.isEmpty() ? programBaseName() : title;
+}
+
+// Qt's filter form: "description (pattern pattern)". Patterns are given in both letter
+// cases, since the system matches file names without regard to case.
+QStringList qtFilters(const QString& filter) {
+  QStringList out;
+  for (const FilterPair& f : parseFilter(filter)) {
+    QStringList patterns;
+    for (const QString& p : f.patterns) {
+      patterns << p;
+      if (p.toLower() != p) patterns << p.toLower();
+      if (p.toUpper() != p) patterns << p.toUpper();
+    }
+    patterns.removeDuplicates();
+    out << f.description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out;
+}
+
+QString hostFolderOr(const QString& windowsFolder) {
+  const QString host = platform::paths::toHost(windowsFolder);
+  return host.isEmpty() ? QDir::currentPath() : host;
 }
 
 class QtDialogs : public Backend {
@@ -51,6 +75,36 @@ class QtDialogs : public Backend {
                                            defaultText, &ok);
     if (!ok) return std::nullopt;
     return answer;
+  }
+
+  std::optional<FileAnswer> file(const FileRequest& r) override {
+    QFileDialog dlg(r.owner);
+    if (!r.title.isEmpty()) dlg.setWindowTitle(r.title);
+    dlg.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setDirectory(hostFolderOr(r.folder));
+    if (!r.fileName.isEmpty()) dlg.selectFile(r.fileName);
+    const QStringList filters = qtFilters(r.filter);
+    if (!filters.isEmpty()) {
+      dlg.setNameFilters(filters);
+      dlg.selectNameFilter(filters.value(qBound(1, r.filterIndex, int(filters.size())) - 1));
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    const QString chosen = platform::paths::toWindows(dlg.selectedFiles().first());
+    if (chosen.isEmpty()) return std::nullopt;  // outside every drive
+    return FileAnswer{chosen, int(qMax(0, filters.indexOf(dlg.selectedNameFilter())) + 1)};
+  }
+
+  std::optional<QString> folder(QWidget* owner, const QString& title,
+                                const QString& startFolder) override {
+    const QString host = QFileDialog::getExistingDirectory(
+        owner, title, hostFolderOr(startFolder),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (host.isEmpty()) return std::nullopt;
+    const QString chosen = platform::paths::toWindows(host);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
   }
 };
 
@@ -98,6 +152,54 @@ std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QStri
   inputAnswers.pop_front();
   if (cancelled) return std::nullopt;
   return text;
+}
+
+std::optional<FileAnswer> fileDialog(const FileRequest& request) {
+  return backend().file(request);
+}
+
+std::optional<QString> folderDialog(QWidget* owner, const QString& title,
+                                    const QString& startFolder) {
+  return backend().folder(owner, title, startFolder);
+}
+
+std::vector<FilterPair> parseFilter(const QString& filter) {
+  QStringList parts = filter.split(QChar(0));
+  while (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
+  std::vector<FilterPair> out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    out.push_back({parts[i], parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)});
+  return out;
+}
+
+std::optional<FileAnswer> ScriptedDialogs::file(const FileRequest& r) {
+  Shown s;
+  s.kind = r.save ? QStringLiteral("save") : QStringLiteral("open");
+  s.text = s.title = r.title;
+  s.defaultText = r.folder;
+  shown.push_back(s);
+  fileRequests.push_back(r);
+  if (fileAnswers.empty()) return std::nullopt;
+  const bool cancelled = !fileAnswers.front().has_value();
+  const FileAnswer a = fileAnswers.front().value_or(FileAnswer{});
+  fileAnswers.pop_front();
+  if (cancelled) return std::nullopt;
+  return a;
+}
+
+std::optional<QString> ScriptedDialogs::folder(QWidget*, const QString& title,
+                                               const QString& startFolder) {
+  Shown s;
+  s.kind = QStringLiteral("folder");
+  s.text = s.title = title;
+  s.defaultText = startFolder;
+  shown.push_back(s);
+  if (folderAnswers.empty()) return std::nullopt;
+  const bool cancelled = !folderAnswers.front().has_value();
+  const QString a = folderAnswers.front().value_or(QString());
+  folderAnswers.pop_front();
+  if (cancelled) return std::nullopt;
+  return a;
 }
 
 QStringList ScriptedDialogs::texts() const {

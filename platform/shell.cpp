@@ -1,0 +1,144 @@
+#include "platform/shell.h"
+
+#include "platform/program.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace platform::shell {
+namespace {
+
+// An argument-vector template from the environment: words split at blanks, placeholders
+// replaced after splitting, so a file name with blanks stays one argument.
+QStringList templateFromEnv(const char* name, const QString& file = {}, int line = 0) {
+  const QString text = qEnvironmentVariable(name).trimmed();
+  QStringList argv = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (file.isEmpty()) argv.removeAll(QStringLiteral("{file}"));
+  for (QString& word : argv) {
+    word.replace(QStringLiteral("{file}"), file);
+    word.replace(QStringLiteral("{line}"), QString::number(qMax(line, 1)));
+  }
+  return argv;
+}
+
+qint64 startArgv(const QStringList& argv) {
+  if (argv.isEmpty()) return 0;
+  const QString program = resolveProgram(argv.first());
+  return program.isEmpty() ? 0 : start(program, argv.mid(1));
+}
+
+struct Editor {
+  const char* program;
+  QStringList (*args)(const QString& file, int line);
+};
+
+QStringList plusLine(const QString& f, int l) { return {QStringLiteral("+%1").arg(l), f}; }
+QStringList dashL(const QString& f, int l) { return {QStringLiteral("-l"), QString::number(l), f}; }
+
+const Editor kEditors[] = {
+    {"gedit", plusLine}, {"pluma", plusLine}, {"kate", dashL}, {"kwrite", dashL},
+    {"geany", dashL},    {"gvim", plusLine},  {"emacs", plusLine},
+};
+
+}  // namespace
+
+qint64 start(const QString& program, const QStringList& args, const QString& workDir) {
+  QProcess p;
+  p.setProgram(program);
+  p.setArguments(args);
+  if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
+  qint64 pid = 0;
+  return p.startDetached(&pid) ? qMax<qint64>(pid, 1) : 0;
+}
+
+Command splitCommand(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.startsWith(QLatin1Char('"'))) {
+    const int close = t.indexOf(QLatin1Char('"'), 1);
+    if (close > 0) return {t.mid(1, close - 1), t.mid(close + 1).trimmed()};
+  }
+  const int blank = t.indexOf(QLatin1Char(' '));
+  if (blank < 0) return {t, {}};
+  return {t.left(blank), t.mid(blank + 1).trimmed()};
+}
+
+QString resolveProgram(const QString& word) {
+  if (word.isEmpty()) return {};
+  if (word.contains(QLatin1Char('/'))) {
+    const QFileInfo fi(word);
+    return fi.isFile() && fi.isExecutable() ? fi.absoluteFilePath() : QString();
+  }
+  QString base = word;
+  if (base.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive)) base.chop(4);
+  const QDir dir(programHostDir());
+  for (const QString& entry : dir.entryList(QDir::Files | QDir::Executable)) {
+    if (entry.compare(base, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+  }
+  QString found = QStandardPaths::findExecutable(word);
+  if (found.isEmpty()) found = QStandardPaths::findExecutable(base.toLower());
+  return found;
+}
+
+bool openWithDesktop(const QString& hostPath) {
+  if (qEnvironmentVariableIsSet("QO_OPEN")) return startArgv(templateFromEnv("QO_OPEN", hostPath)) != 0;
+  for (const auto& argv : {QStringList{QStringLiteral("xdg-open"), hostPath},
+                           QStringList{QStringLiteral("gio"), QStringLiteral("open"), hostPath}}) {
+    const QString program = QStandardPaths::findExecutable(argv.first());
+    if (!program.isEmpty()) return start(program, argv.mid(1)) != 0;
+  }
+  return false;
+}
+
+qint64 openEditor(const QString& hostFile, int line) {
+  if (qEnvironmentVariableIsSet("QO_EDITOR"))
+    return startArgv(templateFromEnv("QO_EDITOR", hostFile, line));
+  for (const Editor& e : kEditors) {
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(e.program));
+    if (program.isEmpty()) continue;
+    if (hostFile.isEmpty()) return start(program, {});
+    return start(program, line > 0 ? e.args(hostFile, line) : QStringList{hostFile});
+  }
+  return !hostFile.isEmpty() && openWithDesktop(hostFile) ? 1 : 0;
+}
+
+QStringList settingsCommand(const QString& applet) {
+  struct Row {
+    const char* applet;
+    QStringList gnome, kde, xfce;
+  };
+  static const Row rows[] = {
+      {"", {"gnome-control-center"}, {"systemsettings"}, {"xfce4-settings-manager"}},
+      {"desk.cpl", {"gnome-control-center", "display"}, {"systemsettings", "kcm_kscreen"},
+       {"xfce4-display-settings"}},
+      {"timedate.cpl", {"gnome-control-center", "datetime"}, {"systemsettings", "kcm_clock"},
+       {"xfce4-settings-manager"}},
+      {"powercfg.cpl", {"gnome-control-center", "power"},
+       {"systemsettings", "kcm_powerdevilprofilesconfig"}, {"xfce4-power-manager-settings"}},
+      {"mmsys.cpl", {"gnome-control-center", "sound"}, {"systemsettings", "kcm_pulseaudio"},
+       {"pavucontrol"}},
+      {"sysdm.cpl", {"gnome-control-center", "info-overview"}, {"systemsettings", "kcm_about-distro"},
+       {"xfce4-about"}},
+  };
+  const QString key = applet.toLower();
+  for (const Row& r : rows) {
+    if (key != QLatin1String(r.applet)) continue;
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
+    QList<QStringList> order{r.gnome, r.kde, r.xfce};
+    if (desktop.contains(QStringLiteral("KDE"))) order = {r.kde, r.gnome, r.xfce};
+    if (desktop.contains(QStringLiteral("XFCE"))) order = {r.xfce, r.gnome, r.kde};
+    for (const QStringList& argv : order)
+      if (!QStandardPaths::findExecutable(argv.first()).isEmpty()) return argv;
+  }
+  return {};
+}
+
+bool openSettings(const QString& applet) { return startArgv(settingsCommand(applet)) != 0; }
+
+bool powerOff() {
+  if (qEnvironmentVariableIsSet("QO_POWEROFF")) return startArgv(templateFromEnv("QO_POWEROFF")) != 0;
+  return startArgv({QStringLiteral("systemctl"), QStringLiteral("poweroff")}) != 0;
+}
+
+}  // namespace platform::shell

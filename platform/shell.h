@@ -1,0 +1,47 @@
+#pragma once
+// Other programs: started detached from an argument vector, never through a shell. All paths
+// here are host paths; callers convert Windows paths first.
+#include <QString>
+#include <QStringList>
+
+namespace platform::shell {
+
+// Starts program with args and returns at once; the process id, 0 when it did not start.
+qint64 start(const QString& program, const QStringList& args, const QString& workDir = {});
+
+// A command text of the programs ("QUORVIX.exe AVI=C:\A.AVI/TIMR=3", "notepad C:\x.txt",
+// "Explorer.exe /n,/e,C:\CLIP\") taken apart: the program word and the rest as one argument,
+// as the player reads its command line. Quotes around the program word are removed.
+struct Command {
+  QString program;
+  QString argument;  // empty when the text is the program alone
+};
+Command splitCommand(const QString& text);
+
+// Host executable for a program word: a sibling executable of ours named like the word
+// without ".exe" in any letter case ("QUORVIX.exe" -> <program folder>/QUORVIX), else the
+// word looked up in PATH; empty when neither exists.
+QString resolveProgram(const QString& word);
+
+// Opens a document or folder with the desktop's program for it: QO_OPEN (an argument vector
+// like QO_EDITOR's) when set, else xdg-open, else gio open. True when that program started.
+bool openWithDesktop(const QString& hostPath);
+
+// The text editor: QO_EDITOR (an argument vector, words split at blanks, "{file}" and
+// "{line}" replaced), else the first desktop editor found in PATH with "+line file", else the
+// desktop's program without a line. line 0 opens at the start; an empty file starts the
+// editor on a new text. Returns the process id, 0 when nothing started.
+qint64 openEditor(const QString& hostFile, int line = 0);
+
+// The desktop's settings for an applet of the system's control panel ("Desk.cpl",
+// "Timedate.cpl", "Powercfg.cpl", "Mmsys.cpl", "Sysdm.cpl"; empty: the settings overview).
+// False when nothing started.
+bool openSettings(const QString& applet);
+// The argument vector openSettings would start, empty when none fits this desktop.
+QStringList settingsCommand(const QString& applet);
+
+// Switches the machine off: QO_POWEROFF (an argument vector, e.g. "true" in tests) when set,
+// else "systemctl poweroff". True when the command started.
+bool powerOff();
+
+}  // namespace platform::shell

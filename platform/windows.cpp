@@ -1,0 +1,441 @@
+// The X11 half of platform/windows. One Xlib connection of our own (Qt keeps its xcb one);
+// used from the window thread only.
+#include "platform/windows.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <algorithm>
+#include <map>
+
+namespace platform::windows {
+namespace {
+
+int (*previousHandler)(Display*, XErrorEvent*) = nullptr;
+Display* ownDisplay = nullptr;
+
+// Errors on our connection (a window that went away meanwhile) are expected answers, not
+// reasons to end the program.
+int ignoreOwnErrors(Display* d, XErrorEvent* e) {
+  if (d == ownDisplay) return 0;
+  return previousHandler ? previousHandler(d, e) : 0;
+}
+
+class Connection {
+ public:
+  Connection() {
+    dpy = XOpenDisplay(nullptr);
+    if (!dpy) return;
+    ownDisplay = dpy;
+    previousHandler = XSetErrorHandler(ignoreOwnErrors);
+    root = DefaultRootWindow(dpy);
+  }
+  ~Connection() {
+    if (!dpy) return;
+    restoreSpareKeys();
+    XCloseDisplay(dpy);
+    ownDisplay = nullptr;
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Atom atom(const char* name) {
+    auto it = atoms.find(name);
+    if (it != atoms.end()) return it->second;
+    return atoms[name] = XInternAtom(dpy, name, False);
+  }
+
+  // Spare key codes that now carry a key symbol the keyboard map lacked, by symbol.
+  std::map<KeySym, KeyCode> spareKeys;
+  void restoreSpareKeys() {
+    for (const auto& [sym, code] : spareKeys) {
+      KeySym none[2] = {NoSymbol, NoSymbol};
+      XChangeKeyboardMapping(dpy, code, 2, none, 1);
+    }
+    spareKeys.clear();
+    XSync(dpy, False);
+  }
+
+  Display* dpy = nullptr;
+  Window root = 0;
+
+ private:
+  std::map<std::string, Atom> atoms;
+};
+
+Connection& x() {
+  static Connection c;
+  return c;
+}
+
+// A window property as Xlib returns it: format 8 gives bytes, format 32 longs.
+struct Property {
+  int format = 0;
+  unsigned long count = 0;
+  unsigned char* data = nullptr;
+  Property(Window w, Atom prop, Atom type) {
+    Atom actual = 0;
+    unsigned long after = 0;
+    if (XGetWindowProperty(x().dpy, w, prop, 0, 65536, False, type, &actual, &format, &count,
+                           &after, &data) != Success)
+      data = nullptr;
+  }
+  ~Property() {
+    if (data) XFree(data);
+  }
+  Property(const Property&) = delete;
+  Property& operator=(const Property&) = delete;
+};
+
+std::vector<unsigned long> longProperty(Window w, Atom prop, Atom type) {
+  const Property p(w, prop, type);
+  if (!p.data || p.format != 32) return {};
+  const auto* longs = reinterpret_cast<const unsigned long*>(p.data);
+  return {longs, longs + p.count};
+}
+
+QByteArray byteProperty(Window w, Atom prop, Atom type) {
+  const Property p(w, prop, type);
+  if (!p.data || p.format != 8) return {};
+  return QByteArray(reinterpret_cast<const char*>(p.data), int(p.count));
+}
+
+bool hasWmState(Window w) { return !longProperty(w, x().atom("WM_STATE"), AnyPropertyType).empty(); }
+
+// An EWMH window manager is running when its check window names itself.
+bool ewmh() {
+  const Atom check = x().atom("_NET_SUPPORTING_WM_CHECK");
+  const auto onRoot = longProperty(x().root, check, XA_WINDOW);
+  if (onRoot.empty() || onRoot[0] == 0) return false;
+  const auto onChild = longProperty(onRoot[0], check, XA_WINDOW);
+  return !onChild.empty() && onChild[0] == onRoot[0];
+}
+
+bool wmSupports(const char* name) {
+  if (!ewmh()) return false;
+  const auto supported = longProperty(x().root, x().atom("_NET_SUPPORTED"), XA_ATOM);
+  return std::find(supported.begin(), supported.end(), x().atom(name)) != supported.end();
+}
+
+std::vector<Window> children(Window w) {
+  Window rootRet = 0, parent = 0, *kids = nullptr;
+  unsigned int n = 0;
+  std::vector<Window> out;
+  if (XQueryTree(x().dpy, w, &rootRet, &parent, &kids, &n) && kids) {
+    out.assign(kids, kids + n);  // bottom to top
+    XFree(kids);
+  }
+  return out;
+}
+
+Window parentOf(Window w) {
+  Window rootRet = 0, parent = 0, *kids = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(x().dpy, w, &rootRet, &parent, &kids, &n)) return 0;
+  if (kids) XFree(kids);
+  return parent;
+}
+
+// The client window inside a window manager's frame.
+Window clientBelow(Window frame, int depth = 0) {
+  if (hasWmState(frame)) return frame;
+  if (depth >= 3) return 0;
+  const auto kids = children(frame);
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+    if (Window c = clientBelow(*it, depth + 1)) return c;
+  return 0;
+}
+
+// The top-level window (client when managed) that holds w.
+Window topLevelOf(Window w) {
+  for (Window cur = w; cur && cur != x().root;) {
+    if (hasWmState(cur)) return cur;
+    const Window up = parentOf(cur);
+    if (up == x().root) {
+      const Window client = clientBelow(cur);
+      return client ? client : cur;
+    }
+    cur = up;
+  }
+  return 0;
+}
+
+void sendToRoot(Window about, const char* message, long l0, long l1 = 0, long l2 = 0) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = about;
+  e.xclient.message_type = x().atom(message);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = l0;
+  e.xclient.data.l[1] = l1;
+  e.xclient.data.l[2] = l2;
+  XSendEvent(x().dpy, x().root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+constexpr long kSourcePager = 2;  // EWMH source indication: a pager acting for the user
+
+}  // namespace
+
+std::vector<Handle> topLevelWindows() {
+  std::vector<Handle> out;
+  if (!x().dpy) return out;
+  if (ewmh()) {
+    const auto stacking =
+        longProperty(x().root, x().atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
+    if (!stacking.empty()) {
+      for (auto it = stacking.rbegin(); it != stacking.rend(); ++it) out.push_back(Handle(*it));
+      return out;
+    }
+  }
+  const auto kids = children(x().root);
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(x().dpy, *it, &a) || a.override_redirect || a.c_class == InputOnly)
+      continue;
+    if (Window client = clientBelow(*it)) {
+      if (a.map_state == IsViewable || isMinimized(Handle(client))) out.push_back(Handle(client));
+    } else if (a.map_state == IsViewable) {
+      out.push_back(Handle(*it));
+    }
+  }
+  return out;
+}
+
+bool isWindow(Handle window) {
+  XWindowAttributes a{};
+  return window && x().dpy && XGetWindowAttributes(x().dpy, window, &a);
+}
+
+QString windowTitle(Handle window) {
+  if (!isWindow(window)) return {};
+  const QByteArray utf8 =
+      byteProperty(window, x().atom("_NET_WM_NAME"), x().atom("UTF8_STRING"));
+  if (!utf8.isEmpty()) return QString::fromUtf8(utf8);
+  XTextProperty prop{};
+  QString title;
+  if (XGetWMName(x().dpy, window, &prop) && prop.value) {
+    if (prop.encoding == XA_STRING) {
+      title = QString::fromLatin1(reinterpret_cast<const char*>(prop.value), int(prop.nitems));
+    } else {
+      char** list = nullptr;
+      int n = 0;
+      if (Xutf8TextPropertyToTextList(x().dpy, &prop, &list, &n) >= Success && list) {
+        if (n > 0) title = QString::fromUtf8(list[0]);
+        XFreeStringList(list);
+      }
+    }
+    XFree(prop.value);
+  }
+  return title;
+}
+
+QString className(Handle window) {
+  if (!isWindow(window)) return {};
+  XClassHint hint{};
+  QString cls;
+  if (XGetClassHint(x().dpy, window, &hint)) {
+    cls = QString::fromUtf8(hint.res_class ? hint.res_class : "");
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+  }
+  return cls;
+}
+
+bool closeWindow(Handle window) {
+  if (!isWindow(window)) return false;
+  if (wmSupports("_NET_CLOSE_WINDOW")) {
+    sendToRoot(window, "_NET_CLOSE_WINDOW", CurrentTime, kSourcePager);
+    XFlush(x().dpy);
+    return true;
+  }
+  const auto protocols = longProperty(window, x().atom("WM_PROTOCOLS"), XA_ATOM);
+  const Atom del = x().atom("WM_DELETE_WINDOW");
+  if (std::find(protocols.begin(), protocols.end(), del) == protocols.end()) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = x().atom("WM_PROTOCOLS");
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = long(del);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x().dpy, window, False, NoEventMask, &e);
+  XFlush(x().dpy);
+  return true;
+}
+
+bool isMinimized(Handle window) {
+  if (!window || !x().dpy) return false;
+  const auto state = longProperty(window, x().atom("WM_STATE"), AnyPropertyType);
+  if (!state.empty() && state[0] == IconicState) return true;
+  const auto net = longProperty(window, x().atom("_NET_WM_STATE"), XA_ATOM);
+  return std::find(net.begin(), net.end(), x().atom("_NET_WM_STATE_HIDDEN")) != net.end();
+}
+
+void restore(Handle window) {
+  if (!isWindow(window)) return;
+  // ICCCM: mapping an iconic client asks for the normal state.
+  XMapWindow(x().dpy, window);
+  if (wmSupports("_NET_ACTIVE_WINDOW"))
+    sendToRoot(window, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime);
+  XSync(x().dpy, False);
+}
+
+void bringToFront(Handle window) {
+  if (!isWindow(window)) return;
+  if (wmSupports("_NET_ACTIVE_WINDOW")) {
+    sendToRoot(window, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime);
+  } else {
+    XRaiseWindow(x().dpy, window);
+    XSetInputFocus(x().dpy, window, RevertToParent, CurrentTime);
+  }
+  XSync(x().dpy, False);
+}
+
+Handle foregroundWindow() {
+  if (!x().dpy) return 0;
+  if (ewmh()) {
+    const auto active = longProperty(x().root, x().atom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    if (!active.empty() && active[0]) return Handle(active[0]);
+  }
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x().dpy, &focus, &revert);
+  if (focus == None || focus == PointerRoot) return 0;
+  return Handle(topLevelOf(focus));
+}
+
+std::optional<Rect> windowRect(Handle window) {
+  XWindowAttributes a{};
+  if (!window || !x().dpy || !XGetWindowAttributes(x().dpy, window, &a)) return std::nullopt;
+  int rx = 0, ry = 0;
+  Window child = 0;
+  XTranslateCoordinates(x().dpy, window, x().root, 0, 0, &rx, &ry, &child);
+  // _NET_FRAME_EXTENTS: left, right, top, bottom border widths of the manager's frame.
+  auto frame = longProperty(window, x().atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
+  frame.resize(4, 0);
+  return Rect{rx - int(frame[0]), ry - int(frame[2]), rx + a.width + int(frame[1]),
+              ry + a.height + int(frame[3])};
+}
+
+bool setParent(Handle child, Handle parent) {
+  if (!isWindow(child) || !isWindow(parent)) return false;
+  XReparentWindow(x().dpy, child, parent, 0, 0);
+  XSync(x().dpy, False);
+  return isWindow(child) && parentOf(child) == parent;
+}
+
+// ---- typed keys ----
+
+namespace {
+
+KeySym namedKeySym(const QString& name) {
+  static const QHash<QString, KeySym> table = [] {
+    QHash<QString, KeySym> t{
+        {"BACKSPACE", XK_BackSpace}, {"BS", XK_BackSpace},       {"BKSP", XK_BackSpace},
+        {"BREAK", XK_Break},         {"CAPSLOCK", XK_Caps_Lock}, {"CLEAR", XK_Clear},
+        {"DELETE", XK_Delete},       {"DEL", XK_Delete},         {"DOWN", XK_Down},
+        {"END", XK_End},             {"ENTER", XK_Return},       {"ESC", XK_Escape},
+        {"ESCAPE", XK_Escape},       {"HELP", XK_Help},          {"HOME", XK_Home},
+        {"INSERT", XK_Insert},       {"INS", XK_Insert},         {"LEFT", XK_Left},
+        {"NUMLOCK", XK_Num_Lock},    {"PGDN", XK_Page_Down},     {"PGUP", XK_Page_Up},
+        {"PRTSC", XK_Print},         {"RIGHT", XK_Right},        {"SCROLLLOCK", XK_Scroll_Lock},
+        {"TAB", XK_Tab},             {"UP", XK_Up},              {"ADD", XK_KP_Add},
+        {"SUBTRACT", XK_KP_Subtract}, {"MULTIPLY", XK_KP_Multiply}, {"DIVIDE", XK_KP_Divide}};
+    for (int f = 1; f <= 16; ++f) t.insert(QStringLiteral("F%1").arg(f), XK_F1 + f - 1);
+    return t;
+  }();
+  return table.value(name, NoSymbol);
+}
+
+KeySym charKeySym(char32_t c) {
+  if (c == U'\n' || c == U'\r') return XK_Return;
+  if (c == U'\t') return XK_Tab;
+  if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF)) return KeySym(c);
+  return KeySym(0x01000000u | c);  // the Unicode key symbols
+}
+
+struct KeyMap {
+  int minCode = 0, maxCode = 0, perCode = 0;
+  KeySym* syms = nullptr;
+  KeyMap() {
+    XDisplayKeycodes(x().dpy, &minCode, &maxCode);
+    syms = XGetKeyboardMapping(x().dpy, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+  }
+  ~KeyMap() {
+    if (syms) XFree(syms);
+  }
+  KeyMap(const KeyMap&) = delete;
+  KeyMap& operator=(const KeyMap&) = delete;
+  KeySym at(int code, int level) const {
+    return level < perCode ? syms[(code - minCode) * perCode + level] : NoSymbol;
+  }
+  // Key code and whether Shift is needed; code 0 when the map lacks the symbol.
+  std::pair<KeyCode, bool> find(KeySym sym) const {
+    for (int level = 0; level < 2; ++level)
+      for (int code = minCode; code <= maxCode; ++code)
+        if (at(code, level) == sym) return {KeyCode(code), level == 1};
+    return {0, false};
+  }
+  bool unused(int code) const {
+    for (int level = 0; level < perCode; ++level)
+      if (at(code, level) != NoSymbol) return false;
+    return true;
+  }
+};
+
+// Puts sym on an unused key code; the mapping stays for later calls (clients read the map when
+// they see the change, possibly after our call returned) and is undone when the connection ends.
+KeyCode spareKeyFor(const KeyMap& map, KeySym sym) {
+  auto& spare = x().spareKeys;
+  if (auto it = spare.find(sym); it != spare.end()) return it->second;
+  for (int code = map.maxCode; code >= map.minCode; --code) {
+    const bool taken = std::any_of(spare.begin(), spare.end(),
+                                   [&](const auto& p) { return p.second == code; });
+    if (taken || !map.unused(code)) continue;
+    KeySym both[2] = {sym, sym};
+    XChangeKeyboardMapping(x().dpy, code, 2, both, 1);
+    XSync(x().dpy, False);
+    spare[sym] = KeyCode(code);
+    return KeyCode(code);
+  }
+  return 0;
+}
+
+void tap(KeyCode code, bool down) { XTestFakeKeyEvent(x().dpy, code, down ? True : False, CurrentTime); }
+
+}  // namespace
+
+bool typeKeys(const std::vector<KeyStroke>& strokes) {
+  if (!x().dpy) return false;
+  int ev = 0, er = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(x().dpy, &ev, &er, &major, &minor)) return false;
+  const KeyMap map;
+  const KeyCode shift = XKeysymToKeycode(x().dpy, XK_Shift_L);
+  const KeyCode ctrl = XKeysymToKeycode(x().dpy, XK_Control_L);
+  const KeyCode alt = XKeysymToKeycode(x().dpy, XK_Alt_L);
+  for (const KeyStroke& k : strokes) {
+    const KeySym sym = k.ch ? charKeySym(k.ch) : namedKeySym(k.name);
+    auto [code, needsShift] = map.find(sym);
+    if (!code) {
+      code = spareKeyFor(map, sym);
+      needsShift = false;
+    }
+    if (!code) return false;
+    std::vector<KeyCode> mods;
+    if ((k.mods & KeyStroke::Ctrl) && ctrl) mods.push_back(ctrl);
+    if ((k.mods & KeyStroke::Alt) && alt) mods.push_back(alt);
+    if (((k.mods & KeyStroke::Shift) || needsShift) && shift) mods.push_back(shift);
+    for (KeyCode m : mods) tap(m, true);
+    tap(code, true);
+    tap(code, false);
+    for (auto it = mods.rbegin(); it != mods.rend(); ++it) tap(*it, false);
+  }
+  XSync(x().dpy, False);
+  return true;
+}
+
+}  // namespace platform::windows

@@ -1,0 +1,66 @@
+#pragma once
+// Top-level windows of all programs on the X display (our Qt windows run on xcb, XWayland on a
+// Wayland desktop): enumeration, titles, classes, close, raise, restore, rectangle, typed keys
+// and re-parenting. Without a display every call answers "no window".
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+#include <vector>
+
+namespace platform::windows {
+
+// An X window id; 0 is no window. Ids fit in 29 bits, so they survive a 32-bit handle.
+using Handle = quint32;
+
+// Top-level windows front to back: the client windows a window manager lists, or without a
+// window manager the mapped children of the root window. Child windows never appear.
+std::vector<Handle> topLevelWindows();
+
+bool isWindow(Handle window);
+QString windowTitle(Handle window);
+// The class part of WM_CLASS (for Qt programs the application's name).
+QString className(Handle window);
+
+// Asks the window to close (the window manager's close request, else WM_DELETE_WINDOW); does
+// not wait. False when the window does not take part in either protocol.
+bool closeWindow(Handle window);
+
+bool isMinimized(Handle window);
+void restore(Handle window);
+// Raises the window and gives it the keyboard focus.
+void bringToFront(Handle window);
+// The top-level window that has the keyboard focus, 0 when none.
+Handle foregroundWindow();
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;  // screen pixels; right/bottom exclusive
+};
+// Outer rectangle including the window manager's frame when there is one.
+std::optional<Rect> windowRect(Handle window);
+
+// Makes parent the parent of child, child at (0, 0) of it (the screen-saver preview).
+bool setParent(Handle child, Handle parent);
+
+// Keys as the key-sending service spells them: "+" Shift, "^" Ctrl, "%" Alt on the next key or
+// a "(...)" group, "~" Enter, "{ENTER}", "{F5}", "{TAB 3}", "{+}" / "{{}" for literal
+// characters; every other character is typed as itself.
+struct KeyStroke {
+  enum Mod : int { Shift = 1, Ctrl = 2, Alt = 4 };
+  char32_t ch = 0;     // a character to type, or 0 for a named key
+  QString name;        // upper-case key name ("ENTER", "F5") when ch is 0
+  int mods = 0;
+  bool operator==(const KeyStroke&) const = default;
+};
+// nullopt for a malformed text (unbalanced braces or parentheses, unknown key name).
+std::optional<std::vector<KeyStroke>> parseKeys(const QString& keys);
+
+// Types the strokes into the focused window through XTest and returns once the display has
+// taken them. Characters that the keyboard map lacks (half-width katakana) are typed through a
+// spare key code, so the window receives them as text.
+bool typeKeys(const std::vector<KeyStroke>& strokes);
+
+// Wildcard match, case ignored: "*" any run, "?" one character, "#" one digit, "[abc]" one of
+// the list ("a-c" ranges), "[!abc]" one outside it.
+bool likeMatch(const QString& text, const QString& pattern);
+
+}  // namespace platform::windows
