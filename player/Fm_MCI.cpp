@@ -1,8 +1,10 @@
 #include "player/Fm_MCI.h"
 
 #include "common/File_Manage.h"
+#include "common/Rot_sub.h"
 #include "player/MCI_Sub.h"
 #include "player/Settings.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/paths.h"
@@ -187,7 +189,16 @@ void Fm_MCI::Form_Load() {
   QString title2 = settings::read(settings::kTitle2);
   if (title2.isEmpty()) settings::write(settings::kTitle2, title2 = settings::kDefaultTitle2);
   titles_ = {title1, title2};
-  if (!play.screenSaver && !play.thumbnail) loop.setLoopState(kReset);
+  if (!title1.isEmpty() && !title2.isEmpty() && !play.screenSaver && !play.thumbnail) {
+    // Title 1 centred in the video area in 44 x 44 pixel character cells.
+    common::Rot_State& rot = common::Rot_state();
+    rot.title1 = title1;
+    rot.title2 = title2;
+    rot.display = Pic_BASE;
+    rot.top = qint16((Pic_BASE->height() - 44) / 2);
+    rot.left = qint16((Pic_BASE->width() - 44 * int(title1.size())) / 2);
+    loop.setLoopState(kReset);
+  }
 }
 
 void Fm_MCI::Cmd_SMALL_Click(int index) {
@@ -278,7 +289,8 @@ void Fm_MCI::Tex_AVI_Change() {
     if (idleTitle_) {
       idleTitle_ = false;
       Timer1->stop();
-      Pic_BASE->update();
+      common::Rot_state().stop = true;
+      common::Rot_Tick();  // clears the video area
     }
     if (play.deviceState == kNothingOpen) {
       Pic1->show();
@@ -384,6 +396,8 @@ QPoint Fm_MCI::cursorPos() { return QCursor::pos(); }
 
 void Fm_MCI::setCursorPos(QPoint p) { QCursor::setPos(p); }
 
+QDateTime Fm_MCI::now() { return platform::clock::now(); }
+
 double Fm_MCI::random() { return QRandomGenerator::global()->generateDouble(); }
 
 // ---- the loop ----
@@ -413,7 +427,7 @@ void Fm_MCI::loopPass() {
   if (loopTimer_->interval() != interval) loopTimer_->setInterval(interval);
 }
 
-void Fm_MCI::Timer1_Timer() { Pic_BASE->update(); }
+void Fm_MCI::Timer1_Timer() { common::Rot_Tick(); }
 
 void Fm_MCI::closeEvent(QCloseEvent* event) {
   play.quit = true;

@@ -129,7 +129,7 @@ class Fm_MCI : public QWidget, public AviView, public PlayLoopHost {
   QPoint cursorPos() override;
   void setCursorPos(QPoint p) override;
   void shutdownMachine() override {}
-  QDateTime now() override { return QDateTime::currentDateTime(); }
+  QDateTime now() override;
   double random() override;
 
  protected:

@@ -164,7 +164,7 @@ QString MCI_Wait_Mode(const QString& expected) {
     QString reply;
     if (MCI_Send(u"status "_s + aliasRef() + u" mode"_s, reply) != 0) return reply;
     if (reply.contains(expected)) return {};
-    if (b.tickMs() - start > 5000) return u"Time Over("_s + expected + u')';
+    if (static_cast<quint32>(b.tickMs() - start) > 5000) return u"Time Over("_s + expected + u')';
   }
 }
 

@@ -11,7 +11,7 @@ struct MciBackend {
   // mciSendString: error code, reply filled on success.
   std::function<unsigned(const QString& command, QString* reply)> send;
   std::function<QString(unsigned code)> errorString;
-  std::function<qint64()> tickMs;               // milliseconds, monotonic
+  std::function<qint64()> tickMs;               // milliseconds; may wrap at 2^32
   std::function<void(int ms)> sleepMs;          // the waits the MCI routines make
   std::function<QTime()> timeOfDay;             // names the alias
   // Finds a top-level window titled exactly so and maximises it; false when none.

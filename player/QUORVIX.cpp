@@ -6,6 +6,7 @@
 #include "player/MCI_Sub.h"
 #include "player/Settings.h"
 #include "player/ThumbnailRun.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mci/mci.h"
 #include "platform/paths.h"
@@ -13,9 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,7 +52,7 @@ bool prepareScreenSaver(Fm_MCI& w, QString& video) {
       [&](const QString& key) {
         return common::INI_Read(ini, platform::programBaseName(), key, 0);
       },
-      QDateTime::currentDateTime());
+      platform::clock::now());
   w.play.screenSaver = true;
   w.play.powerOffTime = s.powerOffTime;
   w.Opt_NEXT[s.mode ? 1 : 0]->setChecked(true);
@@ -115,12 +114,8 @@ void useRealMciDevice() {
     return platform::mci::mciSendString(command, reply);
   };
   b.errorString = [](unsigned code) { return platform::mci::mciGetErrorString(code); };
-  b.tickMs = [] {
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
-    return clock.elapsed();
-  };
-  b.sleepMs = [](int ms) { QThread::msleep(ms); };
+  b.tickMs = [] { return qint64(platform::clock::tickCount()); };
+  b.sleepMs = [](int ms) { platform::clock::sleepMs(ms); };
   setMciBackend(b);
 }
 
