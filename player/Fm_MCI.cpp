@@ -3,6 +3,7 @@
 #include "common/File_Manage.h"
 #include "common/Rot_sub.h"
 #include "player/MCI_Sub.h"
+#include "player/Numbers.h"
 #include "player/Settings.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -170,6 +171,8 @@ void Fm_MCI::layoutVideo(QSize v) {
 
 void Fm_MCI::Form_Load() {
   Combo_BMPSIZ->setCurrentIndex(std::clamp(int(settings::readNumber(settings::kBmpSizeMode)), 0, 3));
+  move(int(settings::readNumber(settings::kLeft)) / twipsPerPixel_,
+       int(settings::readNumber(settings::kTop)) / twipsPerPixel_);
   if (!flags.thumbnail) {
     Tex_BMP->setText(u"c:\\test.bmp"_s);
     Opt_TMG[1]->setChecked(true);
@@ -430,6 +433,13 @@ void Fm_MCI::loopPass() {
 void Fm_MCI::Timer1_Timer() { common::Rot_Tick(); }
 
 void Fm_MCI::closeEvent(QCloseEvent* event) {
+  if (!play.screenSaver && !play.thumbnail) {
+    if (windowState() == Qt::WindowNoState) {
+      settings::write(settings::kTop, numberText(y() * twipsPerPixel_));
+      settings::write(settings::kLeft, numberText(x() * twipsPerPixel_));
+    }
+    settings::write(settings::kPanel, panel_[0] ? u"1"_s : u"0"_s);
+  }
   play.quit = true;
   loopPass();
   event->accept();

@@ -149,6 +149,7 @@ class Fm_MCI : public QWidget, public AviView, public PlayLoopHost {
   QString folder_;           // File1's folder, Windows path ending in "\"
   bool suppress_ = false;    // programmatic changes of File1 and Tex_AVI do nothing
   int speed_ = 100;
+  int twipsPerPixel_ = 15;   // 1440 twips per inch at 96 pixels per inch
   bool idleTitle_ = false;
   bool loopLeft_ = false;
   std::array<bool, 2> panel_{false, false};

@@ -1,6 +1,8 @@
 // The main window with the real device on the offscreen platform: opening, playing,
 // replaying at the end of the range, the idle title and leaving the loop.
+#include "common/File_Manage.h"
 #include "player/Fm_MCI.h"
+#include "player/Settings.h"
 #include "player/MCI_Sub.h"
 #include "player/QUORVIX.h"
 #include "platform/dialogs.h"
@@ -109,6 +111,19 @@ TEST_F(Window, ClosingTheWindowLeavesTheLoopAndClosesTheDevice) {
   EXPECT_EQ(*leftWith, 0);
   QString reply;
   EXPECT_NE(MCI_Send("status " + alias + " mode", reply), 0u);  // no such device any more
+}
+
+TEST_F(Window, PlaceAndPanelAreKeptInTheSettingsFile) {
+  window.Form_Load();
+  window.show();
+  window.move(40, 60);
+  window.Cmd_SMALL_Click(0);
+  window.close();
+  EXPECT_TRUE(box.read(QStringLiteral("QUORVIX.ini")).contains("top= 900\r\nleft= 600\r\n"));  // twips
+  EXPECT_EQ(common::App_INI_Read(settings::kPanel), u"1");
+  Fm_MCI again{StartFlags{}};
+  again.Form_Load();
+  EXPECT_EQ(again.pos(), QPoint(40, 60));
 }
 
 TEST_F(Window, AFileThatIsNoVideoOpensNothing) {
