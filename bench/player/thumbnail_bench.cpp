@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     spec.width = size.width();
     spec.height = size.height();
     spec.frames = 150;
+    spec.fps = {25, 1};
     const QString clip = dir.filePath(codecName(codec) + suffixFor(codec));
     QString error;
     if (!writeClip(clip, spec, &error)) {

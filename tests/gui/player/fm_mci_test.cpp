@@ -126,6 +126,31 @@ TEST_F(Window, PlaceAndPanelAreKeptInTheSettingsFile) {
   EXPECT_EQ(again.pos(), QPoint(40, 60));
 }
 
+TEST_F(Window, TheUsersCaptureInAThumbnailRunWritesThePictureAndEnds) {
+  fixtures::ClipSpec spec;
+  spec.frames = 100;
+  const QString clip = box.file(QStringLiteral("clip.avi"));
+  ASSERT_TRUE(fixtures::writeClip(clip, spec));
+  Fm_MCI thumbnail{StartFlags{true, false}};  // "/TIMR=-1/BMP=..."
+  auto& window = thumbnail;
+  window.onLoopLeft = [&](int code) { leftWith = code; };
+  window.Form_Load();
+  window.Tex_SEC->setText(QStringLiteral("-1"));
+  window.Opt_TMG[1]->setChecked(true);
+  window.Opt_TMG_Click(1);
+  const QString bmp = box.file(QStringLiteral("thumb.bmp"));
+  window.Tex_BMP->setText(platform::paths::toWindows(bmp));
+  window.runLoop();
+  window.select_new_file(platform::paths::toWindows(clip));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.position >= 10; }));
+  ASSERT_TRUE(window.Cmd_SAVE->isEnabled());
+  window.Cmd_SAVE->click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return leftWith.has_value(); }));
+  EXPECT_EQ(*leftWith, 0);
+  EXPECT_GE(fixtures::readFrameNumberFromBmp(bmp), 10);
+  EXPECT_EQ(box.read(QStringLiteral("QUORVIX.ini")).indexOf("bmp size"), -1);  // not in this run
+}
+
 TEST_F(Window, AFileThatIsNoVideoOpensNothing) {
   window.Form_Load();
   window.runLoop();
