@@ -1,6 +1,7 @@
 #include "player/QUORVIX.h"
 
 #include "common/File_Manage.h"
+#include "common/System.h"
 #include "player/CommandLine.h"
 #include "player/Fm_MCI.h"
 #include "player/MCI_Sub.h"
@@ -47,7 +48,8 @@ void applyCatalogSwitches(Fm_MCI& w, const StartRequest& r) {
 
 // The screen saver: the video or folder of the screen-saver settings, full screen.
 bool prepareScreenSaver(Fm_MCI& w, QString& video) {
-  const QString ini = platform::programBaseName() + u".ini"_s;
+  // Given to the profile service without a folder, the file lives in the Windows folder.
+  const QString ini = common::Get_Dir_Name(u"Windows"_s) + platform::programBaseName() + u".ini"_s;
   const auto s = settings::readSaverSettings(
       [&](const QString& key) {
         return common::INI_Read(ini, platform::programBaseName(), key, 0);
@@ -87,6 +89,10 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   window.Form_Load();
   QString video = windowsPathOf(r.videoPath);
   if (r.mode == RunMode::ScreenSaver) {
+    // Another copy is running already.
+    if (common::Find_Wild_Window(QString(), u"Screen Saver Back"_s) ||
+        common::Find_Wild_Window(QString(), u"Screen Saver Error"_s))
+      return 0;
     if (!prepareScreenSaver(window, video)) return 0;
   } else {
     applyCatalogSwitches(window, r);
