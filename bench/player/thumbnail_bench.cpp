@@ -12,23 +12,37 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <sys/resource.h>
 #include <vector>
 
 using namespace fixtures;
 
 namespace {
 
-// Wall-clock milliseconds of one run; -1 when it failed.
-double timeRun(const QString& program, const QStringList& args) {
+struct Times {
+  double wall = -1;  // ms
+  double cpu = -1;   // ms of user and system time of the process
+};
+
+double childCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Times of one run; -1 when it failed.
+Times timeRun(const QString& program, const QStringList& args) {
   QProcess p;
   p.setProgram(program);
   p.setArguments(args);
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const double cpu0 = childCpuMs();
   QElapsedTimer t;
   t.start();
   p.start();
-  if (!p.waitForFinished(120000) || p.exitCode() != 0) return -1;
-  return double(t.nsecsElapsed()) / 1e6;
+  if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
+  return {double(t.nsecsElapsed()) / 1e6, childCpuMs() - cpu0};
 }
 
 double median(std::vector<double> v) {
@@ -49,8 +63,9 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir dir;
   QTextStream out(stdout);
-  out << "format        QUORVIX ms   ffmpeg ms   ratio (median of " << runs << " runs, "
-      << size.width() << "x" << size.height() << ", 150 frames)\n";
+  out << "medians of " << runs << " runs, " << size.width() << "x" << size.height()
+      << ", 150 frames at 25 fps; wall and processor (user + system) milliseconds\n"
+      << "format        QUORVIX wall  ffmpeg wall  ratio   QUORVIX cpu  ffmpeg cpu  ratio\n";
   const std::pair<VideoCodec, AudioKind> formats[] = {
       {VideoCodec::Mjpeg, AudioKind::Pcm16Stereo}, {VideoCodec::Mpeg4, AudioKind::Mp3},
       {VideoCodec::MsMpeg4v2, AudioKind::Pcm16Mono}, {VideoCodec::Cinepak, AudioKind::Pcm8Mono},
@@ -75,16 +90,18 @@ int main(int argc, char** argv) {
     const QStringList theirs = {"-v", "error", "-y", "-ss", "3", "-i", clip, "-frames:v", "1",
                                 "-vf", "scale=iw/2:ih/2:flags=neighbor",
                                 dir.filePath(codecName(codec) + "-ffmpeg.bmp")};
-    std::vector<double> a, b;
+    std::vector<double> wa, wb, ca, cb;
     for (int i = 0; i < runs; ++i) {  // interleaved, so both see the same machine load
-      a.push_back(timeRun(QStringLiteral(QUORVIX_EXE), {ours}));
-      b.push_back(timeRun(QStringLiteral("ffmpeg"), theirs));
+      const Times a = timeRun(QStringLiteral(QUORVIX_EXE), {ours});
+      const Times b = timeRun(QStringLiteral("ffmpeg"), theirs);
+      wa.push_back(a.wall), ca.push_back(a.cpu), wb.push_back(b.wall), cb.push_back(b.cpu);
     }
-    const double ma = median(a), mb = median(b);
-    out << qSetFieldWidth(12) << Qt::left << codecName(codec) << qSetFieldWidth(0) << "  "
-        << QString::number(ma, 'f', 1).rightJustified(9) << "   "
-        << QString::number(mb, 'f', 1).rightJustified(9) << "   "
-        << QString::number(mb > 0 ? ma / mb : 0, 'f', 2) << "\n";
+    const auto cell = [](double v) { return QString::number(v, 'f', 1).rightJustified(11); };
+    const auto ratio = [](double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); };
+    out << codecName(codec).leftJustified(12) << "  " << cell(median(wa)) << "  "
+        << cell(median(wb)) << "  " << ratio(median(wa), median(wb)) << "   "
+        << cell(median(ca)) << " " << cell(median(cb)) << "  " << ratio(median(ca), median(cb))
+        << "\n";
     out.flush();
   }
   return 0;
