@@ -3,12 +3,14 @@
 
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/osinfo.h"
 #include "platform/paths.h"
 #include "platform/volumes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cmath>
 #include <optional>
@@ -217,8 +219,13 @@ bool Is_Writable(const QString& drive) {
   if (drive.isEmpty()) return false;
   const QString probe = QString(letterOf(drive)) + QStringLiteral(":\\(protec).chk");
   const QString host = platform::paths::toHost(probe);
+  // A write-protected root counts as such even for a user whom the system lets write.
+  const QString root = platform::paths::driveFolder(letterOf(drive));
+  if (host.isEmpty() || !QFileInfo(root).isDir() || platform::files::isReadOnly(root)) return false;
+  // Created anew only: a file of that name that was there already is neither cut nor deleted.
   QFile f(host);
-  if (host.isEmpty() || !f.open(QIODevice::WriteOnly)) return false;
+  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    return QFileInfo(host).isFile() && !platform::files::isReadOnly(host);
   f.close();
   Kill_File(probe);
   return true;

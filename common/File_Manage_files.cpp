@@ -2,6 +2,7 @@
 #include "common/File_Manage.h"
 
 #include "platform/dialogs.h"
+#include "platform/fileprogress.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
@@ -62,6 +63,11 @@ void refuseSortedList(const WorkList& list, const QString& routine) {
   if (!list.Sorted()) return;
   msgBox(routine + QStringLiteral("のListBoxはｿｰﾄﾌﾟﾛﾊﾟﾃｨ=Falseのこと"));
   platform::endProgram(1);
+}
+
+// Names a walk passes over: the skipped names, or with allNames only "." and "..".
+bool passOver(const QString& name, bool allNames) {
+  return allNames ? (name == QLatin1String(".") || name == QLatin1String("..")) : isSkipped(name);
 }
 
 bool isLink(const QString& host) { return QFileInfo(host).isSymLink(); }
@@ -169,6 +175,25 @@ void Move_Files(const QString& source, const QString& target) {
   }
 }
 
+int File_Copy_Anim(QWidget* owner, const QString& operation, const QString& from, const QString& to) {
+  using platform::files::Operation;
+  const QString word = operation.toUpper();
+  Operation op;
+  if (word == QLatin1String("MOVE")) op = Operation::Move;
+  else if (word == QLatin1String("COPY")) op = Operation::Copy;
+  else if (word == QLatin1String("DELETE")) op = Operation::Delete;
+  else if (word == QLatin1String("RENAME")) op = Operation::Rename;
+  else {
+    msgBox(operation + QStringLiteral("ﾌﾟﾛｸﾞﾗﾑｴﾗｰ/File_Copy_Anim&()←"));
+    platform::endProgram(1);
+  }
+  // A rename to a bare name stays in the source's folder.
+  const bool bareName = !to.contains(kBackslash) && !to.contains(QLatin1Char(':'));
+  const QString hostTo = to.isEmpty() ? QString() : (op == Operation::Rename && bareName) ? to : toHost(to);
+  platform::files::FileJob job(op, toHost(from), hostTo);
+  return platform::files::runJob(job, owner);
+}
+
 void List_Files(WorkList& list, const QString& folder, const QString& pattern, int16_t options) {
   const QString dir = folder.isEmpty() ? folder : Tail_Backslash(folder, QStringLiteral("+"));
   list.Clear();
@@ -184,9 +209,9 @@ void List_Files(WorkList& list, const QString& folder, const QString& pattern, i
   }
 }
 
-int List_Sub_Dirs(WorkList& list, const QString& searchPath_) {
+int List_Sub_Dirs(WorkList& list, const QString& pattern) {
   int added = 0;
-  for (const files::Entry& e : searchPath(searchPath_)) {
+  for (const files::Entry& e : searchPath(pattern)) {
     if (isSkipped(e.name) || !e.isDir) continue;
     list.AddItem(e.name);
     ++added;
@@ -209,8 +234,9 @@ int Count_Dir_Entries(const QString& folder) {
   return count;
 }
 
-void Make_Dir_List(WorkList& list, const QString& folder) {
-  refuseSortedList(list, QStringLiteral("Make_Dir_List"));
+namespace {
+
+void makeDirList(WorkList& list, const QString& folder, bool allNames) {
   list.Clear();
   list.AddItem(Tail_Backslash(folder, QStringLiteral("+")) + kUnexpanded);
   bool expanded = true;
@@ -226,26 +252,27 @@ void Make_Dir_List(WorkList& list, const QString& folder) {
       int at = i + 1;
       // A link to a folder is not a sub-folder: the walk stays inside the tree.
       for (const files::Entry& e : searchPath(item + QStringLiteral("*.*")))
-        if (e.isDir && !e.isLink && !isSkipped(e.name))
+        if (e.isDir && !e.isLink && !passOver(e.name, allNames))
           list.AddItem(item + e.name + kBackslash + kUnexpanded, at);
     }
     handlePendingEvents();
   }
 }
 
-int Make_File_List(WorkList& list, const QString& folder, const QString& extension, int16_t upper) {
+int makeFileList(WorkList& list, const QString& folder, const QString& extension, bool upper,
+                 bool allNames) {
   const QString suffix = QLatin1Char('.') + extension;
   QString current = Tail_Backslash(folder, QStringLiteral("+"));
   list.Clear();
   for (;;) {
     for (const files::Entry& e : searchPath(current + QStringLiteral("*.*"))) {
-      if (isSkipped(e.name)) continue;
+      if (passOver(e.name, allNames)) continue;
       if (e.isDir && !e.isLink) {
         list.AddItem(current + e.name + kBackslash);
       } else if (extension == QLatin1String("*") ||
                  e.name.endsWith(suffix, Qt::CaseInsensitive)) {
         const QString item = current + e.name;
-        list.AddItem(upper != 0 ? item.toUpper() : item);
+        list.AddItem(upper ? item.toUpper() : item);
       }
     }
     int next = -1;
@@ -259,6 +286,17 @@ int Make_File_List(WorkList& list, const QString& folder, const QString& extensi
   return list.ListCount();
 }
 
+}  // namespace
+
+void Make_Dir_List(WorkList& list, const QString& folder) {
+  refuseSortedList(list, QStringLiteral("Make_Dir_List"));
+  makeDirList(list, folder, false);
+}
+
+int Make_File_List(WorkList& list, const QString& folder, const QString& extension, int16_t upper) {
+  return makeFileList(list, folder, extension, upper != 0, false);
+}
+
 bool Del_Dir(WorkList& list, const QString& folder, int16_t showError) {
   refuseSortedList(list, QStringLiteral("Del_Dir"));
   const QString top = Tail_Backslash(folder, QStringLiteral("+"));
@@ -268,16 +306,16 @@ bool Del_Dir(WorkList& list, const QString& folder, int16_t showError) {
   };
   const QString topHost = toHost(top);
   if (topHost.isEmpty()) return fail(top);
-  if (isLink(topHost.chopped(1)))  // the folder named is a link: remove the link only
+  if (isLink(QDir::cleanPath(topHost)))  // the folder named is a link: remove the link only
     return removeFile(Tail_Backslash(top, QStringLiteral("-"))) || fail(top);
-  // Write permission on every folder of the tree, so their entries can be removed.
-  Make_Dir_List(list, top);
+  // The whole tree goes, names beginning with "." included (hidden files on this system),
+  // and every folder gets write permission so that its entries can be removed.
+  makeDirList(list, top, true);
   for (int i = 0; i < list.ListCount(); ++i) files::clearReadOnly(toHost(list.List(i)));
-  Make_File_List(list, top, QStringLiteral("*"), 0);
+  makeFileList(list, top, QStringLiteral("*"), false, true);
   for (int i = 0; i < list.ListCount(); ++i)
     if (!removeFile(list.List(i))) return fail(list.List(i));
-  list.Clear();
-  Make_Dir_List(list, top);
+  makeDirList(list, top, true);
   for (int i = list.ListCount() - 1; i >= 0; --i) {
     const QString dir = Tail_Backslash(list.List(i), QStringLiteral("-"));
     if (!QDir().rmdir(toHost(dir))) return fail(dir);
@@ -301,7 +339,7 @@ void Set_File_Time(const QString& path, const QString& dateText) {
   }
   if (!when.isValid()) return;
   const QString host = toHost(path);
-  if (host.isEmpty()) return;
+  if (host.isEmpty() || files::isReadOnly(host)) return;
   // Opened for reading and writing (created when missing); a read-only file is left alone.
   const int fd = ::open(QFile::encodeName(host).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return;

@@ -244,6 +244,9 @@ QString Get_Long_Name(const QString& path) { return platform::paths::longPath(pa
 QString Copy_As_Ext(const QString& path, const QString& ext) {
   if (!File_Exists(path)) return QString();
   const QString target = Get_Chg_Filename_Ext(path, ext);
+  // The path may already carry the extension: deleting the "old target" would delete the file.
+  if (platform::files::sameFile(platform::paths::toHost(path), platform::paths::toHost(target)))
+    return QString();
   Kill_File(target);
   const bool ok = platform::files::copyFile(platform::paths::toHost(path),
                                             platform::paths::toHost(target));

@@ -62,20 +62,31 @@ QList<Entry> search(const QString& hostFolder, const QString& pattern) {
 }
 
 bool isReadOnly(const QString& hostPath) {
-  return ::access(native(hostPath).constData(), W_OK) != 0 && errno == EACCES;
+  struct stat st {};
+  const QByteArray p = native(hostPath);
+  if (::stat(p.constData(), &st) != 0) return false;
+  // The owner's write bit is the attribute (it holds even for root); a read-only mount too.
+  return (st.st_mode & S_IWUSR) == 0 || (::access(p.constData(), W_OK) != 0 && errno != ENOENT);
 }
 
 bool clearReadOnly(const QString& hostPath) {
   struct stat st {};
   const QByteArray p = native(hostPath);
   if (::stat(p.constData(), &st) != 0) return false;
-  if (::access(p.constData(), W_OK) == 0) return true;
-  return ::chmod(p.constData(), st.st_mode | S_IWUSR) == 0 && ::access(p.constData(), W_OK) == 0;
+  if (!isReadOnly(hostPath)) return true;
+  return ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0 && !isReadOnly(hostPath);
+}
+
+bool sameFile(const QString& hostA, const QString& hostB) {
+  struct stat a {}, b {};
+  return ::stat(native(hostA).constData(), &a) == 0 && ::stat(native(hostB).constData(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool copyFile(const QString& hostFrom, const QString& hostTo) {
   QFile in(hostFrom);
-  if (!QFileInfo(hostFrom).isFile() || !in.open(QIODevice::ReadOnly)) return false;
+  if (!QFileInfo(hostFrom).isFile() || sameFile(hostFrom, hostTo) || !in.open(QIODevice::ReadOnly))
+    return false;
   const QString temp = partialName(hostTo);
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;

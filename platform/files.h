@@ -1,7 +1,7 @@
 #pragma once
 // Files and folders on host paths: directory searches with Windows wildcards, attributes,
 // times, and a copy that never leaves a half-written file under the target's name.
-// Attributes: read-only is "no write permission for us"; a name beginning with "." is hidden;
+// Attributes: read-only is "no write permission" (the owner's write bit, or a read-only mount); a name beginning with "." is hidden;
 // there are no system files.
 #include <QDateTime>
 #include <QList>
@@ -33,7 +33,10 @@ bool clearReadOnly(const QString& hostPath);
 
 // Copies a regular file through a temporary file beside the target that is renamed over the
 // target at the end; the modification time is kept. On failure the target is unchanged.
+// A file is not copied onto itself (false).
 bool copyFile(const QString& hostFrom, const QString& hostTo);
+// True when both paths name one existing file (the same device and inode).
+bool sameFile(const QString& hostA, const QString& hostB);
 
 // Sets the last-write time (local time, whole seconds).
 bool setModified(const QString& hostPath, const QDateTime& local);

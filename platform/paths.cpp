@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 
 namespace platform::paths {
@@ -27,8 +29,14 @@ bool hostEntryExists(const QString& path) {
 // Entries of a host folder, hidden ones included, in plain code-point order so that the
 // choice among names differing only in case and the short-name numbering are stable.
 QStringList listFolder(const QString& hostFolder) {
-  QStringList names = QDir(hostFolder).entryList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  QStringList names;
+  DIR* dir = ::opendir(QFile::encodeName(hostFolder).constData());
+  if (!dir) return names;
+  while (const dirent* e = ::readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+      names.append(QFile::decodeName(e->d_name));
+  }
+  ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -38,13 +46,20 @@ bool isWildcard(const QString& name) {
 }
 
 // Characters kept in a generated short name; everything else is dropped.
-QString cleanForShort(const QString& text) {
+bool keptInShort(QChar c) {
   static const QString extra = QStringLiteral("_-$!#%&'(){}@^`");
+  return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+         (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || extra.contains(c);
+}
+
+// The first `count` kept characters of text, upper-cased.
+QString keptPrefix(QStringView text, int count) {
   QString out;
-  for (QChar c : text.toUpper())
-    if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
-        (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || extra.contains(c))
-      out += c;
+  for (QChar c : text) {
+    if (out.size() == count) break;
+    const QChar up = c.toUpper();
+    if (keptInShort(up)) out += up;
+  }
   return out;
 }
 
@@ -56,16 +71,17 @@ struct ShortParts {
 ShortParts hashedParts(const QString& longName) {
   const qsizetype dot = longName.lastIndexOf(QLatin1Char('.'));
   const bool hasExt = dot > 0;
-  const QString base = hasExt ? longName.left(dot) : longName;
-  const QString ext = hasExt ? longName.mid(dot + 1) : QString();
+  const QStringView name(longName);
   uint32_t h = 2166136261u;  // FNV-1a of the upper-cased name, folded to 16 bits
-  for (QChar c : longName.toUpper()) {
-    h ^= c.unicode();
+  for (QChar c : name) {
+    h ^= c.toUpper().unicode();
     h *= 16777619u;
   }
   const uint32_t h16 = (h >> 16) ^ (h & 0xFFFFu);
-  return {cleanForShort(base).left(2) + QStringLiteral("%1").arg(h16, 4, 16, QLatin1Char('0')).toUpper(),
-          cleanForShort(ext).left(3)};
+  static const char digits[] = "0123456789ABCDEF";
+  QString stem = keptPrefix(hasExt ? name.left(dot) : name, 2);
+  for (int shift = 12; shift >= 0; shift -= 4) stem += QLatin1Char(digits[(h16 >> shift) & 0xF]);
+  return {stem, hasExt ? keptPrefix(name.mid(dot + 1), 3) : QString()};
 }
 
 QString buildShort(const ShortParts& p, int n) {
@@ -79,20 +95,19 @@ QString buildShort(const ShortParts& p, int n) {
 // hash alike are numbered ~1, ~2... in name order, skipping names that already exist.
 QHash<QString, QString> shortNames(const QStringList& entries) {
   QSet<QString> taken;
-  QMap<QString, QStringList> groups;
+  QMap<QString, QList<std::pair<QString, ShortParts>>> groups;
   for (const QString& e : entries) {
     if (isShortName(e)) {
       taken.insert(e.toUpper());
     } else {
       const ShortParts p = hashedParts(e);
-      groups[p.stem + QLatin1Char('.') + p.ext].append(e);
+      groups[p.stem + QLatin1Char('.') + p.ext].append({e, p});
     }
   }
   QHash<QString, QString> out;
-  for (const QStringList& group : groups) {
+  for (const auto& group : groups) {
     int n = 1;
-    for (const QString& e : group) {
-      const ShortParts p = hashedParts(e);
+    for (const auto& [e, p] : group) {
       QString candidate = buildShort(p, n);
       while (taken.contains(candidate)) candidate = buildShort(p, ++n);
       taken.insert(candidate);
@@ -172,7 +187,9 @@ QString driveFolder(QChar letter) {
 
 bool isShortName(const QString& name) {
   static const QString invalid = QStringLiteral(" \"*+,/:;<=>?[\\]|");
-  if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char('.')))
+  // 8 + 1 + 3 bytes at most, and a character takes at least one byte.
+  if (name.isEmpty() || name.size() > 12 || name.startsWith(QLatin1Char('.')) ||
+      name.endsWith(QLatin1Char('.')))
     return false;
   if (name.count(QLatin1Char('.')) > 1) return false;
   for (QChar c : name)

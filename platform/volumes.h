@@ -6,7 +6,8 @@
 // The drive table file (drives.ini in the program folder, CP932, one section per letter)
 // adds, replaces or removes letters:
 //   [E]
-//   Folder=/host/folder      host folder of the drive's root; missing folder = no medium
+//   Folder=/host/folder      host folder of the drive's root (relative: to the program
+//                            folder); a missing folder is a drive without medium
 //   Kind=REMOVE              FIX, REMOVE, CDROM, RAM, REMOTE, UNKNOWN
 //   Serial=1234ABCD          8 hex digits; default derived from the folder
 //   Label=DATA

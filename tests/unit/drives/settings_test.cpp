@@ -182,6 +182,9 @@ TEST_F(Settings, CopyAsExtMakesABackupCopy) {
   EXPECT_EQ(box.read("list.Bak"), QByteArray("content"));
   EXPECT_EQ(Copy_As_Ext(win("none.ini"), "Bak"), "");
   EXPECT_FALSE(QFileInfo::exists(box.file("none.Bak")));
+  // A file that already has the extension is not deleted as its own old copy.
+  EXPECT_EQ(Copy_As_Ext(win("LIST.BAK"), "Bak"), "");
+  EXPECT_EQ(box.read("list.Bak"), QByteArray("content"));
 }
 
 TEST_F(Settings, PathSettingAsksUntilValidAndRemembersTheDisk) {
