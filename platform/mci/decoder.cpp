@@ -294,6 +294,9 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
 }
 
 int VideoDecoder::length() const { return d->length; }
+double VideoDecoder::startSeconds() const {
+  return d->st ? d->startTs * av_q2d(d->st->time_base) : 0;
+}
 double VideoDecoder::frameRate() const { return av_q2d(d->fps); }
 QSize VideoDecoder::size() const {
   return d->dec ? QSize(d->dec->width, d->dec->height) : QSize();

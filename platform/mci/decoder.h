@@ -23,6 +23,7 @@ class VideoDecoder {
   int length() const;         // frames
   double frameRate() const;   // frames per second
   QSize size() const;         // pixels
+  double startSeconds() const;  // file time of frame 0
   int bitsPerPel() const;
   MediaKind kind() const;
 

@@ -59,6 +59,9 @@ unsigned Device::open(const QString& hostPath, MediaKind kind) {
   fps_ = decoder_->frameRate();
   size_ = decoder_->size();
   bits_ = decoder_->bitsPerPel();
+  startSeconds_ = decoder_->startSeconds();
+  audio_ = std::make_unique<AudioOutput>();
+  if (!audio_->open(hostPath)) audio_.reset();
   QImage first;
   if (!decoder_->pictureAt(0, &first)) return ErrInvalidFile;
   screen_->show(first, 0);
@@ -85,6 +88,7 @@ void Device::play(int from, int to) {
     position_ = from;
     basePos_ = from;
     baseTime_ = Clock::now();
+    startAudio();
   }
   queueCv_.notify_all();
   decodeCv_.notify_all();
@@ -96,6 +100,7 @@ void Device::pause() {
   if (playing_ && !paused_) {
     basePos_ = position_;  // the clock stands at the picture on show
     paused_ = true;
+    if (audio_) audio_->setPaused(true);
   } else if (!playing_) {
     paused_ = true;
   }
@@ -106,7 +111,10 @@ void Device::resume() {
     std::lock_guard g(m_);
     if (!paused_) return;
     paused_ = false;
-    if (playing_) rebaseClock();
+    if (playing_) {
+      rebaseClock();
+      startAudio();
+    }
   }
   presentCv_.notify_all();
 }
@@ -117,6 +125,7 @@ void Device::stop() {
     ++serial_;
     queue_.clear();
     playing_ = paused_ = false;
+    if (audio_) audio_->stop();
   }
   queueCv_.notify_all();
   presentCv_.notify_all();
@@ -133,6 +142,7 @@ void Device::seek(int frame) {
     jobFrom_ = frame;
     position_ = frame;
     seeking_ = true;
+    if (audio_) audio_->stop();
   }
   queueCv_.notify_all();
   decodeCv_.notify_all();
@@ -142,11 +152,13 @@ void Device::seek(int frame) {
 void Device::setSpeed(int speed) {
   {
     std::lock_guard g(m_);
-    if (playing_ && !paused_) {
+    const bool running = playing_ && !paused_;
+    if (running) {
       basePos_ = clockFrame(Clock::now());
       baseTime_ = Clock::now();
     }
     speed_ = speed;
+    if (running) startAudio();
   }
   presentCv_.notify_all();
 }
@@ -159,6 +171,7 @@ int Device::speed() const {
 void Device::setVolume(int volume) {
   std::lock_guard g(m_);
   volume_ = volume;
+  if (audio_) audio_->setVolume(volume);
 }
 
 int Device::volume() const {
@@ -188,19 +201,40 @@ bool Device::waitForPicture(int timeoutMs) {
   return shownCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return !seeking_; });
 }
 
+void Device::waitForStop() {
+  std::unique_lock l(m_);
+  shownCv_.wait(l, [&] { return !playing_ || paused_ || quit_; });
+}
+
 // ---- clock (lock held) ----
 
 double Device::clockFrame(Clock::time_point now) const {
   if (!playing_ || paused_) return basePos_;
+  if (audioClock_) {
+    const double heard = audio_->clock();
+    if (heard >= 0) return (heard - startSeconds_) * fps_;
+  }
   const double seconds = std::chrono::duration<double>(now - baseTime_).count();
   return basePos_ + dir_ * seconds * fps_ * speed_ / 1000.0;
 }
 
-Clock::time_point Device::dueTime(int number) const {
-  if (speed_ <= 0) return baseTime_;  // unpaced: every picture is due at once
-  const double seconds = (number - basePos_) * dir_ / (fps_ * speed_ / 1000.0);
-  return baseTime_ + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(std::max(0.0, seconds)));
+Clock::time_point Device::dueTime(int number, Clock::time_point now) const {
+  if (speed_ <= 0) return now;  // unpaced: every picture is due at once
+  const double seconds = (number - clockFrame(now)) * dir_ / (fps_ * speed_ / 1000.0);
+  return now + std::chrono::duration_cast<Clock::duration>(
+                   std::chrono::duration<double>(std::max(0.0, seconds)));
+}
+
+// Sound plays only forward at normal speed; otherwise it is muted and the system clock rules.
+void Device::startAudio() {
+  if (!audio_) return;
+  audioClock_ = playing_ && !paused_ && dir_ > 0 && speed_ == 1000;
+  if (audioClock_) {
+    audio_->setVolume(volume_);
+    audio_->start(startSeconds_ + clockFrame(Clock::now()) / fps_);
+  } else {
+    audio_->stop();
+  }
 }
 
 void Device::rebaseClock() {
@@ -219,6 +253,8 @@ void Device::present(const Pic& pic) {
   if ((dir_ > 0 && pic.number >= playTo_) || (dir_ < 0 && pic.number <= playTo_)) {
     position_ = playTo_;
     playing_ = paused_ = false;
+    if (audio_) audio_->stop();
+    shownCv_.notify_all();
   }
 }
 
@@ -324,18 +360,20 @@ void Device::presentLoop() {
     }
     if (front.end) {  // the file ended before the play range did
       playing_ = false;
+      if (audio_) audio_->stop();
+      shownCv_.notify_all();
       queue_.pop_front();
       continue;
     }
     const auto now = Clock::now();
-    const auto due = dueTime(front.number);
+    const auto due = dueTime(front.number, now);
     if (now < due) {
       presentCv_.wait_until(l, due);
       continue;
     }
     // Late and the next one is due too: drop this one.
     if (speed_ > 0 && queue_.size() > 1 && !queue_[1].end && front.number != playTo_ &&
-        dueTime(queue_[1].number) <= now) {
+        dueTime(queue_[1].number, now) <= now) {
       queue_.pop_front();
       queueCv_.notify_all();
       continue;

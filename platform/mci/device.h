@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/mci/audio.h"
 #include "platform/mci/decoder.h"
 
 namespace platform::mci {
@@ -60,6 +61,8 @@ class Device {
   bool reverse() const;
   // Waits until the picture of the last seek is on show; false on timeout.
   bool waitForPicture(int timeoutMs);
+  // Waits until playing ends (the "wait" flag of play).
+  void waitForStop();
   std::shared_ptr<Screen> screen() const { return screen_; }
 
  private:
@@ -78,8 +81,10 @@ class Device {
   bool push(Pic pic);  // false when the job was cancelled
   bool late(int number) const;  // lock held
   double clockFrame(std::chrono::steady_clock::time_point now) const;  // lock held
-  std::chrono::steady_clock::time_point dueTime(int number) const;     // lock held
+  std::chrono::steady_clock::time_point dueTime(
+      int number, std::chrono::steady_clock::time_point now) const;  // lock held
   void rebaseClock();                                                  // lock held
+  void startAudio();                                                   // lock held
   void present(const Pic& pic);                                        // lock held
 
   QString hostPath_;
@@ -90,6 +95,9 @@ class Device {
   int bits_ = 24;
   std::shared_ptr<Screen> screen_ = std::make_shared<Screen>();
   std::unique_ptr<VideoDecoder> decoder_;  // used by the decoder thread once open
+  std::unique_ptr<AudioOutput> audio_;     // null when the file has no sound to play
+  double startSeconds_ = 0;
+  bool audioClock_ = false;  // the sound is the master clock (forward at normal speed)
 
   mutable std::mutex m_;
   std::condition_variable decodeCv_, presentCv_, queueCv_, shownCv_;

@@ -182,10 +182,11 @@ unsigned frameArg(Words& w, const Device& d, int* out) {
 unsigned cmdPlay(Entry& e, const QString& alias, Words& w) {
   Device& d = *e.device;
   int from = -1, to = -1;
-  bool reverse = false, fullscreen = false;
+  bool reverse = false, fullscreen = false, wait = false;
   while (!w.atEnd()) {
     unsigned err = NoError;
-    if (w.accept("from")) err = frameArg(w, d, &from);
+    if (w.accept("wait")) wait = true;
+    else if (w.accept("from")) err = frameArg(w, d, &from);
     else if (w.accept("to")) err = frameArg(w, d, &to);
     else if (w.accept("reverse")) reverse = true;
     else if (w.accept("fullscreen")) fullscreen = true;
@@ -198,6 +199,7 @@ unsigned cmdPlay(Entry& e, const QString& alias, Words& w) {
   if (fullscreen) showFullScreen(e, alias);
   else if (e.view && e.style != u"child") e.view->show();
   d.play(from, to);
+  if (wait) d.waitForStop();  // blocks by its nature, as the system's "wait" does
   return NoError;
 }
 

@@ -17,7 +17,7 @@ QString makeClip(const QString& dir, const ClipSpec& spec) {
           .arg(spec.frames * 2)  // the frame count below cuts it
           .arg(kBits);
   QStringList args{"-loglevel", "error", "-y", "-f", "lavfi", "-i", pattern + spec.extraFilter};
-  args << "-frames:v" << QString::number(spec.frames) << spec.codecArgs << path;
+  args << spec.codecArgs << "-frames:v" << QString::number(spec.frames) << path;
   QProcess p;
   p.start(QStringLiteral("ffmpeg"), args);
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return QString();

@@ -9,7 +9,7 @@ namespace mcitest {
 
 struct ClipSpec {
   const char* name;       // file name, its extension chooses the container
-  QStringList codecArgs;  // encoder options for the ffmpeg tool
+  QStringList codecArgs;  // further inputs and encoder options for the ffmpeg tool
   int frames = 60;
   const char* rate = "25";
   QString extraFilter;    // appended to the pattern filter (e.g. gaps in the timestamps)

@@ -199,6 +199,24 @@ TEST_F(Commands, SpeedAndVolumeAreKept) {
   }
 }
 
+TEST_F(Commands, PlayWithSoundFollowsItsClockAndWaits) {
+  const QString path = mcitest::makeClip(
+      dir_->path(), {"sound.avi", {"-f", "lavfi", "-i", "sine=f=440:d=4", "-c:v", "mjpeg",
+                                   "-c:a", "pcm_s16le", "-shortest"}, 50, "25", {}});
+  ASSERT_FALSE(path.isEmpty());
+  ASSERT_EQ(send("open " + path + " alias s"), "");
+  EXPECT_EQ(send("setaudio s volume to 250"), "");
+  // Normal speed: the sound is the clock; "wait" returns when the range is played.
+  EXPECT_EQ(send("play s from 10 to 22 wait"), "");
+  EXPECT_EQ(send("status s mode"), "stopped");
+  EXPECT_EQ(send("status s position"), "22");
+  // Another speed mutes the sound; the system clock drives the pictures.
+  EXPECT_EQ(send("set s speed 4000"), "");
+  EXPECT_EQ(send("play s from 22 to 49 wait"), "");
+  EXPECT_EQ(send("status s position"), "49");
+  EXPECT_EQ(send("close s"), "");
+}
+
 TEST_F(Commands, SeveralDevicesByAlias) {
   ASSERT_EQ(send("open \"" + mpeg_ + "\" type mpegvideo alias second"), "");
   EXPECT_EQ(send("seek v to 10"), "");
