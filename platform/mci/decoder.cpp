@@ -171,16 +171,23 @@ struct VideoDecoder::Impl {
   // duration the demuxer estimates may be short by several pictures). -1 when none.
   int lastPictureNumber(int64_t estimate) {
     const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
+    // Only the times matter here: skip the costly part of decoding the pictures.
+    dec->skip_idct = AVDISCARD_ALL;
+    dec->skip_loop_filter = AVDISCARD_ALL;
+    int last = -1;
     for (int64_t back = 3 * second;; back *= 2) {
       const int64_t target = estimate - back;
       if (target <= 0) rewind(); else seekTs(toTs(target));
-      int last = -1;
       for (int m; (m = decodeNext()) >= 0;) {
         last = m;
         av_frame_unref(frame);
       }
-      if (last >= 0 || target <= 0) return last;
+      if (last >= 0 || target <= 0) break;
     }
+    dec->skip_idct = AVDISCARD_DEFAULT;
+    dec->skip_loop_filter = AVDISCARD_DEFAULT;
+    positioned = false;  // the pictures decoded here are not fit to show
+    return last;
   }
 
   // Decodes forward until the picture for n is held: the last one numbered <= n.
@@ -207,14 +214,15 @@ struct VideoDecoder::Impl {
       if (heldNumber >= 0) return true;
     }
     const int delay = std::max(dec->has_b_frames, 2);
-    int64_t back = 0;  // frames
-    const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
+    // In a program stream the first group after a seek is not trusted: start a second early.
+    int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
     for (;;) {
       const int64_t target = n - delay - back;
       if (target <= 0) rewind(); else seekTs(toTs(target));
       decodeTo(n);
       if (heldNumber >= 0 || target <= 0) break;
-      back = back == 0 ? second : back * 2;  // landed past the target: back off 1, 2, 4 s
+      // Landed past the target: back off 1, 2, 4 s.
+      back = back == 0 ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : back * 2;
     }
     if (heldNumber < 0 && pending->buf[0]) {  // nothing at or before n exists: use the first
       av_frame_move_ref(held, pending);

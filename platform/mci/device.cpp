@@ -60,8 +60,6 @@ unsigned Device::open(const QString& hostPath, MediaKind kind) {
   size_ = decoder_->size();
   bits_ = decoder_->bitsPerPel();
   startSeconds_ = decoder_->startSeconds();
-  audio_ = std::make_unique<AudioOutput>();
-  if (!audio_->open(hostPath)) audio_.reset();
   QImage first;
   if (!decoder_->pictureAt(0, &first)) return ErrInvalidFile;
   screen_->show(first, 0);
@@ -227,8 +225,16 @@ Clock::time_point Device::dueTime(int number, Clock::time_point now) const {
 
 // Sound plays only forward at normal speed; otherwise it is muted and the system clock rules.
 void Device::startAudio() {
-  if (!audio_) return;
   audioClock_ = playing_ && !paused_ && dir_ > 0 && speed_ == 1000;
+  if (audioClock_ && !audioTried_) {  // opened at the first play: seeks alone need no sound
+    audioTried_ = true;
+    audio_ = std::make_unique<AudioOutput>();
+    if (!audio_->open(hostPath_)) audio_.reset();
+  }
+  if (!audio_) {
+    audioClock_ = false;
+    return;
+  }
   if (audioClock_) {
     audio_->setVolume(volume_);
     audio_->start(startSeconds_ + clockFrame(Clock::now()) / fps_);

@@ -97,7 +97,8 @@ class Device {
   std::unique_ptr<VideoDecoder> decoder_;  // used by the decoder thread once open
   std::unique_ptr<AudioOutput> audio_;     // null when the file has no sound to play
   double startSeconds_ = 0;
-  bool audioClock_ = false;  // the sound is the master clock (forward at normal speed)
+  bool audioClock_ = false;
+  bool audioTried_ = false;  // the sound is the master clock (forward at normal speed)
 
   mutable std::mutex m_;
   std::condition_variable decodeCv_, presentCv_, queueCv_, shownCv_;
