@@ -323,6 +323,13 @@ bool VideoDecoder::pictureAt(int n, QImage* out, int* shown) {
   return d->convert(d->held, out);
 }
 
+int VideoDecoder::keyFrameAtOrBefore(int n) const {
+  if (!d->st || !d->aviContainer) return -1;  // only an AVI index is exact
+  const int i = av_index_search_timestamp(d->st, d->toTs(n), AVSEEK_FLAG_BACKWARD);
+  const AVIndexEntry* e = i < 0 ? nullptr : avformat_index_get_entry(d->st, i);
+  return e ? std::min(n, d->toFrame(e->timestamp)) : -1;
+}
+
 bool VideoDecoder::convertLast(QImage* out) {
   return d->heldNumber >= 0 && d->convert(d->held, out);
 }

@@ -10,7 +10,6 @@ namespace platform::mci {
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr size_t kQueuePictures = 6;
 // A reverse chunk is decoded forward and shown backward; its pictures stay in memory.
 constexpr qsizetype kReverseChunkBytes = 96 << 20;
 }  // namespace
@@ -86,7 +85,9 @@ void Device::play(int from, int to) {
     position_ = from;
     basePos_ = from;
     baseTime_ = Clock::now();
-    startAudio();
+    clockStarted_ = false;
+    audioClock_ = false;
+    if (audio_) audio_->stop();
   }
   queueCv_.notify_all();
   decodeCv_.notify_all();
@@ -226,11 +227,6 @@ Clock::time_point Device::dueTime(int number, Clock::time_point now) const {
 // Sound plays only forward at normal speed; otherwise it is muted and the system clock rules.
 void Device::startAudio() {
   audioClock_ = playing_ && !paused_ && dir_ > 0 && speed_ == 1000;
-  if (audioClock_ && !audioTried_) {  // opened at the first play: seeks alone need no sound
-    audioTried_ = true;
-    audio_ = std::make_unique<AudioOutput>();
-    if (!audio_->open(hostPath_)) audio_.reset();
-  }
   if (!audio_) {
     audioClock_ = false;
     return;
@@ -266,9 +262,9 @@ void Device::present(const Pic& pic) {
 
 // ---- decoder thread ----
 
-bool Device::push(Pic pic) {
+bool Device::push(Pic pic, size_t capacity) {
   std::unique_lock l(m_);
-  queueCv_.wait(l, [&] { return quit_ || serial_ != pic.serial || queue_.size() < kQueuePictures; });
+  queueCv_.wait(l, [&] { return quit_ || serial_ != pic.serial || queue_.size() < capacity; });
   if (quit_ || serial_ != pic.serial) return false;
   queue_.push_back(std::move(pic));
   l.unlock();
@@ -298,10 +294,14 @@ void Device::produceForward(unsigned serial, int from, int to) {
 
 void Device::produceReverse(unsigned serial, int from, int to) {
   const qsizetype frameBytes = std::max<qsizetype>(1, 4LL * size_.width() * size_.height());
-  const int chunk = static_cast<int>(std::clamp<qsizetype>(kReverseChunkBytes / frameBytes, 4,
-                                                           std::max(8.0, 2 * fps_)));
-  for (int end = from; end >= to;) {
-    const int start = std::max(to, end - chunk + 1);
+  const int chunk = static_cast<int>(std::clamp<qsizetype>(kReverseChunkBytes / frameBytes, 4, 300));
+  // A chunk reaches back to its key frame when the index names one within reach: those
+  // pictures are decoded anyway. Without an index, small chunks first, so that the first
+  // pictures come at once. A whole chunk may wait in the queue while the next is decoded.
+  for (int end = from, size = std::min(chunk, 8); end >= to; size = std::min(chunk, size * 2)) {
+    const int key = decoder_->keyFrameAtOrBefore(end);
+    const int start = key >= 0 ? std::max({to, key, end - chunk + 1})
+                               : std::max(to, end - size + 1);
     std::vector<Pic> pics;
     QImage img;
     if (!decoder_->pictureAt(start, &img)) break;
@@ -314,11 +314,11 @@ void Device::produceReverse(unsigned serial, int from, int to) {
         if (serial_ != serial) return;
         skip = late(it->number) && it->number != to;
       }
-      if (!skip && !push(*it)) return;
+      if (!skip && !push(*it, static_cast<size_t>(chunk) + kQueuePictures)) return;
     }
     end = start - 1;
   }
-  push({serial, -1, QImage(), true});
+  push({serial, -1, QImage(), true}, static_cast<size_t>(chunk) + kQueuePictures);
 }
 
 void Device::decodeLoop() {
@@ -372,6 +372,22 @@ void Device::presentLoop() {
       continue;
     }
     const auto now = Clock::now();
+    if (!clockStarted_) {  // the clock starts with the first picture, however long it took
+      if (!audioTried_ && dir_ > 0 && speed_ == 1000) {
+        // Sound is opened at the first play (seeks alone need none), off the lock.
+        audioTried_ = true;
+        l.unlock();
+        auto audio = std::make_unique<AudioOutput>();
+        const bool ok = audio->open(hostPath_);
+        l.lock();
+        if (ok) audio_ = std::move(audio);
+        continue;
+      }
+      clockStarted_ = true;
+      basePos_ = front.number;
+      baseTime_ = now;
+      startAudio();
+    }
     const auto due = dueTime(front.number, now);
     if (now < due) {
       presentCv_.wait_until(l, due);

@@ -73,12 +73,14 @@ class Device {
     bool end;
   };
   enum class Job { None, Show, Play };
+  static constexpr size_t kQueuePictures = 6;  // forward: decoded ahead of the clock
 
   void decodeLoop();
   void presentLoop();
   void produceForward(unsigned serial, int from, int to);
   void produceReverse(unsigned serial, int from, int to);
-  bool push(Pic pic);  // false when the job was cancelled
+  // Waits for room below capacity; false when the job was cancelled.
+  bool push(Pic pic, size_t capacity = kQueuePictures);
   bool late(int number) const;  // lock held
   double clockFrame(std::chrono::steady_clock::time_point now) const;  // lock held
   std::chrono::steady_clock::time_point dueTime(
@@ -98,7 +100,8 @@ class Device {
   std::unique_ptr<AudioOutput> audio_;     // null when the file has no sound to play
   double startSeconds_ = 0;
   bool audioClock_ = false;
-  bool audioTried_ = false;  // the sound is the master clock (forward at normal speed)
+  bool audioTried_ = false;
+  bool clockStarted_ = false;  // set by the presenter at the first picture of a play  // the sound is the master clock (forward at normal speed)
 
   mutable std::mutex m_;
   std::condition_variable decodeCv_, presentCv_, queueCv_, shownCv_;
