@@ -276,7 +276,10 @@ void Device::produceForward(unsigned serial, int from, int to) {
   QImage img;
   if (decoder_->pictureAt(from, &img)) {
     if (!push({serial, from, img, false})) return;
-    for (int k; decoder_->next(nullptr, &k) && k <= to;) {
+    int last = from, lastDecoded = from;  // last pushed (img holds it), last decoded
+    for (int k; last < to && decoder_->next(nullptr, &k);) {
+      if (k > to) break;
+      lastDecoded = k;
       bool skip;
       {
         std::lock_guard g(m_);
@@ -286,7 +289,12 @@ void Device::produceForward(unsigned serial, int from, int to) {
       if (skip) continue;  // behind the clock: decoded, never converted
       decoder_->convertLast(&img);
       if (!push({serial, k, img, false})) return;
-      if (k == to) break;
+      last = k;
+    }
+    // "to" is an empty chunk (or past the last picture): it shows the picture before.
+    if (last < to) {
+      if (lastDecoded != last) decoder_->pictureAt(to, &img);
+      if (!push({serial, to, img, false})) return;
     }
   }
   push({serial, -1, QImage(), true});

@@ -90,3 +90,33 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureGolden, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& i) { return i.param.name; });
 
 }  // namespace
+
+namespace {
+
+TEST(FixturePlay, PlayingOntoEmptyChunksStopsThereWithThePictureBefore) {
+  testsupport::SandBoxDir dir;
+  const QString path = dir.file("gaps.avi");
+  ASSERT_TRUE(fixtures::writeClip(path, {VideoCodec::Mjpeg, 160, 120, {15, 1}, 20,
+                                         AudioKind::None, {6, 7, 19}}));
+  ASSERT_EQ(send("open " + path + " alias g"), "");
+  const int hdc = gdi::registerSurface(QSize(160, 120));
+  auto shown = [&] {
+    EXPECT_EQ(send(QStringLiteral("update g hdc %1").arg(hdc)), "");
+    return fixtures::readFrameNumber(gdi::surfaceImage(hdc).convertToFormat(QImage::Format_RGB888));
+  };
+  ASSERT_EQ(send("set g speed 10000"), "");
+  struct Row { const char* play; int position, picture; } rows[] = {
+      {"play g from 2 to 7 wait", 7, 5},    // to is empty: the picture before
+      {"play g from 8 wait", 19, 18},       // the last frame is an empty chunk
+      {"play g from 12 to 6 reverse wait", 6, 5},
+  };
+  for (const Row& r : rows) {
+    ASSERT_EQ(send(r.play), "");
+    EXPECT_EQ(send("status g position").toInt(), r.position) << r.play;
+    EXPECT_EQ(shown(), r.picture) << r.play;
+  }
+  gdi::unregisterSurface(hdc);
+  EXPECT_EQ(send("close g"), "");
+}
+
+}  // namespace
