@@ -43,6 +43,7 @@ struct VideoDecoder::Impl {
   // parser meets the next key picture, so there the second key picture is the first trusted.
   int keysToSkip = 0;
   int keysSeen = 0;
+  int skipBefore = -1;  // frame number before which unreferenced pictures are skipped
   int dropped = 0;
   bool demuxEnd = false;
   bool decoderEnd = false;
@@ -87,6 +88,9 @@ struct VideoDecoder::Impl {
       }
       const bool ours = pkt->stream_index == st->index && pkt->size > 0;
       if (ours) {
+        // Far before the target, pictures nothing refers to need not be decoded at all.
+        const bool far = skipBefore >= 0 && pkt->dts != AV_NOPTS_VALUE && toFrame(pkt->dts) < skipBefore;
+        dec->skip_frame = far ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         const int s = avcodec_send_packet(dec, pkt);
         av_packet_unref(pkt);
         if (s == AVERROR(EAGAIN)) return true;  // cannot happen after receive drained
@@ -192,6 +196,13 @@ struct VideoDecoder::Impl {
 
   // Decodes forward until the picture for n is held: the last one numbered <= n.
   void decodeTo(int n) {
+    // AVI timestamps are exact index positions: safe to judge "far" by them.
+    skipBefore = aviContainer ? n - 2 * (dec->has_b_frames + 2) : -1;
+    decodeToTarget(n);
+    skipBefore = -1;
+  }
+
+  void decodeToTarget(int n) {
     while (heldNumber < n) {
       const int m = decodeNext();
       if (m < 0) return;
