@@ -30,6 +30,7 @@ struct Entry {
   int id = 0;
   std::unique_ptr<Device> device;
   QString style;  // "", "child", "overlapped", "popup"
+  QString title;  // file-name part of the path as the open command gave it
   QPointer<VideoView> view;
   QPointer<VideoView> fullView;
 };
@@ -96,7 +97,7 @@ unsigned makeView(Entry& e, WId parentHandle) {
   } else if (e.style == u"overlapped" || e.style == u"popup") {
     e.view = new VideoView(e.device->screen(), nullptr);
     e.view->setAttribute(Qt::WA_DeleteOnClose, false);
-    e.view->setWindowTitle(QFileInfo(e.device->hostPath()).fileName());
+    e.view->setWindowTitle(e.title);
     if (e.style == u"popup") e.view->setWindowFlag(Qt::FramelessWindowHint);
     e.view->resize(e.device->size());
   }
@@ -112,7 +113,7 @@ void showFullScreen(Entry& e, const QString& alias) {
   if (!haveWidgets()) return;
   if (!e.fullView) {
     e.fullView = new VideoView(e.device->screen(), nullptr);
-    e.fullView->setWindowTitle(QFileInfo(e.device->hostPath()).fileName());
+    e.fullView->setWindowTitle(e.title);
     e.fullView->onClick = [alias] { mciSendString(QStringLiteral("stop ") + alias); };
   }
   e.fullView->showFullScreen();
@@ -163,6 +164,8 @@ unsigned cmdOpen(Words& w, QString*) {
   static int nextId = 0;
   e->id = ++nextId;
   e->style = style;
+  // The player finds the window by the file name of the path it opened (a short name).
+  e->title = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
   e->device = std::make_unique<Device>();
   if (const unsigned err = e->device->open(hostPathOf(path), kind)) return err;
   if (const unsigned err = makeView(*e, parent)) return err;
