@@ -121,8 +121,10 @@ void Device::resume() {
 void Device::stop() {
   {
     std::lock_guard g(m_);
-    ++serial_;
-    queue_.clear();
+    if (playing_) {  // a pending seek goes on: its picture is still wanted
+      ++serial_;
+      queue_.clear();
+    }
     playing_ = paused_ = false;
     if (audio_) audio_->stop();
   }

@@ -186,6 +186,11 @@ TEST_F(Commands, StopAndSeekEndPlaying) {
   EXPECT_EQ(send("status v position"), "20");
   EXPECT_EQ(shown(), 20);
   EXPECT_EQ(send("status v mode"), "stopped");
+  // A stop right after a seek leaves the sought picture coming.
+  ASSERT_EQ(send("seek v to 44"), "");
+  ASSERT_EQ(send("stop v"), "");
+  EXPECT_EQ(shown(), 44);
+  EXPECT_EQ(send("status v mode"), "stopped");
 }
 
 TEST_F(Commands, SpeedAndVolumeAreKept) {
