@@ -344,12 +344,10 @@ void Device::decodeLoop() {
       QImage img;
       const bool ok = decoder_->pictureAt(from, &img);
       l.lock();
-      if (serial_ == serial) {
-        seeking_ = false;
-        l.unlock();
+      if (serial_ == serial) {  // the picture is on show before the seek counts as done
         if (ok) screen_->show(img, from);
+        seeking_ = false;
         shownCv_.notify_all();
-        l.lock();
       }
       continue;
     }
@@ -413,10 +411,8 @@ void Device::presentLoop() {
     Pic pic = std::move(front);
     queue_.pop_front();
     queueCv_.notify_all();
+    screen_->show(pic.image, pic.number);  // before the position names it
     present(pic);
-    l.unlock();
-    screen_->show(pic.image, pic.number);
-    l.lock();
   }
 }
 

@@ -23,7 +23,8 @@ class Screen {
  public:
   void show(const QImage& image, int number);
   QImage image() const;
-  // Called on the thread that showed a new picture; set before pictures flow.
+  // Called on the thread that showed a new picture, with the device's lock held: it must
+  // only post work elsewhere (it may not call the device). Set before pictures flow.
   void setListener(std::function<void()> listener);
 
  private:
