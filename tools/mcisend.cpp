@@ -60,7 +60,13 @@ int main(int argc, char** argv) {
       commands << QString::fromLocal8Bit(line.c_str()).trimmed();
   }
   std::unique_ptr<QCoreApplication> app;
-  if (needsWindows(commands)) app = std::make_unique<QApplication>(argc, argv);
+  if (needsWindows(commands)) {
+    // Windows without a display are drawn offscreen: the commands still work.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+  }
   else app = std::make_unique<QCoreApplication>(argc, argv);
 
   QTextStream out(stdout);

@@ -43,6 +43,7 @@ struct VideoDecoder::Impl {
   // parser meets the next key picture, so there the second key picture is the first trusted.
   int keysToSkip = 0;
   int keysSeen = 0;
+  int skipBefore = -1;  // frame number before which unreferenced pictures are skipped
   int dropped = 0;
   bool demuxEnd = false;
   bool decoderEnd = false;
@@ -87,6 +88,9 @@ struct VideoDecoder::Impl {
       }
       const bool ours = pkt->stream_index == st->index && pkt->size > 0;
       if (ours) {
+        // Far before the target, pictures nothing refers to need not be decoded at all.
+        const bool far = skipBefore >= 0 && pkt->dts != AV_NOPTS_VALUE && toFrame(pkt->dts) < skipBefore;
+        dec->skip_frame = far ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         const int s = avcodec_send_packet(dec, pkt);
         av_packet_unref(pkt);
         if (s == AVERROR(EAGAIN)) return true;  // cannot happen after receive drained
@@ -171,20 +175,34 @@ struct VideoDecoder::Impl {
   // duration the demuxer estimates may be short by several pictures). -1 when none.
   int lastPictureNumber(int64_t estimate) {
     const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
+    // Only the times matter here: skip the costly part of decoding the pictures.
+    dec->skip_idct = AVDISCARD_ALL;
+    dec->skip_loop_filter = AVDISCARD_ALL;
+    int last = -1;
     for (int64_t back = 3 * second;; back *= 2) {
       const int64_t target = estimate - back;
       if (target <= 0) rewind(); else seekTs(toTs(target));
-      int last = -1;
       for (int m; (m = decodeNext()) >= 0;) {
         last = m;
         av_frame_unref(frame);
       }
-      if (last >= 0 || target <= 0) return last;
+      if (last >= 0 || target <= 0) break;
     }
+    dec->skip_idct = AVDISCARD_DEFAULT;
+    dec->skip_loop_filter = AVDISCARD_DEFAULT;
+    positioned = false;  // the pictures decoded here are not fit to show
+    return last;
   }
 
   // Decodes forward until the picture for n is held: the last one numbered <= n.
   void decodeTo(int n) {
+    // AVI timestamps are exact index positions: safe to judge "far" by them.
+    skipBefore = aviContainer ? n - 2 * (dec->has_b_frames + 2) : -1;
+    decodeToTarget(n);
+    skipBefore = -1;
+  }
+
+  void decodeToTarget(int n) {
     while (heldNumber < n) {
       const int m = decodeNext();
       if (m < 0) return;
@@ -207,14 +225,15 @@ struct VideoDecoder::Impl {
       if (heldNumber >= 0) return true;
     }
     const int delay = std::max(dec->has_b_frames, 2);
-    int64_t back = 0;  // frames
-    const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
+    // In a program stream the first group after a seek is not trusted: start a second early.
+    int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
     for (;;) {
       const int64_t target = n - delay - back;
       if (target <= 0) rewind(); else seekTs(toTs(target));
       decodeTo(n);
       if (heldNumber >= 0 || target <= 0) break;
-      back = back == 0 ? second : back * 2;  // landed past the target: back off 1, 2, 4 s
+      // Landed past the target: back off 1, 2, 4 s.
+      back = back == 0 ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : back * 2;
     }
     if (heldNumber < 0 && pending->buf[0]) {  // nothing at or before n exists: use the first
       av_frame_move_ref(held, pending);
@@ -294,6 +313,9 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
 }
 
 int VideoDecoder::length() const { return d->length; }
+double VideoDecoder::startSeconds() const {
+  return d->st ? d->startTs * av_q2d(d->st->time_base) : 0;
+}
 double VideoDecoder::frameRate() const { return av_q2d(d->fps); }
 QSize VideoDecoder::size() const {
   return d->dec ? QSize(d->dec->width, d->dec->height) : QSize();
@@ -310,6 +332,13 @@ bool VideoDecoder::pictureAt(int n, QImage* out, int* shown) {
   if (!positionAt(n)) return false;
   if (shown) *shown = d->heldNumber;
   return d->convert(d->held, out);
+}
+
+int VideoDecoder::keyFrameAtOrBefore(int n) const {
+  if (!d->st || !d->aviContainer) return -1;  // only an AVI index is exact
+  const int i = av_index_search_timestamp(d->st, d->toTs(n), AVSEEK_FLAG_BACKWARD);
+  const AVIndexEntry* e = i < 0 ? nullptr : avformat_index_get_entry(d->st, i);
+  return e ? std::min(n, d->toFrame(e->timestamp)) : -1;
 }
 
 bool VideoDecoder::convertLast(QImage* out) {

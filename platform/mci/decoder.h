@@ -23,6 +23,7 @@ class VideoDecoder {
   int length() const;         // frames
   double frameRate() const;   // frames per second
   QSize size() const;         // pixels
+  double startSeconds() const;  // file time of frame 0
   int bitsPerPel() const;
   MediaKind kind() const;
 
@@ -33,6 +34,8 @@ class VideoDecoder {
   // The picture after the last one given, in presentation order; false at the end.
   // out may be null: the picture is then decoded but not converted.
   bool next(QImage* out, int* number);
+  // The nearest key frame at or before n known from the file's index; -1 when unknown.
+  int keyFrameAtOrBefore(int n) const;
   // Converts the picture that pictureAt or next decoded last.
   bool convertLast(QImage* out);
   // Like pictureAt/next without converting the picture (for skipping and measuring).

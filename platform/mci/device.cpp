@@ -10,7 +10,6 @@ namespace platform::mci {
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr size_t kQueuePictures = 6;
 // A reverse chunk is decoded forward and shown backward; its pictures stay in memory.
 constexpr qsizetype kReverseChunkBytes = 96 << 20;
 }  // namespace
@@ -59,6 +58,7 @@ unsigned Device::open(const QString& hostPath, MediaKind kind) {
   fps_ = decoder_->frameRate();
   size_ = decoder_->size();
   bits_ = decoder_->bitsPerPel();
+  startSeconds_ = decoder_->startSeconds();
   QImage first;
   if (!decoder_->pictureAt(0, &first)) return ErrInvalidFile;
   screen_->show(first, 0);
@@ -85,6 +85,9 @@ void Device::play(int from, int to) {
     position_ = from;
     basePos_ = from;
     baseTime_ = Clock::now();
+    clockStarted_ = false;
+    audioClock_ = false;
+    if (audio_) audio_->stop();
   }
   queueCv_.notify_all();
   decodeCv_.notify_all();
@@ -96,6 +99,7 @@ void Device::pause() {
   if (playing_ && !paused_) {
     basePos_ = position_;  // the clock stands at the picture on show
     paused_ = true;
+    if (audio_) audio_->setPaused(true);
   } else if (!playing_) {
     paused_ = true;
   }
@@ -106,7 +110,10 @@ void Device::resume() {
     std::lock_guard g(m_);
     if (!paused_) return;
     paused_ = false;
-    if (playing_) rebaseClock();
+    if (playing_) {
+      rebaseClock();
+      startAudio();
+    }
   }
   presentCv_.notify_all();
 }
@@ -114,9 +121,12 @@ void Device::resume() {
 void Device::stop() {
   {
     std::lock_guard g(m_);
-    ++serial_;
-    queue_.clear();
+    if (playing_) {  // a pending seek goes on: its picture is still wanted
+      ++serial_;
+      queue_.clear();
+    }
     playing_ = paused_ = false;
+    if (audio_) audio_->stop();
   }
   queueCv_.notify_all();
   presentCv_.notify_all();
@@ -133,6 +143,7 @@ void Device::seek(int frame) {
     jobFrom_ = frame;
     position_ = frame;
     seeking_ = true;
+    if (audio_) audio_->stop();
   }
   queueCv_.notify_all();
   decodeCv_.notify_all();
@@ -142,11 +153,13 @@ void Device::seek(int frame) {
 void Device::setSpeed(int speed) {
   {
     std::lock_guard g(m_);
-    if (playing_ && !paused_) {
+    const bool running = playing_ && !paused_;
+    if (running) {
       basePos_ = clockFrame(Clock::now());
       baseTime_ = Clock::now();
     }
     speed_ = speed;
+    if (running) startAudio();
   }
   presentCv_.notify_all();
 }
@@ -159,6 +172,7 @@ int Device::speed() const {
 void Device::setVolume(int volume) {
   std::lock_guard g(m_);
   volume_ = volume;
+  if (audio_) audio_->setVolume(volume);
 }
 
 int Device::volume() const {
@@ -188,19 +202,43 @@ bool Device::waitForPicture(int timeoutMs) {
   return shownCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return !seeking_; });
 }
 
+void Device::waitForStop() {
+  std::unique_lock l(m_);
+  shownCv_.wait(l, [&] { return !playing_ || paused_ || quit_; });
+}
+
 // ---- clock (lock held) ----
 
 double Device::clockFrame(Clock::time_point now) const {
   if (!playing_ || paused_) return basePos_;
+  if (audioClock_) {
+    const double heard = audio_->clock();
+    if (heard >= 0) return (heard - startSeconds_) * fps_;
+  }
   const double seconds = std::chrono::duration<double>(now - baseTime_).count();
   return basePos_ + dir_ * seconds * fps_ * speed_ / 1000.0;
 }
 
-Clock::time_point Device::dueTime(int number) const {
-  if (speed_ <= 0) return baseTime_;  // unpaced: every picture is due at once
-  const double seconds = (number - basePos_) * dir_ / (fps_ * speed_ / 1000.0);
-  return baseTime_ + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(std::max(0.0, seconds)));
+Clock::time_point Device::dueTime(int number, Clock::time_point now) const {
+  if (speed_ <= 0) return now;  // unpaced: every picture is due at once
+  const double seconds = (number - clockFrame(now)) * dir_ / (fps_ * speed_ / 1000.0);
+  return now + std::chrono::duration_cast<Clock::duration>(
+                   std::chrono::duration<double>(std::max(0.0, seconds)));
+}
+
+// Sound plays only forward at normal speed; otherwise it is muted and the system clock rules.
+void Device::startAudio() {
+  audioClock_ = playing_ && !paused_ && dir_ > 0 && speed_ == 1000;
+  if (!audio_) {
+    audioClock_ = false;
+    return;
+  }
+  if (audioClock_) {
+    audio_->setVolume(volume_);
+    audio_->start(startSeconds_ + clockFrame(Clock::now()) / fps_);
+  } else {
+    audio_->stop();
+  }
 }
 
 void Device::rebaseClock() {
@@ -219,14 +257,16 @@ void Device::present(const Pic& pic) {
   if ((dir_ > 0 && pic.number >= playTo_) || (dir_ < 0 && pic.number <= playTo_)) {
     position_ = playTo_;
     playing_ = paused_ = false;
+    if (audio_) audio_->stop();
+    shownCv_.notify_all();
   }
 }
 
 // ---- decoder thread ----
 
-bool Device::push(Pic pic) {
+bool Device::push(Pic pic, size_t capacity) {
   std::unique_lock l(m_);
-  queueCv_.wait(l, [&] { return quit_ || serial_ != pic.serial || queue_.size() < kQueuePictures; });
+  queueCv_.wait(l, [&] { return quit_ || serial_ != pic.serial || queue_.size() < capacity; });
   if (quit_ || serial_ != pic.serial) return false;
   queue_.push_back(std::move(pic));
   l.unlock();
@@ -238,7 +278,10 @@ void Device::produceForward(unsigned serial, int from, int to) {
   QImage img;
   if (decoder_->pictureAt(from, &img)) {
     if (!push({serial, from, img, false})) return;
-    for (int k; decoder_->next(nullptr, &k) && k <= to;) {
+    int last = from, lastDecoded = from;  // last pushed (img holds it), last decoded
+    for (int k; last < to && decoder_->next(nullptr, &k);) {
+      if (k > to) break;
+      lastDecoded = k;
       bool skip;
       {
         std::lock_guard g(m_);
@@ -248,7 +291,12 @@ void Device::produceForward(unsigned serial, int from, int to) {
       if (skip) continue;  // behind the clock: decoded, never converted
       decoder_->convertLast(&img);
       if (!push({serial, k, img, false})) return;
-      if (k == to) break;
+      last = k;
+    }
+    // "to" is an empty chunk (or past the last picture): it shows the picture before.
+    if (last < to) {
+      if (lastDecoded != last) decoder_->pictureAt(to, &img);
+      if (!push({serial, to, img, false})) return;
     }
   }
   push({serial, -1, QImage(), true});
@@ -256,10 +304,14 @@ void Device::produceForward(unsigned serial, int from, int to) {
 
 void Device::produceReverse(unsigned serial, int from, int to) {
   const qsizetype frameBytes = std::max<qsizetype>(1, 4LL * size_.width() * size_.height());
-  const int chunk = static_cast<int>(std::clamp<qsizetype>(kReverseChunkBytes / frameBytes, 4,
-                                                           std::max(8.0, 2 * fps_)));
-  for (int end = from; end >= to;) {
-    const int start = std::max(to, end - chunk + 1);
+  const int chunk = static_cast<int>(std::clamp<qsizetype>(kReverseChunkBytes / frameBytes, 4, 300));
+  // A chunk reaches back to its key frame when the index names one within reach: those
+  // pictures are decoded anyway. Without an index, small chunks first, so that the first
+  // pictures come at once. A whole chunk may wait in the queue while the next is decoded.
+  for (int end = from, size = std::min(chunk, 8); end >= to; size = std::min(chunk, size * 2)) {
+    const int key = decoder_->keyFrameAtOrBefore(end);
+    const int start = key >= 0 ? std::max({to, key, end - chunk + 1})
+                               : std::max(to, end - size + 1);
     std::vector<Pic> pics;
     QImage img;
     if (!decoder_->pictureAt(start, &img)) break;
@@ -272,11 +324,11 @@ void Device::produceReverse(unsigned serial, int from, int to) {
         if (serial_ != serial) return;
         skip = late(it->number) && it->number != to;
       }
-      if (!skip && !push(*it)) return;
+      if (!skip && !push(*it, static_cast<size_t>(chunk) + kQueuePictures)) return;
     }
     end = start - 1;
   }
-  push({serial, -1, QImage(), true});
+  push({serial, -1, QImage(), true}, static_cast<size_t>(chunk) + kQueuePictures);
 }
 
 void Device::decodeLoop() {
@@ -292,12 +344,10 @@ void Device::decodeLoop() {
       QImage img;
       const bool ok = decoder_->pictureAt(from, &img);
       l.lock();
-      if (serial_ == serial) {
-        seeking_ = false;
-        l.unlock();
+      if (serial_ == serial) {  // the picture is on show before the seek counts as done
         if (ok) screen_->show(img, from);
+        seeking_ = false;
         shownCv_.notify_all();
-        l.lock();
       }
       continue;
     }
@@ -324,18 +374,36 @@ void Device::presentLoop() {
     }
     if (front.end) {  // the file ended before the play range did
       playing_ = false;
+      if (audio_) audio_->stop();
+      shownCv_.notify_all();
       queue_.pop_front();
       continue;
     }
     const auto now = Clock::now();
-    const auto due = dueTime(front.number);
+    if (!clockStarted_) {  // the clock starts with the first picture, however long it took
+      if (!audioTried_ && dir_ > 0 && speed_ == 1000) {
+        // Sound is opened at the first play (seeks alone need none), off the lock.
+        audioTried_ = true;
+        l.unlock();
+        auto audio = std::make_unique<AudioOutput>();
+        const bool ok = audio->open(hostPath_);
+        l.lock();
+        if (ok) audio_ = std::move(audio);
+        continue;
+      }
+      clockStarted_ = true;
+      basePos_ = front.number;
+      baseTime_ = now;
+      startAudio();
+    }
+    const auto due = dueTime(front.number, now);
     if (now < due) {
       presentCv_.wait_until(l, due);
       continue;
     }
     // Late and the next one is due too: drop this one.
     if (speed_ > 0 && queue_.size() > 1 && !queue_[1].end && front.number != playTo_ &&
-        dueTime(queue_[1].number) <= now) {
+        dueTime(queue_[1].number, now) <= now) {
       queue_.pop_front();
       queueCv_.notify_all();
       continue;
@@ -343,10 +411,8 @@ void Device::presentLoop() {
     Pic pic = std::move(front);
     queue_.pop_front();
     queueCv_.notify_all();
+    screen_->show(pic.image, pic.number);  // before the position names it
     present(pic);
-    l.unlock();
-    screen_->show(pic.image, pic.number);
-    l.lock();
   }
 }
 

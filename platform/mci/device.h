@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/mci/audio.h"
 #include "platform/mci/decoder.h"
 
 namespace platform::mci {
@@ -22,7 +23,8 @@ class Screen {
  public:
   void show(const QImage& image, int number);
   QImage image() const;
-  // Called on the thread that showed a new picture; set before pictures flow.
+  // Called on the thread that showed a new picture, with the device's lock held: it must
+  // only post work elsewhere (it may not call the device). Set before pictures flow.
   void setListener(std::function<void()> listener);
 
  private:
@@ -60,6 +62,8 @@ class Device {
   bool reverse() const;
   // Waits until the picture of the last seek is on show; false on timeout.
   bool waitForPicture(int timeoutMs);
+  // Waits until playing ends (the "wait" flag of play).
+  void waitForStop();
   std::shared_ptr<Screen> screen() const { return screen_; }
 
  private:
@@ -70,16 +74,20 @@ class Device {
     bool end;
   };
   enum class Job { None, Show, Play };
+  static constexpr size_t kQueuePictures = 6;  // forward: decoded ahead of the clock
 
   void decodeLoop();
   void presentLoop();
   void produceForward(unsigned serial, int from, int to);
   void produceReverse(unsigned serial, int from, int to);
-  bool push(Pic pic);  // false when the job was cancelled
+  // Waits for room below capacity; false when the job was cancelled.
+  bool push(Pic pic, size_t capacity = kQueuePictures);
   bool late(int number) const;  // lock held
   double clockFrame(std::chrono::steady_clock::time_point now) const;  // lock held
-  std::chrono::steady_clock::time_point dueTime(int number) const;     // lock held
+  std::chrono::steady_clock::time_point dueTime(
+      int number, std::chrono::steady_clock::time_point now) const;  // lock held
   void rebaseClock();                                                  // lock held
+  void startAudio();                                                   // lock held
   void present(const Pic& pic);                                        // lock held
 
   QString hostPath_;
@@ -90,6 +98,11 @@ class Device {
   int bits_ = 24;
   std::shared_ptr<Screen> screen_ = std::make_shared<Screen>();
   std::unique_ptr<VideoDecoder> decoder_;  // used by the decoder thread once open
+  std::unique_ptr<AudioOutput> audio_;     // null when the file has no sound to play
+  double startSeconds_ = 0;
+  bool audioClock_ = false;
+  bool audioTried_ = false;
+  bool clockStarted_ = false;  // set by the presenter at the first picture of a play  // the sound is the master clock (forward at normal speed)
 
   mutable std::mutex m_;
   std::condition_variable decodeCv_, presentCv_, queueCv_, shownCv_;

@@ -13,6 +13,12 @@
 #include "platform/mci/device.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/window.h"
+#if __has_include("platform/paths.h")  // the drive table, once it is part of the build
+#include "platform/paths.h"
+#define QO_HAVE_PATHS 1
+#else
+#define QO_HAVE_PATHS 0
+#endif
 
 namespace platform::mci {
 namespace {
@@ -24,6 +30,7 @@ struct Entry {
   int id = 0;
   std::unique_ptr<Device> device;
   QString style;  // "", "child", "overlapped", "popup"
+  QString title;  // file-name part of the path as the open command gave it
   QPointer<VideoView> view;
   QPointer<VideoView> fullView;
 };
@@ -33,8 +40,17 @@ std::map<QString, std::unique_ptr<Entry>>& devices() {  // key: alias folded to 
   return table;
 }
 
-// The one place where a path of a command becomes a host path.
-QString hostPathOf(const QString& path) { return path; }
+// The one place where a path of a command becomes a host path: a path starting with "/" is
+// a host path as it stands; any other is a Windows path (drive letter, short 8.3 names).
+QString hostPathOf(const QString& path) {
+  if (path.startsWith(u'/')) return path;
+#if QO_HAVE_PATHS
+  const QString host = paths::toHost(path);
+  return host.isEmpty() ? path : host;
+#else
+  return path;
+#endif
+}
 
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
@@ -81,7 +97,7 @@ unsigned makeView(Entry& e, WId parentHandle) {
   } else if (e.style == u"overlapped" || e.style == u"popup") {
     e.view = new VideoView(e.device->screen(), nullptr);
     e.view->setAttribute(Qt::WA_DeleteOnClose, false);
-    e.view->setWindowTitle(QFileInfo(e.device->hostPath()).fileName());
+    e.view->setWindowTitle(e.title);
     if (e.style == u"popup") e.view->setWindowFlag(Qt::FramelessWindowHint);
     e.view->resize(e.device->size());
   }
@@ -97,7 +113,7 @@ void showFullScreen(Entry& e, const QString& alias) {
   if (!haveWidgets()) return;
   if (!e.fullView) {
     e.fullView = new VideoView(e.device->screen(), nullptr);
-    e.fullView->setWindowTitle(QFileInfo(e.device->hostPath()).fileName());
+    e.fullView->setWindowTitle(e.title);
     e.fullView->onClick = [alias] { mciSendString(QStringLiteral("stop ") + alias); };
   }
   e.fullView->showFullScreen();
@@ -148,6 +164,8 @@ unsigned cmdOpen(Words& w, QString*) {
   static int nextId = 0;
   e->id = ++nextId;
   e->style = style;
+  // The player finds the window by the file name of the path it opened (a short name).
+  e->title = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
   e->device = std::make_unique<Device>();
   if (const unsigned err = e->device->open(hostPathOf(path), kind)) return err;
   if (const unsigned err = makeView(*e, parent)) return err;
@@ -182,10 +200,11 @@ unsigned frameArg(Words& w, const Device& d, int* out) {
 unsigned cmdPlay(Entry& e, const QString& alias, Words& w) {
   Device& d = *e.device;
   int from = -1, to = -1;
-  bool reverse = false, fullscreen = false;
+  bool reverse = false, fullscreen = false, wait = false;
   while (!w.atEnd()) {
     unsigned err = NoError;
-    if (w.accept("from")) err = frameArg(w, d, &from);
+    if (w.accept("wait")) wait = true;
+    else if (w.accept("from")) err = frameArg(w, d, &from);
     else if (w.accept("to")) err = frameArg(w, d, &to);
     else if (w.accept("reverse")) reverse = true;
     else if (w.accept("fullscreen")) fullscreen = true;
@@ -198,6 +217,7 @@ unsigned cmdPlay(Entry& e, const QString& alias, Words& w) {
   if (fullscreen) showFullScreen(e, alias);
   else if (e.view && e.style != u"child") e.view->show();
   d.play(from, to);
+  if (wait) d.waitForStop();  // blocks by its nature, as the system's "wait" does
   return NoError;
 }
 
