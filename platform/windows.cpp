@@ -36,7 +36,6 @@ class Connection {
   }
   ~Connection() {
     if (!dpy) return;
-    restoreSpareKeys();
     XCloseDisplay(dpy);
     ownDisplay = nullptr;
   }
@@ -47,17 +46,6 @@ class Connection {
     auto it = atoms.find(name);
     if (it != atoms.end()) return it->second;
     return atoms[name] = XInternAtom(dpy, name, False);
-  }
-
-  // Spare key codes that now carry a key symbol the keyboard map lacked, by symbol.
-  std::map<KeySym, KeyCode> spareKeys;
-  void restoreSpareKeys() {
-    for (const auto& [sym, code] : spareKeys) {
-      KeySym none[2] = {NoSymbol, NoSymbol};
-      XChangeKeyboardMapping(dpy, code, 2, none, 1);
-    }
-    spareKeys.clear();
-    XSync(dpy, False);
   }
 
   Display* dpy = nullptr;
@@ -180,6 +168,11 @@ constexpr long kSourcePager = 2;  // EWMH source indication: a pager acting for 
 
 }  // namespace
 
+void preferX11() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 std::vector<Handle> topLevelWindows() {
   std::vector<Handle> out;
   if (!x().dpy) return out;
@@ -210,8 +203,10 @@ bool isWindow(Handle window) {
   return window && x().dpy && XGetWindowAttributes(x().dpy, window, &a);
 }
 
+// A window that is gone answers with an error, which reads as no property: no need to ask
+// whether it exists first (one round trip less per window of a search).
 QString windowTitle(Handle window) {
-  if (!isWindow(window)) return {};
+  if (!window || !x().dpy) return {};
   const QByteArray utf8 =
       byteProperty(window, x().atom("_NET_WM_NAME"), x().atom("UTF8_STRING"));
   if (!utf8.isEmpty()) return QString::fromUtf8(utf8);
@@ -234,7 +229,7 @@ QString windowTitle(Handle window) {
 }
 
 QString className(Handle window) {
-  if (!isWindow(window)) return {};
+  if (!window || !x().dpy) return {};
   XClassHint hint{};
   QString cls;
   if (XGetClassHint(x().dpy, window, &hint)) {
@@ -245,24 +240,27 @@ QString className(Handle window) {
   return cls;
 }
 
+// The close message goes to the window itself when it takes part in WM_DELETE_WINDOW, as the
+// system posts its close message to the window; a window manager relaying _NET_CLOSE_WINDOW
+// was seen to drop the request (Openbox, after keys had been typed).
 bool closeWindow(Handle window) {
   if (!isWindow(window)) return false;
-  if (wmSupports("_NET_CLOSE_WINDOW")) {
-    sendToRoot(window, "_NET_CLOSE_WINDOW", CurrentTime, kSourcePager);
-    XFlush(x().dpy);
-    return true;
-  }
   const auto protocols = longProperty(window, x().atom("WM_PROTOCOLS"), XA_ATOM);
   const Atom del = x().atom("WM_DELETE_WINDOW");
-  if (std::find(protocols.begin(), protocols.end(), del) == protocols.end()) return false;
-  XEvent e{};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = window;
-  e.xclient.message_type = x().atom("WM_PROTOCOLS");
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = long(del);
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x().dpy, window, False, NoEventMask, &e);
+  if (std::find(protocols.begin(), protocols.end(), del) != protocols.end()) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = x().atom("WM_PROTOCOLS");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(del);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x().dpy, window, False, NoEventMask, &e);
+  } else if (wmSupports("_NET_CLOSE_WINDOW")) {
+    sendToRoot(window, "_NET_CLOSE_WINDOW", CurrentTime, kSourcePager);
+  } else {
+    return false;
+  }
   XFlush(x().dpy);
   return true;
 }
@@ -274,6 +272,8 @@ bool isMinimized(Handle window) {
   const auto net = longProperty(window, x().atom("_NET_WM_STATE"), XA_ATOM);
   return std::find(net.begin(), net.end(), x().atom("_NET_WM_STATE_HIDDEN")) != net.end();
 }
+
+bool isManaged(Handle window) { return window && x().dpy && hasWmState(window); }
 
 void restore(Handle window) {
   if (!isWindow(window)) return;
@@ -314,8 +314,10 @@ std::optional<Rect> windowRect(Handle window) {
   int rx = 0, ry = 0;
   Window child = 0;
   XTranslateCoordinates(x().dpy, window, x().root, 0, 0, &rx, &ry, &child);
-  // _NET_FRAME_EXTENTS: left, right, top, bottom border widths of the manager's frame.
-  auto frame = longProperty(window, x().atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
+  // _NET_FRAME_EXTENTS: left, right, top, bottom border widths of the manager's frame; only
+  // a managed window has a frame (the property may outlive a reparenting).
+  std::vector<unsigned long> frame;
+  if (hasWmState(window)) frame = longProperty(window, x().atom("_NET_FRAME_EXTENTS"), XA_CARDINAL);
   frame.resize(4, 0);
   return Rect{rx - int(frame[0]), ry - int(frame[2]), rx + a.width + int(frame[1]),
               ry + a.height + int(frame[3])};
@@ -361,12 +363,14 @@ KeySym charKeySym(char32_t c) {
 struct KeyMap {
   int minCode = 0, maxCode = 0, perCode = 0;
   KeySym* syms = nullptr;
-  KeyMap() {
-    XDisplayKeycodes(x().dpy, &minCode, &maxCode);
-    syms = XGetKeyboardMapping(x().dpy, KeyCode(minCode), maxCode - minCode + 1, &perCode);
-  }
+  KeyMap() { reload(); }
   ~KeyMap() {
     if (syms) XFree(syms);
+  }
+  void reload() {
+    if (syms) XFree(syms);
+    XDisplayKeycodes(x().dpy, &minCode, &maxCode);
+    syms = XGetKeyboardMapping(x().dpy, KeyCode(minCode), maxCode - minCode + 1, &perCode);
   }
   KeyMap(const KeyMap&) = delete;
   KeyMap& operator=(const KeyMap&) = delete;
@@ -387,22 +391,34 @@ struct KeyMap {
   }
 };
 
-// Puts sym on an unused key code; the mapping stays for later calls (clients read the map when
-// they see the change, possibly after our call returned) and is undone when the connection ends.
-KeyCode spareKeyFor(const KeyMap& map, KeySym sym) {
-  auto& spare = x().spareKeys;
-  if (auto it = spare.find(sym); it != spare.end()) return it->second;
-  for (int code = map.maxCode; code >= map.minCode; --code) {
-    const bool taken = std::any_of(spare.begin(), spare.end(),
-                                   [&](const auto& p) { return p.second == code; });
-    if (taken || !map.unused(code)) continue;
-    KeySym both[2] = {sym, sym};
-    XChangeKeyboardMapping(x().dpy, code, 2, both, 1);
-    XSync(x().dpy, False);
-    spare[sym] = KeyCode(code);
-    return KeyCode(code);
-  }
-  return 0;
+// A key code we gave a key symbol earlier: the same Unicode symbol on both levels, nothing else.
+bool spareOfOurs(const KeyMap& map, int code) {
+  const KeySym sym = map.at(code, 0);
+  if (sym < 0x01000000 || map.at(code, 1) != sym) return false;
+  for (int level = 2; level < map.perCode; ++level)
+    if (map.at(code, level) != NoSymbol) return false;
+  return true;
+}
+
+// Puts sym on a key code without a key: an unused one, else one of ours that this run does not
+// use. The mapping is left in place: a client reads the map when it sees the change, possibly
+// after we are gone, and window managers stall on a stream of map changes.
+KeyCode spareKeyFor(const KeyMap& map, KeySym sym, std::vector<KeyCode>& taken) {
+  auto pick = [&](bool reuse) -> KeyCode {
+    for (int code = map.maxCode; code >= map.minCode; --code) {
+      if (std::find(taken.begin(), taken.end(), code) != taken.end()) continue;
+      if (reuse ? spareOfOurs(map, code) : map.unused(code)) return KeyCode(code);
+    }
+    return 0;
+  };
+  KeyCode code = pick(false);
+  if (!code) code = pick(true);
+  if (!code) return 0;
+  KeySym both[2] = {sym, sym};
+  XChangeKeyboardMapping(x().dpy, code, 2, both, 1);
+  XSync(x().dpy, False);
+  taken.push_back(code);
+  return code;
 }
 
 void tap(KeyCode code, bool down) { XTestFakeKeyEvent(x().dpy, code, down ? True : False, CurrentTime); }
@@ -413,7 +429,8 @@ bool typeKeys(const std::vector<KeyStroke>& strokes) {
   if (!x().dpy) return false;
   int ev = 0, er = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(x().dpy, &ev, &er, &major, &minor)) return false;
-  const KeyMap map;
+  KeyMap map;
+  std::vector<KeyCode> taken;  // spare codes given a symbol during this run
   const KeyCode shift = XKeysymToKeycode(x().dpy, XK_Shift_L);
   const KeyCode ctrl = XKeysymToKeycode(x().dpy, XK_Control_L);
   const KeyCode alt = XKeysymToKeycode(x().dpy, XK_Alt_L);
@@ -421,8 +438,9 @@ bool typeKeys(const std::vector<KeyStroke>& strokes) {
     const KeySym sym = k.ch ? charKeySym(k.ch) : namedKeySym(k.name);
     auto [code, needsShift] = map.find(sym);
     if (!code) {
-      code = spareKeyFor(map, sym);
+      code = spareKeyFor(map, sym, taken);
       needsShift = false;
+      map.reload();  // so that a later stroke of the same symbol finds it
     }
     if (!code) return false;
     std::vector<KeyCode> mods;

@@ -12,6 +12,10 @@ namespace platform::windows {
 // An X window id; 0 is no window. Ids fit in 29 bits, so they survive a 32-bit handle.
 using Handle = quint32;
 
+// Call before the QApplication is made: on a Wayland desktop our windows then go through
+// XWayland, where the other program can find them. A platform the user chose stays.
+void preferX11();
+
 // Top-level windows front to back: the client windows a window manager lists, or without a
 // window manager the mapped children of the root window. Child windows never appear.
 std::vector<Handle> topLevelWindows();
@@ -21,11 +25,13 @@ QString windowTitle(Handle window);
 // The class part of WM_CLASS (for Qt programs the application's name).
 QString className(Handle window);
 
-// Asks the window to close (the window manager's close request, else WM_DELETE_WINDOW); does
-// not wait. False when the window does not take part in either protocol.
+// Asks the window to close (WM_DELETE_WINDOW, else the window manager's close request); does
+// not wait. False when the window takes part in neither.
 bool closeWindow(Handle window);
 
 bool isMinimized(Handle window);
+// True when a window manager manages the window (it may then have a frame).
+bool isManaged(Handle window);
 void restore(Handle window);
 // Raises the window and gives it the keyboard focus.
 void bringToFront(Handle window);

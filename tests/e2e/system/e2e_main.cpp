@@ -51,7 +51,9 @@ void startServer() {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  startServer();  // without Xvfb the display given (xvfb-run's) is used
+  // QO_E2E_SHARED_DISPLAY keeps the display given, e.g. one with a window manager running;
+  // without Xvfb the display given is used too.
+  if (qEnvironmentVariableIsEmpty("QO_E2E_SHARED_DISPLAY")) startServer();
   int result = 0;
   {
     QApplication app(argc, argv);

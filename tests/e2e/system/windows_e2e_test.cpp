@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 
 using namespace common;
+using platform::windows::Handle;
 using testsupport::waitFor;
 
 namespace {
@@ -60,12 +61,21 @@ TEST_F(OtherProgram, FoundByTitlePatternInAnyLetterCase) {
   // The class is the helper's program name.
   EXPECT_EQ(Find_Wild_Window("window_help?r", {}), window);
 
+  // The window's 300 x 80 pixels at (100, 120), with the window manager's frame when there
+  // is one; width and height count one more.
   int left = 0, top = 0, width = 0, height = 0;
   Get_Window_Rect(window, left, top, width, height);
-  EXPECT_EQ(left, 100);
-  EXPECT_EQ(top, 120);
-  EXPECT_EQ(width, 301);   // one more than the window's 300 pixels
-  EXPECT_EQ(height, 81);
+  const auto frame = [](int extra) { return extra >= 0 && extra < 50; };
+  EXPECT_TRUE(frame(100 - left)) << left;
+  EXPECT_TRUE(frame(120 - top)) << top;
+  EXPECT_TRUE(frame(left + width - 1 - 400)) << width;
+  EXPECT_TRUE(frame(top + height - 1 - 200)) << height;
+  if (!platform::windows::isManaged(window)) {
+    EXPECT_EQ(left, 100);
+    EXPECT_EQ(top, 120);
+    EXPECT_EQ(width, 301);
+    EXPECT_EQ(height, 81);
+  }
 }
 
 TEST_F(OtherProgram, TypedKeysArriveAsText) {
@@ -88,6 +98,27 @@ TEST_F(OtherProgram, ClosedWindowIsGone) {
   EXPECT_TRUE(helper.waitForFinished(10000));
   EXPECT_EQ(Find_Wild_Window({}, "Quorvix*"), 0u);
   EXPECT_FALSE(Send_Keys_To_Window("x", window, 0));
+}
+
+TEST_F(OtherProgram, ReparentedWindowBecomesAChild) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Window host = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 160, 120, 0, 0, 0);
+  XStoreName(d, host, "preview host");
+  XMapWindow(d, host);
+  XSync(d, False);
+  ASSERT_TRUE(platform::windows::setParent(window, Handle(host)));
+  // No longer a top-level window, once a window manager has let it go.
+  EXPECT_TRUE(waitFor([&] { return Find_Wild_Window({}, "Quorvix*") == 0; }));
+  int left = -1, top = -1;
+  Window unused = 0;
+  XTranslateCoordinates(d, host, DefaultRootWindow(d), 0, 0, &left, &top, &unused);
+  EXPECT_TRUE(waitFor([&] {
+    const auto r = platform::windows::windowRect(window);
+    return r && r->left == left && r->top == top;  // at (0, 0) of the host
+  }));
+  XDestroyWindow(d, host);
+  XCloseDisplay(d);
 }
 
 TEST(ChildWindows, AreNeverSearched) {
