@@ -117,15 +117,7 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
 void useRealMciDevice() {
   MciBackend b;
   b.send = [](const QString& command, QString* reply) {
-    const unsigned code = platform::mci::mciSendString(command, reply);
-    // Until the device maps Windows paths itself, an open that finds no file is tried
-    // once more with the path of this machine.
-    constexpr unsigned kFileNotFound = 275;
-    if (code != kFileNotFound || !command.startsWith(u"open "_s)) return code;
-    const QString path = command.section(u' ', 1, 1);
-    const QString host = platform::paths::toHost(path);
-    if (host.isEmpty() || host.contains(u' ')) return code;
-    return platform::mci::mciSendString(u"open "_s + host + command.mid(5 + path.size()), reply);
+    return platform::mci::mciSendString(command, reply);
   };
   b.errorString = [](unsigned code) { return platform::mci::mciGetErrorString(code); };
   b.tickMs = [] { return qint64(platform::clock::tickCount()); };
