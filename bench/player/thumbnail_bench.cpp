@@ -1,0 +1,108 @@
+// The catalog's thumbnail run of QUORVIX against the same capture made by the ffmpeg tool,
+// on one clip per fixture format. Each command runs several times; the medians are compared.
+//   bench_player_thumbnail [runs] [WxH]
+#include "platform/paths.h"
+#include "tests/fixtures/clip_reader.h"
+#include "tests/fixtures/clip_writer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace fixtures;
+
+namespace {
+
+struct Times {
+  double wall = -1;  // ms
+  double cpu = -1;   // ms of user and system time of the process
+};
+
+double childCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_CHILDREN, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// Times of one run; -1 when it failed.
+Times timeRun(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.setProgram(program);
+  p.setArguments(args);
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  const double cpu0 = childCpuMs();
+  QElapsedTimer t;
+  t.start();
+  p.start();
+  if (!p.waitForFinished(120000) || p.exitCode() != 0) return {};
+  return {double(t.nsecsElapsed()) / 1e6, childCpuMs() - cpu0};
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  quietFfmpegLog();
+  const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
+  QSize size(320, 240);
+  if (argc > 2) {
+    const QStringList wh = QString::fromLatin1(argv[2]).split('x');
+    if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
+  }
+  QTemporaryDir dir;
+  QTextStream out(stdout);
+  out << "medians of " << runs << " runs, " << size.width() << "x" << size.height()
+      << ", 150 frames at 25 fps; wall and processor (user + system) milliseconds\n"
+      << "format        QUORVIX wall  ffmpeg wall  ratio   QUORVIX cpu  ffmpeg cpu  ratio\n";
+  const std::pair<VideoCodec, AudioKind> formats[] = {
+      {VideoCodec::Mjpeg, AudioKind::Pcm16Stereo}, {VideoCodec::Mpeg4, AudioKind::Mp3},
+      {VideoCodec::MsMpeg4v2, AudioKind::Pcm16Mono}, {VideoCodec::Cinepak, AudioKind::Pcm8Mono},
+      {VideoCodec::Rgb, AudioKind::None}, {VideoCodec::Mpeg1, AudioKind::Mp2}};
+  for (const auto& [codec, audio] : formats) {
+    ClipSpec spec;
+    spec.codec = codec;
+    spec.audio = audio;
+    spec.width = size.width();
+    spec.height = size.height();
+    spec.frames = 150;
+    spec.fps = {25, 1};
+    const QString clip = dir.filePath(codecName(codec) + suffixFor(codec));
+    QString error;
+    if (!writeClip(clip, spec, &error)) {
+      out << codecName(codec) << ": " << error << "\n";
+      continue;
+    }
+    const QString bmp = dir.filePath(codecName(codec) + ".bmp");
+    const QString ours = " AVI=" + platform::paths::toWindows(clip) + "/TIMR=3/BMP=" +
+                         platform::paths::toWindows(bmp) + "/BS50%/TXT";
+    const QStringList theirs = {"-v", "error", "-y", "-ss", "3", "-i", clip, "-frames:v", "1",
+                                "-vf", "scale=iw/2:ih/2:flags=neighbor",
+                                dir.filePath(codecName(codec) + "-ffmpeg.bmp")};
+    std::vector<double> wa, wb, ca, cb;
+    for (int i = 0; i < runs; ++i) {  // interleaved, so both see the same machine load
+      const Times a = timeRun(QStringLiteral(QUORVIX_EXE), {ours});
+      const Times b = timeRun(QStringLiteral("ffmpeg"), theirs);
+      wa.push_back(a.wall), ca.push_back(a.cpu), wb.push_back(b.wall), cb.push_back(b.cpu);
+    }
+    const auto cell = [](double v) { return QString::number(v, 'f', 1).rightJustified(11); };
+    const auto ratio = [](double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); };
+    out << codecName(codec).leftJustified(12) << "  " << cell(median(wa)) << "  "
+        << cell(median(wb)) << "  " << ratio(median(wa), median(wb)) << "   "
+        << cell(median(ca)) << " " << cell(median(cb)) << "  " << ratio(median(ca), median(cb))
+        << "\n";
+    out.flush();
+  }
+  return 0;
+}

@@ -1,0 +1,359 @@
+#include "platform/mci/decoder.h"
+
+#include <cstdint>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/mci/errors.h"
+
+namespace platform::mci {
+
+namespace {
+// After a seek, pictures before the first real key frame are dropped (an MPEG program
+// stream index marks every packet as a key frame). Past this many, take what comes.
+constexpr int kMaxDroppedAfterSeek = 300;
+}  // namespace
+
+struct VideoDecoder::Impl {
+  MediaKind kind = MediaKind::Avi;
+  bool aviContainer = false;   // frames counted by index entry
+  bool mpegContainer = false;  // program or transport stream
+  AVFormatContext* fmt = nullptr;
+  AVCodecContext* dec = nullptr;
+  AVStream* st = nullptr;
+  AVPacket* pkt = nullptr;
+  AVFrame* frame = nullptr;    // scratch for receive
+  AVFrame* held = nullptr;     // the last picture given out (or chosen for the target)
+  AVFrame* pending = nullptr;  // decoded one beyond the target, not yet given out
+  SwsContext* sws = nullptr;
+  int heldNumber = -1;
+  int pendingNumber = -1;
+  int lastNumber = -1;   // number of the last picture out of the decoder since the seek
+  bool positioned = false;
+  // Key pictures still to come before pictures are given out after a seek. In an MPEG
+  // program stream the times of the first group after a seek are one picture off until the
+  // parser meets the next key picture, so there the second key picture is the first trusted.
+  int keysToSkip = 0;
+  int keysSeen = 0;
+  int skipBefore = -1;  // frame number before which unreferenced pictures are skipped
+  int dropped = 0;
+  bool demuxEnd = false;
+  bool decoderEnd = false;
+  int length = 0;
+  AVRational fps{25, 1};
+  int64_t startTs = 0;   // stream time base
+
+  ~Impl() {
+    sws_freeContext(sws);
+    av_frame_free(&frame);
+    av_frame_free(&held);
+    av_frame_free(&pending);
+    av_packet_free(&pkt);
+    avcodec_free_context(&dec);
+    avformat_close_input(&fmt);
+  }
+
+  int toFrame(int64_t ts) const {
+    return static_cast<int>(av_rescale_q_rnd(ts - startTs, st->time_base, av_inv_q(fps),
+                                             AV_ROUND_NEAR_INF));
+  }
+  int64_t toTs(int64_t n) const { return av_rescale_q(n, av_inv_q(fps), st->time_base) + startTs; }
+
+  // Frame number of a decoded picture.
+  int numberOf(const AVFrame* f) const {
+    if (aviContainer) {
+      // AVI timestamps are decode order: the decoder's reorder delay turns them into display order.
+      if (f->pkt_dts != AV_NOPTS_VALUE) return toFrame(f->pkt_dts) - dec->has_b_frames;
+    } else if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
+      return toFrame(f->best_effort_timestamp);
+    }
+    return lastNumber + 1;  // flushed at the end without a timestamp: count on
+  }
+
+  bool feed() {  // one packet of our stream into the decoder; false when nothing more
+    while (!demuxEnd) {
+      const int r = av_read_frame(fmt, pkt);
+      if (r < 0) {
+        demuxEnd = true;
+        avcodec_send_packet(dec, nullptr);  // drain
+        return true;
+      }
+      const bool ours = pkt->stream_index == st->index && pkt->size > 0;
+      if (ours) {
+        // Far before the target, pictures nothing refers to need not be decoded at all.
+        const bool far = skipBefore >= 0 && pkt->dts != AV_NOPTS_VALUE && toFrame(pkt->dts) < skipBefore;
+        dec->skip_frame = far ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        const int s = avcodec_send_packet(dec, pkt);
+        av_packet_unref(pkt);
+        if (s == AVERROR(EAGAIN)) return true;  // cannot happen after receive drained
+        return true;                           // a damaged packet is skipped by the decoder
+      }
+      av_packet_unref(pkt);
+    }
+    return false;
+  }
+
+  // Next picture in presentation order into `frame`; its number, or -1 at the end.
+  int decodeNext() {
+    if (pending->buf[0]) {
+      av_frame_unref(frame);
+      av_frame_move_ref(frame, pending);
+      return std::exchange(pendingNumber, -1);
+    }
+    while (!decoderEnd) {
+      const int r = avcodec_receive_frame(dec, frame);
+      if (r == 0) {
+        int n = numberOf(frame);
+        if (n <= lastNumber) n = lastNumber + 1;  // never go backwards within one run
+        lastNumber = n;
+        const bool key = frame->key_frame || frame->pict_type == AV_PICTURE_TYPE_I;
+        if (key && keysToSkip > 0) --keysToSkip;
+        if (keysToSkip > 0 && ++dropped < kMaxDroppedAfterSeek) {
+          av_frame_unref(frame);
+          continue;
+        }
+        keysToSkip = 0;
+        ++keysSeen;
+        return n;
+      }
+      if (r == AVERROR_EOF) {
+        decoderEnd = true;
+        break;
+      }
+      if (r != AVERROR(EAGAIN)) {  // a broken stream: treat as its end
+        decoderEnd = true;
+        break;
+      }
+      if (!feed()) {
+        decoderEnd = true;
+        break;
+      }
+    }
+    return -1;
+  }
+
+  void resetAfterSeek() {
+    avcodec_flush_buffers(dec);
+    av_frame_unref(held);
+    av_frame_unref(pending);
+    heldNumber = pendingNumber = lastNumber = -1;
+    positioned = true;
+    keysToSkip = 1;
+    keysSeen = 0;
+    dropped = 0;
+    demuxEnd = decoderEnd = false;
+  }
+
+  void rewind() {
+    const int64_t s = fmt->start_time == AV_NOPTS_VALUE ? 0 : fmt->start_time;
+    avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
+    resetAfterSeek();
+  }
+
+  // Seeks so that decoding starts at a key frame at or before timestamp ts.
+  void seekTs(int64_t ts) {
+    int r = -1;
+    if (ts > startTs) {
+      r = aviContainer
+              ? av_seek_frame(fmt, st->index, ts, AVSEEK_FLAG_BACKWARD)
+              : avformat_seek_file(fmt, st->index, INT64_MIN, ts, ts, 0);
+    }
+    if (r < 0) return rewind();
+    resetAfterSeek();
+    if (mpegContainer) keysToSkip = 2;
+  }
+
+  // MPEG: the number of the last picture, found by decoding the end of the file (the
+  // duration the demuxer estimates may be short by several pictures). -1 when none.
+  int lastPictureNumber(int64_t estimate) {
+    const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
+    // Only the times matter here: skip the costly part of decoding the pictures.
+    dec->skip_idct = AVDISCARD_ALL;
+    dec->skip_loop_filter = AVDISCARD_ALL;
+    int last = -1;
+    for (int64_t back = 3 * second;; back *= 2) {
+      const int64_t target = estimate - back;
+      if (target <= 0) rewind(); else seekTs(toTs(target));
+      for (int m; (m = decodeNext()) >= 0;) {
+        last = m;
+        av_frame_unref(frame);
+      }
+      if (last >= 0 || target <= 0) break;
+    }
+    dec->skip_idct = AVDISCARD_DEFAULT;
+    dec->skip_loop_filter = AVDISCARD_DEFAULT;
+    positioned = false;  // the pictures decoded here are not fit to show
+    return last;
+  }
+
+  // Decodes forward until the picture for n is held: the last one numbered <= n.
+  void decodeTo(int n) {
+    // AVI timestamps are exact index positions: safe to judge "far" by them.
+    skipBefore = aviContainer ? n - 2 * (dec->has_b_frames + 2) : -1;
+    decodeToTarget(n);
+    skipBefore = -1;
+  }
+
+  void decodeToTarget(int n) {
+    while (heldNumber < n) {
+      const int m = decodeNext();
+      if (m < 0) return;
+      if (m > n) {
+        av_frame_move_ref(pending, frame);
+        pendingNumber = m;
+        return;
+      }
+      av_frame_unref(held);
+      av_frame_move_ref(held, frame);
+      heldNumber = m;
+    }
+  }
+
+  bool reach(int n) {
+    const bool ahead = positioned && n >= heldNumber && heldNumber >= 0 &&
+                       n - heldNumber <= std::max(50, 2 * fps.num / std::max(fps.den, 1));
+    if (ahead) {
+      decodeTo(n);
+      if (heldNumber >= 0) return true;
+    }
+    const int delay = std::max(dec->has_b_frames, 2);
+    // In a program stream the first group after a seek is not trusted: start a second early.
+    int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
+    for (;;) {
+      const int64_t target = n - delay - back;
+      if (target <= 0) rewind(); else seekTs(toTs(target));
+      decodeTo(n);
+      if (heldNumber >= 0 || target <= 0) break;
+      // Landed past the target: back off 1, 2, 4 s.
+      back = back == 0 ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : back * 2;
+    }
+    if (heldNumber < 0 && pending->buf[0]) {  // nothing at or before n exists: use the first
+      av_frame_move_ref(held, pending);
+      heldNumber = std::exchange(pendingNumber, -1);
+    }
+    return heldNumber >= 0;
+  }
+
+  bool convert(const AVFrame* f, QImage* out) {
+    if (!out) return true;
+    const int w = dec->width, h = dec->height;
+    sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format),
+                               w, h, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
+    if (!sws) return false;
+    QImage img(w, h, QImage::Format_RGB32);
+    uint8_t* dst[4] = {img.bits(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {static_cast<int>(img.bytesPerLine()), 0, 0, 0};
+    sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    *out = img;
+    return true;
+  }
+};
+
+VideoDecoder::VideoDecoder() : d(std::make_unique<Impl>()) {}
+VideoDecoder::~VideoDecoder() = default;
+
+unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
+  d = std::make_unique<Impl>();
+  d->kind = kind;
+  if (!QFileInfo(hostPath).isFile()) return ErrFileNotFound;
+  av_log_set_level(AV_LOG_QUIET);
+  const QByteArray path = QFile::encodeName(hostPath);
+  if (avformat_open_input(&d->fmt, path.constData(), nullptr, nullptr) < 0) return ErrInvalidFile;
+  if (avformat_find_stream_info(d->fmt, nullptr) < 0) return ErrInvalidFile;
+  const int si = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (si < 0) return ErrInvalidFile;
+  d->st = d->fmt->streams[si];
+  const QByteArray format = d->fmt->iformat->name;
+  d->aviContainer = format == "avi";
+  d->mpegContainer = format.startsWith("mpeg");
+  const AVCodec* codec = avcodec_find_decoder(d->st->codecpar->codec_id);
+  if (!codec || d->st->codecpar->width <= 0 || d->st->codecpar->height <= 0) return ErrInvalidFile;
+  d->dec = avcodec_alloc_context3(codec);
+  if (!d->dec || avcodec_parameters_to_context(d->dec, d->st->codecpar) < 0) return ErrInternal;
+  d->dec->thread_count = 0;  // as many as the machine has
+  d->dec->thread_type = FF_THREAD_SLICE;  // frame threads would delay pictures further
+  if (avcodec_open2(d->dec, codec, nullptr) < 0) return ErrInvalidFile;
+  d->pkt = av_packet_alloc();
+  d->frame = av_frame_alloc();
+  d->held = av_frame_alloc();
+  d->pending = av_frame_alloc();
+
+  AVRational fps = d->st->r_frame_rate;
+  if (fps.num <= 0 || fps.den <= 0) fps = d->st->avg_frame_rate;
+  if (fps.num <= 0 || fps.den <= 0) fps = {25, 1};
+  d->fps = fps;
+  if (!d->aviContainer && d->st->start_time != AV_NOPTS_VALUE)
+    d->startTs = d->st->start_time;
+
+  int64_t frames = 0;
+  if (d->aviContainer && d->st->nb_frames > 0) frames = d->st->nb_frames;
+  if (frames <= 0 && d->st->duration > 0 && d->st->duration != AV_NOPTS_VALUE)
+    frames = av_rescale_q_rnd(d->st->duration, d->st->time_base, av_inv_q(fps), AV_ROUND_NEAR_INF);
+  if (frames <= 0 && d->fmt->duration > 0)
+    frames = av_rescale_q_rnd(d->fmt->duration, AV_TIME_BASE_Q, av_inv_q(fps), AV_ROUND_NEAR_INF);
+  d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
+
+  if (!d->aviContainer) {
+    const int last = d->lastPictureNumber(frames);
+    if (last >= 0) frames = last + 1;
+    d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
+  }
+  // A file that yields no picture at all is not a video the device can play.
+  if (!d->reach(0)) return ErrInvalidFile;
+  if (d->length <= 0) return ErrInvalidFile;
+  return NoError;
+}
+
+int VideoDecoder::length() const { return d->length; }
+double VideoDecoder::startSeconds() const {
+  return d->st ? d->startTs * av_q2d(d->st->time_base) : 0;
+}
+double VideoDecoder::frameRate() const { return av_q2d(d->fps); }
+QSize VideoDecoder::size() const {
+  return d->dec ? QSize(d->dec->width, d->dec->height) : QSize();
+}
+int VideoDecoder::bitsPerPel() const {
+  const int b = d->st ? d->st->codecpar->bits_per_coded_sample : 0;
+  return b > 0 ? b : 24;
+}
+MediaKind VideoDecoder::kind() const { return d->kind; }
+
+bool VideoDecoder::positionAt(int n) { return d->dec && d->reach(n); }
+
+bool VideoDecoder::pictureAt(int n, QImage* out, int* shown) {
+  if (!positionAt(n)) return false;
+  if (shown) *shown = d->heldNumber;
+  return d->convert(d->held, out);
+}
+
+int VideoDecoder::keyFrameAtOrBefore(int n) const {
+  if (!d->st || !d->aviContainer) return -1;  // only an AVI index is exact
+  const int i = av_index_search_timestamp(d->st, d->toTs(n), AVSEEK_FLAG_BACKWARD);
+  const AVIndexEntry* e = i < 0 ? nullptr : avformat_index_get_entry(d->st, i);
+  return e ? std::min(n, d->toFrame(e->timestamp)) : -1;
+}
+
+bool VideoDecoder::convertLast(QImage* out) {
+  return d->heldNumber >= 0 && d->convert(d->held, out);
+}
+
+bool VideoDecoder::next(QImage* out, int* number) {
+  if (!d->dec) return false;
+  const int m = d->decodeNext();
+  if (m < 0) return false;
+  av_frame_unref(d->held);
+  av_frame_move_ref(d->held, d->frame);
+  d->heldNumber = m;
+  if (number) *number = m;
+  return d->convert(d->held, out);
+}
+
+}  // namespace platform::mci

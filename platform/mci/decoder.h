@@ -1,0 +1,49 @@
+#pragma once
+// The decode core: one video stream of one file, pictures numbered exactly as the system's
+// AVI and MPEG devices number frames (0-based). Not thread-safe: one thread uses an instance.
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <memory>
+
+namespace platform::mci {
+
+enum class MediaKind { Avi, Mpeg };
+
+class VideoDecoder {
+ public:
+  VideoDecoder();
+  ~VideoDecoder();
+  VideoDecoder(const VideoDecoder&) = delete;
+  VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+  // Opens the file's first video stream; returns an error code of errors.h (0 success).
+  unsigned open(const QString& hostPath, MediaKind kind);
+
+  int length() const;         // frames
+  double frameRate() const;   // frames per second
+  QSize size() const;         // pixels
+  double startSeconds() const;  // file time of frame 0
+  int bitsPerPel() const;
+  MediaKind kind() const;
+
+  // The picture of frame n (0 <= n < length): seeks when n is not just ahead of the last
+  // picture. Past the last readable picture it gives the last one. *shown gets the number of
+  // the picture actually decoded (< n where frames repeat the previous picture).
+  bool pictureAt(int n, QImage* out, int* shown = nullptr);
+  // The picture after the last one given, in presentation order; false at the end.
+  // out may be null: the picture is then decoded but not converted.
+  bool next(QImage* out, int* number);
+  // The nearest key frame at or before n known from the file's index; -1 when unknown.
+  int keyFrameAtOrBefore(int n) const;
+  // Converts the picture that pictureAt or next decoded last.
+  bool convertLast(QImage* out);
+  // Like pictureAt/next without converting the picture (for skipping and measuring).
+  bool positionAt(int n);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace platform::mci

@@ -1,0 +1,380 @@
+#include "platform/mci/mci.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "platform/gdi.h"
+#include "platform/mci/command.h"
+#include "platform/mci/device.h"
+#include "platform/mci/errors.h"
+#include "platform/mci/window.h"
+#if __has_include("platform/paths.h")  // the drive table, once it is part of the build
+#include "platform/paths.h"
+#define QO_HAVE_PATHS 1
+#else
+#define QO_HAVE_PATHS 0
+#endif
+
+namespace platform::mci {
+namespace {
+
+// Waiting for a seek's picture (update, capture): long enough for a damaged file's search.
+constexpr int kPictureWaitMs = 20000;
+
+struct Entry {
+  int id = 0;
+  std::unique_ptr<Device> device;
+  QString style;  // "", "child", "overlapped", "popup"
+  QString title;  // file-name part of the path as the open command gave it
+  QPointer<VideoView> view;
+  QPointer<VideoView> fullView;
+};
+
+std::map<QString, std::unique_ptr<Entry>>& devices() {  // key: alias folded to lower case
+  static std::map<QString, std::unique_ptr<Entry>> table;
+  return table;
+}
+
+// The one place where a path of a command becomes a host path: a path starting with "/" is
+// a host path as it stands; any other is a Windows path (drive letter, short 8.3 names).
+QString hostPathOf(const QString& path) {
+  if (path.startsWith(u'/')) return path;
+#if QO_HAVE_PATHS
+  const QString host = paths::toHost(path);
+  return host.isEmpty() ? path : host;
+#else
+  return path;
+#endif
+}
+
+bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+Entry* findEntry(int id) {
+  for (auto& [alias, e] : devices())
+    if (e->id == id) return e.get();
+  return nullptr;
+}
+
+// Repaints the device's windows; called from worker threads, runs on the GUI thread.
+void requestRepaint(int id) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || !haveWidgets()) return;
+  QMetaObject::invokeMethod(app, [id] {
+    if (Entry* e = findEntry(id)) {
+      if (e->view) e->view->update();
+      if (e->fullView) e->fullView->update();
+    }
+  }, Qt::QueuedConnection);
+}
+
+unsigned integerArg(Words& w, long long* out) {
+  if (w.atEnd()) return ErrMissingParameter;
+  const auto v = toInteger(w.take());
+  if (!v) return ErrBadInteger;
+  *out = *v;
+  return NoError;
+}
+
+// Keywords that change nothing here (notification and waiting are the caller's business).
+bool acceptFlag(Words& w) { return w.accept("notify") || w.accept("wait") || w.accept("test"); }
+
+// ---- windows (GUI thread) ----
+
+unsigned makeView(Entry& e, WId parentHandle) {
+  if (!haveWidgets()) return e.style.isEmpty() ? NoError : ErrNoWindow;
+  QWidget* parent = nullptr;
+  if (parentHandle) parent = QWidget::find(parentHandle);
+  if (e.style == u"child") {
+    if (!parent) return ErrNoWindow;
+    e.view = new VideoView(e.device->screen(), parent);
+    e.view->setGeometry(QRect(QPoint(0, 0), e.device->size()));
+    e.view->show();
+  } else if (e.style == u"overlapped" || e.style == u"popup") {
+    e.view = new VideoView(e.device->screen(), nullptr);
+    e.view->setAttribute(Qt::WA_DeleteOnClose, false);
+    e.view->setWindowTitle(e.title);
+    if (e.style == u"popup") e.view->setWindowFlag(Qt::FramelessWindowHint);
+    e.view->resize(e.device->size());
+  }
+  return NoError;
+}
+
+void closeViews(Entry& e) {
+  delete e.view.data();
+  delete e.fullView.data();
+}
+
+void showFullScreen(Entry& e, const QString& alias) {
+  if (!haveWidgets()) return;
+  if (!e.fullView) {
+    e.fullView = new VideoView(e.device->screen(), nullptr);
+    e.fullView->setWindowTitle(e.title);
+    e.fullView->onClick = [alias] { mciSendString(QStringLiteral("stop ") + alias); };
+  }
+  e.fullView->showFullScreen();
+  e.fullView->raise();
+}
+
+// ---- commands ----
+
+unsigned cmdOpen(Words& w, QString*) {
+  if (w.atEnd()) return ErrMissingParameter;
+  const QString path = w.take();
+  QString alias = path, type, style;
+  WId parent = 0;
+  while (!w.atEnd()) {
+    if (w.accept("alias")) {
+      if (w.atEnd()) return ErrMissingParameter;
+      alias = w.take();
+    } else if (w.accept("type")) {
+      if (w.atEnd()) return ErrMissingParameter;
+      type = w.take().toLower();
+    } else if (w.accept("style")) {
+      if (w.atEnd()) return ErrMissingParameter;
+      style = w.take().toLower();
+      if (style != u"child" && style != u"overlapped" && style != u"popup") return ErrBadConstant;
+    } else if (w.accept("parent")) {
+      long long h;
+      if (const unsigned e = integerArg(w, &h)) return e;
+      parent = static_cast<WId>(h);
+    } else if (!w.accept("shareable") && !acceptFlag(w)) {
+      return ErrUnrecognizedKeyword;
+    }
+  }
+  const QString key = alias.toLower();
+  if (devices().count(key)) return ErrDuplicateAlias;
+  MediaKind kind;
+  if (type.isEmpty()) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    kind = ext == u"avi" ? MediaKind::Avi : MediaKind::Mpeg;
+  } else if (type == u"avivideo") {
+    kind = MediaKind::Avi;
+  } else if (type == u"mpegvideo") {
+    kind = MediaKind::Mpeg;
+  } else {
+    return ErrCannotLoadDriver;
+  }
+  if (style == u"child" && !parent) return ErrMissingParameter;
+  auto e = std::make_unique<Entry>();
+  static int nextId = 0;
+  e->id = ++nextId;
+  e->style = style;
+  // The player finds the window by the file name of the path it opened (a short name).
+  e->title = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+  e->device = std::make_unique<Device>();
+  if (const unsigned err = e->device->open(hostPathOf(path), kind)) return err;
+  if (const unsigned err = makeView(*e, parent)) return err;
+  const int id = e->id;
+  e->device->screen()->setListener([id] { requestRepaint(id); });
+  devices()[key] = std::move(e);
+  return NoError;
+}
+
+unsigned cmdClose(const QString& alias) {
+  auto& table = devices();
+  if (isKeyword(alias, "all")) {
+    for (auto& [k, e] : table) closeViews(*e);
+    table.clear();
+    return NoError;
+  }
+  auto it = table.find(alias.toLower());
+  if (it == table.end()) return ErrInvalidDeviceName;
+  closeViews(*it->second);
+  table.erase(it);
+  return NoError;
+}
+
+unsigned frameArg(Words& w, const Device& d, int* out) {
+  long long v;
+  if (const unsigned e = integerArg(w, &v)) return e;
+  if (v < 0 || v > d.length()) return ErrOutOfRange;
+  *out = static_cast<int>(std::min<long long>(v, d.length() - 1));  // the end counts as the last
+  return NoError;
+}
+
+unsigned cmdPlay(Entry& e, const QString& alias, Words& w) {
+  Device& d = *e.device;
+  int from = -1, to = -1;
+  bool reverse = false, fullscreen = false, wait = false;
+  while (!w.atEnd()) {
+    unsigned err = NoError;
+    if (w.accept("wait")) wait = true;
+    else if (w.accept("from")) err = frameArg(w, d, &from);
+    else if (w.accept("to")) err = frameArg(w, d, &to);
+    else if (w.accept("reverse")) reverse = true;
+    else if (w.accept("fullscreen")) fullscreen = true;
+    else if (!w.accept("window") && !acceptFlag(w)) err = ErrUnrecognizedKeyword;
+    if (err) return err;
+  }
+  if (from < 0) from = d.position();
+  if (to < 0) to = reverse ? 0 : d.length() - 1;
+  if (reverse && to > from) std::swap(from, to);
+  if (fullscreen) showFullScreen(e, alias);
+  else if (e.view && e.style != u"child") e.view->show();
+  d.play(from, to);
+  if (wait) d.waitForStop();  // blocks by its nature, as the system's "wait" does
+  return NoError;
+}
+
+unsigned cmdSeek(Device& d, Words& w) {
+  if (!w.accept("to")) return w.atEnd() ? ErrMissingParameter : ErrUnrecognizedKeyword;
+  int frame;
+  if (w.accept("start")) frame = 0;
+  else if (w.accept("end")) frame = d.length() - 1;
+  else if (const unsigned err = frameArg(w, d, &frame)) return err;
+  while (acceptFlag(w)) {
+  }
+  if (!w.atEnd()) return ErrUnrecognizedKeyword;
+  d.seek(frame);
+  return NoError;
+}
+
+unsigned cmdSet(Device& d, Words& w) {
+  if (w.atEnd()) return ErrMissingParameter;
+  if (w.accept("speed")) {
+    long long v;
+    if (const unsigned err = integerArg(w, &v)) return err;
+    if (v < 0 || v > 10000) return ErrOutOfRange;  // 0: as fast as decoding goes
+    d.setSpeed(static_cast<int>(v));
+  } else if (w.acceptAll({"time", "format"})) {
+    if (!w.accept("frames")) return w.atEnd() ? ErrMissingParameter : ErrBadConstant;
+  } else {
+    return ErrUnrecognizedKeyword;
+  }
+  return acceptFlag(w) || w.atEnd() ? NoError : ErrUnrecognizedKeyword;
+}
+
+unsigned cmdSetAudio(Device& d, Words& w) {
+  if (!w.accept("volume")) return w.atEnd() ? ErrMissingParameter : ErrUnrecognizedKeyword;
+  w.accept("to");
+  long long v;
+  if (const unsigned err = integerArg(w, &v)) return err;
+  if (v < 0 || v > 1000) return ErrOutOfRange;
+  d.setVolume(static_cast<int>(v));
+  return NoError;
+}
+
+unsigned cmdStatus(Entry& e, Words& w, QString* reply) {
+  const Device& d = *e.device;
+  auto number = [&](long long v) { *reply = QString::number(v); return NoError; };
+  if (w.atEnd()) return ErrMissingParameter;
+  if (w.accept("position")) return number(d.position());
+  if (w.accept("length")) return number(d.length());
+  if (w.accept("mode")) return *reply = d.mode(), NoError;
+  if (w.acceptAll({"frame", "rate"})) return number(std::llround(d.frameRate() * 1000));
+  if (w.accept("bitsperpel")) return number(d.bitsPerPel());
+  if (w.acceptAll({"time", "format"})) return *reply = QStringLiteral("frames"), NoError;
+  if (w.accept("speed")) return number(d.speed());
+  if (w.accept("volume")) return number(d.volume());
+  if (w.accept("ready")) return *reply = QStringLiteral("true"), NoError;
+  if (w.acceptAll({"start", "position"})) return number(0);
+  if (w.acceptAll({"window", "handle"})) {
+    if (!e.view) return ErrNoWindow;
+    return number(static_cast<long long>(e.view->winId()));
+  }
+  return ErrUnrecognizedKeyword;
+}
+
+unsigned cmdWhere(const Device& d, Words& w, QString* reply) {
+  if (!w.accept("source") && !w.accept("destination"))
+    return w.atEnd() ? ErrMissingParameter : ErrUnrecognizedKeyword;
+  *reply = QStringLiteral("0 0 %1 %2").arg(d.size().width()).arg(d.size().height());
+  return NoError;
+}
+
+unsigned cmdUpdate(Device& d, Words& w) {
+  if (!w.accept("hdc")) return w.atEnd() ? ErrMissingParameter : ErrUnrecognizedKeyword;
+  long long hdc;
+  if (const unsigned err = integerArg(w, &hdc)) return err;
+  if (!gdi::hasSurface(static_cast<int>(hdc))) return ErrBadConstant;
+  if (!d.waitForPicture(kPictureWaitMs)) return ErrDeviceLocked;
+  const QImage img = d.screen()->image();
+  const QSize size = gdi::surfaceSize(static_cast<int>(hdc));
+  gdi::stretchBlt(static_cast<int>(hdc), QRect(QPoint(0, 0), size), img, img.rect());
+  return NoError;
+}
+
+unsigned cmdWindow(Entry& e, Words& w) {
+  if (w.accept("handle")) {
+    if (w.accept("default")) return NoError;
+    long long h;
+    if (const unsigned err = integerArg(w, &h)) return err;
+    if (!haveWidgets()) return ErrNoWindow;
+    QWidget* parent = QWidget::find(static_cast<WId>(h));
+    if (!parent) return ErrNoWindow;
+    if (!e.view) e.view = new VideoView(e.device->screen(), parent);
+    e.view->setParent(parent);
+    e.view->setGeometry(QRect(QPoint(0, 0), e.device->size()));
+    e.view->show();
+    e.style = QStringLiteral("child");
+    return NoError;
+  }
+  if (w.accept("state")) {
+    if (!e.view) return ErrNoWindow;
+    if (w.accept("show")) e.view->show();
+    else if (w.accept("hide")) e.view->hide();
+    else if (w.accept("maximized") || w.accept("maximize")) e.view->showMaximized();
+    else if (w.accept("minimized") || w.accept("minimize")) e.view->showMinimized();
+    else if (w.accept("restore")) e.view->showNormal();
+    else return w.atEnd() ? ErrMissingParameter : ErrBadConstant;
+    return NoError;
+  }
+  if (w.accept("text")) {
+    if (!e.view) return ErrNoWindow;
+    e.view->setWindowTitle(w.take());
+    return NoError;
+  }
+  return w.atEnd() ? ErrMissingParameter : ErrUnrecognizedKeyword;
+}
+
+unsigned dispatch(const QString& command, QString* reply) {
+  Words w(command);
+  if (w.atEnd()) return ErrMissingCommandString;
+  if (!w.quotesBalanced()) return ErrUnrecognizedKeyword;
+  const QString verb = w.take().toLower();
+  if (verb == u"open") return cmdOpen(w, reply);
+  static const QStringList known = {"close", "play", "pause", "resume", "stop", "seek", "set",
+                                    "setaudio", "status", "where", "update", "window"};
+  if (!known.contains(verb)) return ErrUnrecognizedCommand;
+  if (w.atEnd()) return ErrMissingParameter;
+  const QString alias = w.take();
+  if (verb == u"close") return cmdClose(alias);
+  auto it = devices().find(alias.toLower());
+  if (it == devices().end()) return ErrInvalidDeviceName;
+  Entry& e = *it->second;
+  Device& d = *e.device;
+  if (verb == u"play") return cmdPlay(e, alias, w);
+  if (verb == u"seek") return cmdSeek(d, w);
+  if (verb == u"set") return cmdSet(d, w);
+  if (verb == u"setaudio") return cmdSetAudio(d, w);
+  if (verb == u"status") return cmdStatus(e, w, reply);
+  if (verb == u"where") return cmdWhere(d, w, reply);
+  if (verb == u"update") return cmdUpdate(d, w);
+  if (verb == u"window") return cmdWindow(e, w);
+  while (acceptFlag(w)) {
+  }
+  if (!w.atEnd()) return ErrUnrecognizedKeyword;
+  if (verb == u"pause") d.pause();
+  else if (verb == u"resume") d.resume();
+  else if (verb == u"stop") d.stop();
+  if (verb == u"stop" && e.fullView) e.fullView->hide();
+  return NoError;
+}
+
+}  // namespace
+
+unsigned mciSendString(const QString& command, QString* reply) {
+  QString text;
+  const unsigned code = dispatch(command, &text);
+  if (reply) *reply = code ? QString() : text;
+  return code;
+}
+
+QString mciGetErrorString(unsigned code) { return errorText(code); }
+
+}  // namespace platform::mci

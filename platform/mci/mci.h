@@ -1,0 +1,16 @@
+#pragma once
+// The media control interface: command strings as the system's multimedia library takes
+// them ("open c:\a.avi alias v style child parent 1234", "play v from 0 to 99", ...).
+// Called on one thread (the GUI thread of a program, or the main thread of a tool without a
+// QApplication); decoding runs on worker threads. Windows are made only when a command asks
+// for one and a QApplication exists.
+#include <QString>
+
+namespace platform::mci {
+
+// Carries out the command; returns 0 or an error code, and the reply text (empty for none).
+unsigned mciSendString(const QString& command, QString* reply = nullptr);
+// The Japanese text of an error code.
+QString mciGetErrorString(unsigned code);
+
+}  // namespace platform::mci

@@ -1,0 +1,36 @@
+#pragma once
+// The player's command line: what the catalog and the screen-saver host pass.
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace player {
+
+enum class RunMode {
+  Interactive,     // no argument, or a path
+  Thumbnail,       // "/BMP=" among the catalog switches
+  ScreenSaver,     // "/S"
+  Preview,         // "/P handle"
+  SaverSettings,   // "/C"
+  EndAtOnce,       // "/A", "/W"
+};
+
+struct StartRequest {
+  RunMode mode = RunMode::Interactive;
+  QString videoPath;                  // bare path or "AVI="; empty opens nothing
+  std::optional<QString> seconds;     // "/TIMR=" text for Tex_SEC
+  std::optional<int> captureChoice;   // Opt_TMG index: 0 "   Sec", 1 current picture
+  std::optional<QString> bmpFile;     // "/BMP=" text for Tex_BMP
+  bool thumbnail = false;             // "/BMP=" given
+  bool textInfo = false;              // "/TXT" together with "/BMP="
+  std::optional<int> sizeChoice;      // Combo_BMPSIZ index from "/BS"
+  std::optional<QString> sizeText;    // Tex_BMPSIZ text from "/BS"
+  qint64 previewHandle = 0;           // "/P": the host's preview window
+};
+
+// Reads the whole argument text. isHostFile tells whether a text names an existing file on
+// this machine: such an argument is a path even when it holds "/" (a Linux path).
+StartRequest parseCommandLine(const QString& arguments,
+                              const std::function<bool(const QString&)>& isHostFile = {});
+
+}  // namespace player

@@ -1,0 +1,162 @@
+// The catalog's thumbnail run of the real program: one process per clip, as the catalog
+// starts it, checked against what the clip holds.
+#include "common/File_Manage.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "tests/fixtures/clip_reader.h"
+#include "tests/fixtures/clip_writer.h"
+#include "tests/fixtures/frame_pattern.h"
+#include "tests/support/sandbox.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace fixtures;
+
+namespace {
+
+const bool kQuiet = (quietFfmpegLog(), true);
+
+struct Outcome {
+  int exitCode = -1;
+  bool finished = false;
+};
+
+// Starts QUORVIX with the catalog's argument text and waits for it to end.
+Outcome runQuorvix(const QString& arguments) {
+  QProcess p;
+  p.setProgram(QStringLiteral(QUORVIX_EXE));
+  p.setArguments({arguments});
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start();
+  Outcome r;
+  r.finished = p.waitForFinished(60000);
+  if (!r.finished) p.kill(), p.waitForFinished();
+  r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return r;
+}
+
+QString win(const QString& host) { return platform::paths::toWindows(host); }
+
+QString catalogArguments(const QString& video, const QString& bmp, const QString& seconds = "3") {
+  return " AVI=" + win(video) + "/TIMR=" + seconds + "/BMP=" + win(bmp) + "/BS50%/TXT";
+}
+
+// Key lines of section "AVI", in file order.
+QStringList aviSection(const QString& txt) {
+  QFile f(txt);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QStringList lines =
+      platform::codepage::fromCp932(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  QStringList out;
+  bool inside = false;
+  for (const QString& line : lines) {
+    if (line.startsWith('[')) inside = line == "[AVI]";
+    else if (inside) out << line;
+  }
+  return out;
+}
+
+QString channelsText(int channels) {
+  return channels == 1 ? QStringLiteral("ﾓﾉﾗﾙ") : channels == 2 ? QStringLiteral("ｽﾃﾚｵ") : QString();
+}
+
+struct Format {
+  VideoCodec codec;
+  AudioKind audio;
+  FrameRate fps;
+  int frames;
+};
+
+TEST(ThumbnailRun, EveryFormatGivesTheFrameAtThreeSecondsAndTheTechnicalData) {
+  const Format formats[] = {
+      {VideoCodec::Mjpeg, AudioKind::Pcm16Mono, {15, 1}, 40},   // 45 mod 40 = 5
+      {VideoCodec::Mpeg4, AudioKind::Mp3, {15, 1}, 100},
+      {VideoCodec::MsMpeg4v2, AudioKind::Pcm8Mono, {25, 1}, 100},
+      {VideoCodec::Cinepak, AudioKind::None, {15, 1}, 60},
+      {VideoCodec::Rgb, AudioKind::Pcm16Stereo, {15, 1}, 30},   // 45 mod 30 = 15
+      {VideoCodec::Mpeg1, AudioKind::Mp2, {30000, 1001}, 120},  // 89.91 rounds to 90
+  };
+  testsupport::SandBoxDir box;
+  for (const Format& f : formats) {
+    const QString name = codecName(f.codec);
+    SCOPED_TRACE(name.toStdString());
+    ClipSpec spec;
+    spec.codec = f.codec;
+    spec.width = 320;
+    spec.height = 240;
+    spec.fps = f.fps;
+    spec.frames = f.frames;
+    spec.audio = f.audio;
+    const QString clip = box.file(name + suffixFor(f.codec));
+    QString error;
+    ASSERT_TRUE(writeClip(clip, spec, &error)) << error.toStdString();
+    const auto info = probeClip(clip);
+    ASSERT_TRUE(info);
+    const QString bmp = box.file(name + ".bmp");
+
+    const Outcome run = runQuorvix(catalogArguments(clip, bmp));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+
+    const QImage picture = QImageReader(bmp).read();
+    EXPECT_EQ(picture.size(), QSize(160, 120));
+    EXPECT_EQ(QImageReader(bmp).format(), "bmp");
+    const int expected = int(std::llround(3 * f.fps.value())) % f.frames;
+    EXPECT_EQ(readFrameNumberFromBmp(bmp), expected);
+
+    const QString rate = f.fps.den == 1 ? QString::number(f.fps.num) : QStringLiteral("29.97");
+    const double tenths = std::floor(f.frames * 10 / f.fps.value());
+    const bool avi = f.codec != VideoCodec::Mpeg1;
+    const QStringList expectedKeys = {
+        "times= " + QString::number(tenths / 10, 'g', 7),
+        "picsize=320x240",
+        "frames=" + QString::number(f.frames),
+        "framerate=" + rate,
+        "filesize=" + QString::number(QFileInfo(clip).size()),
+        "date=" + QFileInfo(clip).lastModified().toString("yy/MM/dd"),
+        // uncompressed frames carry no code: the key stays empty
+        "codec=" + (avi && info->videoTag ? fourccText(info->videoTag) : QString()),
+        "Asample=" + QString::number(avi && f.audio != AudioKind::None ? info->sampleRate : 0),
+        "Amono/ste=" + (avi ? channelsText(info->channels) : QString()),
+        "Abit=" + QString::number(avi ? info->bitsPerSample : 0),
+    };
+    EXPECT_EQ(aviSection(box.file(name + ".txt")), expectedKeys);
+  }
+}
+
+TEST(ThumbnailRun, CatalogKeysSurviveARebuild) {
+  testsupport::SandBoxDir box;
+  ClipSpec spec;
+  const QString clip = box.file("a.avi");
+  ASSERT_TRUE(writeClip(clip, spec));
+  box.write("a.txt", platform::codepage::toCp932("[AVI]\r\nmark=★\r\nedit=保存版\r\n"));
+  ASSERT_EQ(runQuorvix(catalogArguments(clip, box.file("a.bmp"))).exitCode, 0);
+  const QStringList keys = aviSection(box.file("a.txt"));
+  EXPECT_EQ(keys.value(0), QStringLiteral("mark=★"));
+  EXPECT_EQ(keys.value(1), QStringLiteral("edit=保存版"));
+  EXPECT_EQ(keys.size(), 12);
+}
+
+TEST(ThumbnailRun, UnopenableVideosEndWithoutAPicture) {
+  testsupport::SandBoxDir box;
+  ClipSpec spec;
+  spec.frames = 60;
+  const QString good = box.file("good.avi");
+  ASSERT_TRUE(writeClip(good, spec));
+  QByteArray bytes = box.read("good.avi");
+  box.write("truncated.avi", bytes.left(600));
+  box.write("text.avi", "this is no video\r\n");
+  for (const char* name : {"missing.avi", "truncated.avi", "text.avi"}) {
+    SCOPED_TRACE(name);
+    const QString bmp = box.file(QString(name) + ".bmp");
+    const Outcome run = runQuorvix(catalogArguments(box.file(name), bmp));
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(bmp));
+  }
+}
+
+}  // namespace

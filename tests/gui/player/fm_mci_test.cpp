@@ -1,0 +1,163 @@
+// The main window with the real device on the offscreen platform: opening, playing,
+// replaying at the end of the range, the idle title and leaving the loop.
+#include "common/File_Manage.h"
+#include "player/Fm_MCI.h"
+#include "player/Settings.h"
+#include "player/MCI_Sub.h"
+#include "player/QUORVIX.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "tests/fixtures/clip_writer.h"
+#include "tests/fixtures/frame_pattern.h"
+#include "tests/support/sandbox.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+using namespace player;
+
+namespace {
+
+class Window : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "test_player_window";
+    static char* argv[] = {name, nullptr};
+    if (!qApp) new QApplication(argc, argv);
+    useRealMciDevice();
+  }
+  void SetUp() override {
+    platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+    window.onLoopLeft = [this](int code) { leftWith = code; };
+  }
+  void TearDown() override {
+    window.close();
+    platform::setProgramIdentity({}, {});
+  }
+  QString clip(int frames) {
+    fixtures::ClipSpec spec;
+    spec.frames = frames;
+    const QString path = box.file(QStringLiteral("clip.avi"));
+    EXPECT_TRUE(fixtures::writeClip(path, spec));
+    return platform::paths::toWindows(path);
+  }
+  // Frame number shown in the video picture box.
+  int shownFrame() { return fixtures::readFrameNumber(window.Pic1->grab().toImage()); }
+
+  testsupport::SandBoxDir box;
+  platform::dialogs::ScriptedDialogs dialogs;
+  Fm_MCI window{StartFlags{}};
+  std::optional<int> leftWith;
+};
+
+TEST_F(Window, PlaysAChosenClipInsideTheWindow) {
+  window.Form_Load();
+  window.show();
+  window.runLoop();
+  window.select_new_file(clip(60));
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    return window.play.deviceState == kDevicePlaying && window.play.position >= 5;
+  }));
+  EXPECT_EQ(window.windowTitle(), u"Quorvix - clip.avi");
+  EXPECT_EQ(window.play.windowStyle, u"child");
+  EXPECT_TRUE(window.Chk_PLAY->isChecked());
+  EXPECT_EQ(window.File1->currentItem()->text(), u"clip.avi");
+  EXPECT_TRUE(testsupport::waitFor([&] { return shownFrame() >= 5; }));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Window, RepeatStartsAgainFromTheFirstFrame) {
+  window.Form_Load();
+  window.runLoop();
+  window.select_new_file(clip(20));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.position >= 15; }));
+  EXPECT_TRUE(testsupport::waitFor([&] { return window.play.position < 10; }));
+  EXPECT_EQ(window.play.loopState, kPlaying);
+}
+
+TEST_F(Window, PauseAndResume) {
+  window.Form_Load();
+  window.runLoop();
+  window.select_new_file(clip(200));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.position >= 3; }));
+  window.Chk_PLAY->click();  // untick: pause
+  EXPECT_EQ(window.play.deviceState, kPaused);
+  EXPECT_EQ(MCI_Status(QStringLiteral("mode")), u"paused");
+  const qint32 paused = window.play.position;
+  window.Chk_PLAY->click();  // tick: resume
+  EXPECT_TRUE(testsupport::waitFor([&] { return window.play.position > paused + 3; }));
+}
+
+TEST_F(Window, IdleTitleTurnsUntilAVideoIsChosen) {
+  window.Form_Load();
+  window.runLoop();
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.Timer1->isActive(); }));
+  EXPECT_FALSE(window.Chk_PLAY->isEnabled());
+  window.select_new_file(clip(30));
+  EXPECT_FALSE(window.Timer1->isActive());
+  EXPECT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
+}
+
+TEST_F(Window, ClosingTheWindowLeavesTheLoopAndClosesTheDevice) {
+  window.Form_Load();
+  window.runLoop();
+  window.select_new_file(clip(30));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
+  const QString alias = mciAlias();
+  window.close();
+  ASSERT_TRUE(testsupport::waitFor([&] { return leftWith.has_value(); }));
+  EXPECT_EQ(*leftWith, 0);
+  QString reply;
+  EXPECT_NE(MCI_Send("status " + alias + " mode", reply), 0u);  // no such device any more
+}
+
+TEST_F(Window, PlaceAndPanelAreKeptInTheSettingsFile) {
+  window.Form_Load();
+  window.show();
+  window.move(40, 60);
+  window.Cmd_SMALL_Click(0);
+  window.close();
+  EXPECT_TRUE(box.read(QStringLiteral("QUORVIX.ini")).contains("top= 900\r\nleft= 600\r\n"));  // twips
+  EXPECT_EQ(common::App_INI_Read(settings::kPanel), u"1");
+  Fm_MCI again{StartFlags{}};
+  again.Form_Load();
+  EXPECT_EQ(again.pos(), QPoint(40, 60));
+}
+
+TEST_F(Window, TheUsersCaptureInAThumbnailRunWritesThePictureAndEnds) {
+  fixtures::ClipSpec spec;
+  spec.frames = 100;
+  const QString clip = box.file(QStringLiteral("clip.avi"));
+  ASSERT_TRUE(fixtures::writeClip(clip, spec));
+  Fm_MCI thumbnail{StartFlags{true, false}};  // "/TIMR=-1/BMP=..."
+  auto& window = thumbnail;
+  window.onLoopLeft = [&](int code) { leftWith = code; };
+  window.Form_Load();
+  window.Tex_SEC->setText(QStringLiteral("-1"));
+  window.Opt_TMG[1]->setChecked(true);
+  window.Opt_TMG_Click(1);
+  const QString bmp = box.file(QStringLiteral("thumb.bmp"));
+  window.Tex_BMP->setText(platform::paths::toWindows(bmp));
+  window.runLoop();
+  window.select_new_file(platform::paths::toWindows(clip));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.position >= 10; }));
+  ASSERT_TRUE(window.Cmd_SAVE->isEnabled());
+  window.Cmd_SAVE->click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return leftWith.has_value(); }));
+  EXPECT_EQ(*leftWith, 0);
+  EXPECT_GE(fixtures::readFrameNumberFromBmp(bmp), 10);
+  EXPECT_EQ(box.read(QStringLiteral("QUORVIX.ini")).indexOf("bmp size"), -1);  // not in this run
+}
+
+TEST_F(Window, AFileThatIsNoVideoOpensNothing) {
+  window.Form_Load();
+  window.runLoop();
+  box.write(QStringLiteral("notes.txt"), "x");
+  window.select_new_file(platform::paths::toWindows(box.file(QStringLiteral("notes.txt"))));
+  EXPECT_EQ(window.Lab_CMT->text(), u"Closed");
+  EXPECT_EQ(window.play.deviceState, kNothingOpen);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "tests/unit/mci/clips.h"
+
+#include <QProcess>
+
+namespace mcitest {
+
+namespace {
+constexpr int kBits = 10;
+}
+
+QString makeClip(const QString& dir, const ClipSpec& spec) {
+  const QString path = dir + u'/' + QString::fromLatin1(spec.name);
+  const QString pattern =
+      QStringLiteral("color=black:s=160x120:r=%1:d=%2,format=yuv420p,"
+                     "geq=lum='if(bitand(N\\,pow(2\\,floor(X*%3/W)))\\,235\\,16)':cb=128:cr=128")
+          .arg(QString::fromLatin1(spec.rate))
+          .arg(spec.frames * 2)  // the frame count below cuts it
+          .arg(kBits);
+  QStringList args{"-loglevel", "error", "-y", "-f", "lavfi", "-i", pattern + spec.extraFilter};
+  args << spec.codecArgs << "-frames:v" << QString::number(spec.frames) << path;
+  QProcess p;
+  p.start(QStringLiteral("ffmpeg"), args);
+  if (!p.waitForFinished(120000) || p.exitCode() != 0) return QString();
+  return path;
+}
+
+int readPattern(const QImage& picture) {
+  if (picture.isNull()) return -1;
+  int n = 0;
+  for (int i = 0; i < kBits; ++i) {
+    const int x = (2 * i + 1) * picture.width() / (2 * kBits);
+    const int g = qGray(picture.pixel(x, picture.height() / 2));
+    if (g > 80 && g < 170) return -1;
+    if (g >= 170) n |= 1 << i;
+  }
+  return n;
+}
+
+}  // namespace mcitest

@@ -1,0 +1,84 @@
+#include "player/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using namespace player;
+
+namespace {
+
+struct Row {
+  int line;
+  const char16_t* args;
+  RunMode mode;
+  const char16_t* video;
+  const char16_t* seconds;   // nullptr: not given
+  int capture;               // -1: not given
+  const char16_t* bmp;
+  bool text;
+  int sizeChoice;            // -1: not given
+  const char16_t* sizeText;
+};
+
+std::optional<QString> opt(const char16_t* s) {
+  return s ? std::optional<QString>(QString::fromUtf16(s)) : std::nullopt;
+}
+std::optional<int> opt(int v) { return v < 0 ? std::nullopt : std::optional<int>(v); }
+
+TEST(CommandLine, GrammarTable) {
+  using M = RunMode;
+  const Row rows[] = {
+      {1, u"", M::Interactive, u"", nullptr, -1, nullptr, false, -1, nullptr},
+      {2, u"  C:\\A B\\x.avi  ", M::Interactive, u"C:\\A B\\x.avi", nullptr, -1, nullptr, false, -1, nullptr},
+      {3, u"x.avi/TXT", M::Interactive, u"", nullptr, -1, nullptr, false, -1, nullptr},
+      {4, u" AVI=D:\\CLIP\\A.AVI/TIMR=3/BMP=C:\\CAT\\A.BMP/BS50%/TXT", M::Thumbnail,
+       u"D:\\CLIP\\A.AVI", u"3", 0, u"C:\\CAT\\A.BMP", true, 3, u"50"},
+      // order in the text does not matter; values are trimmed
+      {5, u"/TXT/BS=320x240/BMP= C:\\B.BMP /TIMR=-1/AVI=D:\\V.AVI", M::Thumbnail,
+       u"D:\\V.AVI", u"-1", 1, u"C:\\B.BMP", true, 1, u"320x240"},
+      {6, u"AVI=D:\\V.AVI/TXT", M::Interactive, u"D:\\V.AVI", nullptr, -1, nullptr, false, -1, nullptr},
+      {7, u"AVI=D:\\V.AVI/BMP=C:\\B.BMP", M::Thumbnail, u"D:\\V.AVI", nullptr, -1, u"C:\\B.BMP", false, -1, nullptr},
+      {8, u"AVI=D:\\V.AVI/BS=", M::Interactive, u"D:\\V.AVI", nullptr, -1, nullptr, false, 1, nullptr},
+      {9, u"AVI=D:\\V.AVI/BS>640x480", M::Interactive, u"D:\\V.AVI", nullptr, -1, nullptr, false, 2, u"640x480"},
+      {10, u"AVI=D:\\V.AVI/BS50", M::Interactive, u"D:\\V.AVI", nullptr, -1, nullptr, false, -1, nullptr},
+      {11, u"AVI=D:\\V.AVI/TIMR=0", M::Interactive, u"D:\\V.AVI", u"0", 0, nullptr, false, -1, nullptr},
+      {12, u"/c", M::SaverSettings, u"", nullptr, -1, nullptr, false, -1, nullptr},
+      {13, u"/S", M::ScreenSaver, u"", nullptr, -1, nullptr, false, -1, nullptr},
+      {14, u"/w", M::EndAtOnce, u"", nullptr, -1, nullptr, false, -1, nullptr},
+      {15, u"/A", M::EndAtOnce, u"", nullptr, -1, nullptr, false, -1, nullptr},
+      // switches are case-sensitive
+      {16, u"avi=D:\\V.AVI/bmp=C:\\B.BMP", M::Interactive, u"", nullptr, -1, nullptr, false, -1, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const StartRequest q = parseCommandLine(QString::fromUtf16(r.args));
+    EXPECT_EQ(q.mode, r.mode);
+    EXPECT_EQ(q.videoPath, QString::fromUtf16(r.video));
+    EXPECT_EQ(q.seconds, opt(r.seconds));
+    EXPECT_EQ(q.captureChoice, opt(r.capture));
+    EXPECT_EQ(q.bmpFile, opt(r.bmp));
+    EXPECT_EQ(q.thumbnail, r.bmp != nullptr);
+    EXPECT_EQ(q.textInfo, r.text);
+    EXPECT_EQ(q.sizeChoice, opt(r.sizeChoice));
+    EXPECT_EQ(q.sizeText, opt(r.sizeText));
+  }
+}
+
+TEST(CommandLine, PreviewHandleInBothCases) {
+  for (const char* args : {"/p 1234", "/P 1234"}) {
+    const StartRequest q = parseCommandLine(QString::fromLatin1(args));
+    EXPECT_EQ(q.mode, RunMode::Preview) << args;
+    EXPECT_EQ(q.previewHandle, 1234) << args;
+  }
+}
+
+TEST(CommandLine, ExistingLinuxPathIsAPathEvenWithSlashes) {
+  const auto exists = [](const QString& p) { return p == u"/srv/Videos/clip.avi"; };
+  StartRequest q = parseCommandLine(QStringLiteral(" /srv/Videos/clip.avi "), exists);
+  EXPECT_EQ(q.mode, RunMode::Interactive);
+  EXPECT_EQ(q.videoPath, u"/srv/Videos/clip.avi");
+  // A text that names no file keeps the switch grammar ("/S" begins the screen saver).
+  q = parseCommandLine(QStringLiteral("/srv/none.avi"), exists);
+  EXPECT_EQ(q.mode, RunMode::ScreenSaver);
+}
+
+}  // namespace

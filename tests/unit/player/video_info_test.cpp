@@ -1,0 +1,112 @@
+#include "player/VideoInfo.h"
+
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "tests/support/sandbox.h"
+
+#include <gtest/gtest.h>
+
+using namespace player;
+
+namespace {
+
+// The info file routines take Windows paths.
+QString win(const QString& host) { return platform::paths::toWindows(host); }
+
+TEST(VideoInfo, TechnicalDataInOrderKeepingTheCatalogsKeys) {
+  testsupport::SandBoxDir box;
+  const QString file = box.write(
+      QStringLiteral("A.txt"),
+      platform::codepage::toCp932(QStringLiteral("[AVI]\r\nmark=★\r\ntimes=1\r\nedit=保存版\r\n")));
+  TechnicalData d;
+  d.duration = durationOf(1200, 15.0f);
+  d.width = 320;
+  d.height = 240;
+  d.frames = 1200;
+  d.frameRate = 29970 / 1000.0f;
+  d.fileSize = 12345678901;
+  d.date = QDate(2001, 5, 20);
+  d.codec = QStringLiteral("iv32");
+  d.sampleRate = 22050;
+  d.channels = QStringLiteral("ｽﾃﾚｵ");
+  d.bits = 16;
+  writeTechnicalData(win(file), d);
+  const QString text = platform::codepage::fromCp932(box.read(QStringLiteral("A.txt")));
+  EXPECT_EQ(text,
+            u"[AVI]\r\nmark=★\r\ntimes= 80\r\nedit=保存版\r\npicsize=320x240\r\nframes=1200\r\n"
+            u"framerate=29.97\r\nfilesize=12345678901\r\ndate=01/05/20\r\ncodec=iv32\r\n"
+            u"Asample=22050\r\nAmono/ste=ｽﾃﾚｵ\r\nAbit=16\r\n");
+
+  // A file that does not exist yet is made with the section alone.
+  writeTechnicalData(win(box.file(QStringLiteral("new.txt"))), d);
+  EXPECT_TRUE(platform::codepage::fromCp932(box.read(QStringLiteral("new.txt")))
+                  .startsWith(u"[AVI]\r\ntimes= 80\r\npicsize=320x240\r\n"));
+}
+
+TEST(VideoInfo, DurationTruncatedToTenthsWithoutLimit) {
+  EXPECT_DOUBLE_EQ(durationOf(1200, 15.0f), 80.0);
+  EXPECT_DOUBLE_EQ(durationOf(1902, 30.0f), 63.4);
+  EXPECT_DOUBLE_EQ(durationOf(900000, 25.0f), 36000.0);  // ten hours
+  EXPECT_DOUBLE_EQ(durationOf(0, 25.0f), 0.0);
+  EXPECT_DOUBLE_EQ(durationOf(100, 0.0f), 0.0);
+}
+
+TEST(VideoInfo, VolumeReadsModulo101WithDefault100) {
+  testsupport::SandBoxDir box;
+  EXPECT_EQ(readVolume(win(box.file(QStringLiteral("none.txt"))), QStringLiteral("QUORVIX")), 100);
+  struct Row { const char* value; int volume; } rows[] = {
+      {"150", 49}, {"", 100}, {" 80", 80}, {"100", 100}, {"-5", 100}, {"abc", 0}};
+  for (const Row& r : rows) {
+    const QString f = box.write(QStringLiteral("v.txt"),
+                                QByteArray("[QUORVIX]\r\nvolume=") + r.value + "\r\n");
+    EXPECT_EQ(readVolume(win(f), QStringLiteral("quorvix")), r.volume) << r.value;
+  }
+}
+
+TEST(VideoInfo, RangePoints) {
+  testsupport::SandBoxDir box;
+  const QString f = box.write(QStringLiteral("v.txt"), "[QUORVIX]\r\nstart=120\r\nstop=\r\n");
+  EXPECT_EQ(readRangePoint(win(f), QStringLiteral("QUORVIX"), QStringLiteral("start")), 120);
+  EXPECT_EQ(readRangePoint(win(f), QStringLiteral("QUORVIX"), QStringLiteral("stop")), std::nullopt);
+}
+
+TEST(VideoInfo, CommentLines) {
+  struct Row {
+    const char16_t* line;
+    bool set;
+    int start, end, colour;
+    const char16_t* text;
+  } rows[] = {
+      {u"120～300(12):Hello", true, 120, 300, 12, u"Hello"},
+      {u"100～(9):x", true, 100, -1, 9, u"x"},
+      {u"100～200(20):x", true, 100, 200, 15, u"x"},
+      {u"10～20(0):a:b", true, 10, 20, 0, u"a:b"},
+      {u"abc", false, 0, -1, 0, u""},
+      {u"", false, 0, -1, 0, u""},
+  };
+  for (const Row& r : rows) {
+    const MemoLine m = parseMemoLine(QString::fromUtf16(r.line));
+    SCOPED_TRACE(QString::fromUtf16(r.line).toStdString());
+    EXPECT_EQ(m.set, r.set);
+    EXPECT_EQ(m.start, r.start);
+    EXPECT_EQ(m.end, r.end);
+    EXPECT_EQ(m.colour, r.colour);
+    EXPECT_EQ(m.text, QString::fromUtf16(r.text));
+  }
+}
+
+TEST(VideoInfo, MemosCountedByMemoNAndCutToTheTable) {
+  testsupport::SandBoxDir box;
+  const QString f = box.write(
+      QStringLiteral("v.txt"),
+      platform::codepage::toCp932(
+          QStringLiteral("[QUORVIX]\r\nmemoN=3\r\nmemo0=1～2(3):a\r\nmemo1=abc\r\nmemo2=5～(1):c\r\n")));
+  const auto memos = readMemos(win(f), QStringLiteral("QUORVIX"), 10);
+  ASSERT_EQ(memos.size(), 3u);
+  EXPECT_TRUE(memos[0].set);
+  EXPECT_FALSE(memos[1].set);
+  EXPECT_EQ(memos[2].text, u"c");
+  EXPECT_EQ(readMemos(win(f), QStringLiteral("QUORVIX"), 2).size(), 2u);
+}
+
+}  // namespace
