@@ -1,0 +1,102 @@
+#pragma once
+// Settings files, paths, drives and file operations shared by both programs.
+// Every path taken or returned here is a Windows path (C:\CLIP\A.AVI); platform::paths maps it.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QWidget;
+
+namespace common {
+
+// ---- settings files and path utilities ----
+
+QString INI_Read(const QString& file, const QString& section, const QString& key, int16_t mode = 0);
+void INI_Write(const QString& file, const QString& section, const QString& key, const QString& value);
+// The program settings file: <program folder>\<base name>.ini, section <base name>.
+QString App_INI_File();
+QString App_INI_Read(const QString& key, int16_t mode = 0);
+void App_INI_Write(const QString& key, const QString& value);
+QString INI_Read_Text(const QString& file, const QString& section, const QString& key, int16_t warn);
+void INI_Write_Text(const QString& file, const QString& section, const QString& key,
+                    const QString& value);
+QString Get_Path_Setting(const QString& name, const QString& defaultPath, const QString& prompt,
+                         const QString& title, int16_t flags);
+QString Get_Dir_or_Name(const QString& path, const QString& kind);
+QString Get_Chg_Filename_Ext(const QString& path, const QString& ext);
+QString Get_Ext(const QString& path);
+QString Get_Base_Name(const QString& path);
+QString Tail_Backslash(const QString& path, const QString& mode);
+bool Check_Path_Name(const QString& text, const QString& kind);
+QString Get_Short_Name(const QString& path);
+QString Get_Long_Name(const QString& path);
+QString Copy_As_Ext(const QString& path, const QString& ext);
+
+// ---- drives and media ----
+
+QString Get_Drive_Letters();
+QString Get_Drive_Kind(const QString& drive);
+bool Drive_Exists(const QString& drive);
+bool Drive_Ready(const QString& drive);
+int Media_Check(const QString& drive);
+QString Get_Volume_Serial(const QString& drive);
+QString Get_Volume_Info(const QString& drive, QString& label, int32_t& serial);
+QString Serial_To_Drive(const QString& serial, int16_t fixedOnly);
+QString Label_To_Drive(const QString& label, int16_t mode);
+QString Resolve_Drive_Path(const QString& path, int16_t mode);
+QString First_Removable_Drive();
+int32_t Get_Disk_Byte(const QString& drive, const QString& what);
+double Get_Disk_ByteEx(const QString& drive, const QString& what);
+bool Is_Writable(const QString& drive);
+QString Byte_Text(double bytes, const QString& format);
+
+// The drive module keeps its state for the whole run (first drive list, last serial asked,
+// label table, system code). Tests start a fresh run with this.
+void ResetDriveState();
+
+// ---- file operations ----
+
+// The work list of the tree walks: any ordered list of texts. A list that sorts its items
+// is refused by Make_Dir_List and Del_Dir.
+class WorkList {
+ public:
+  virtual ~WorkList() = default;
+  virtual void Clear() = 0;
+  virtual void AddItem(const QString& text, int index = -1) = 0;  // -1 appends
+  virtual int ListCount() const = 0;
+  virtual QString List(int index) const = 0;
+  virtual void RemoveItem(int index) = 0;
+  virtual bool Sorted() const { return false; }
+};
+
+// A WorkList over a QStringList, in insertion order.
+class TextWorkList : public WorkList {
+ public:
+  QStringList items;
+  void Clear() override { items.clear(); }
+  void AddItem(const QString& text, int index = -1) override;
+  int ListCount() const override { return int(items.size()); }
+  QString List(int index) const override { return items.value(index); }
+  void RemoveItem(int index) override { items.removeAt(index); }
+};
+
+bool Path_Exists(const QString& path);
+bool File_Exists(const QString& path);
+bool Dir_Exists(const QString& path);
+bool Delete_File(const QString& path);
+bool Kill_File(const QString& path);
+void Make_Dir(const QString& path);
+void Move_Files(const QString& source, const QString& target);
+// Operation "MOVE", "COPY", "DELETE" or "RENAME" of one path, with a progress dialog
+// (none when no window can be shown). 0 success, 7 cancelled by the user, else a failure.
+int File_Copy_Anim(QWidget* owner, const QString& operation, const QString& from, const QString& to);
+void List_Files(WorkList& list, const QString& folder, const QString& pattern, int16_t options);
+int List_Sub_Dirs(WorkList& list, const QString& searchPath);
+bool Has_Sub_Dir(const QString& folder);
+int Count_Dir_Entries(const QString& folder);
+void Make_Dir_List(WorkList& list, const QString& folder);
+int Make_File_List(WorkList& list, const QString& folder, const QString& extension, int16_t upper);
+bool Del_Dir(WorkList& list, const QString& folder, int16_t showError);
+void Set_File_Time(const QString& path, const QString& dateText);
+
+}  // namespace common

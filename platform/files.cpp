@@ -1,0 +1,115 @@
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace platform::files {
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QString partialName(const QString& target) {
+  const QFileInfo fi(target);
+  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".partial-") +
+         QString::number(::getpid());
+}
+
+}  // namespace
+
+bool wildcardMatch(const QString& pattern, const QString& name) {
+  if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
+  QString rx;
+  for (QChar c : pattern) {
+    if (c == QLatin1Char('*')) rx += QStringLiteral(".*");
+    else if (c == QLatin1Char('?')) rx += QLatin1Char('.');
+    else rx += QRegularExpression::escape(QString(c));
+  }
+  // "name.*" also matches "name" without extension, as the system's search does.
+  if (rx.endsWith(QStringLiteral("\\..*"))) rx = rx.left(rx.size() - 4) + QStringLiteral("(\\..*)?");
+  const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                              QRegularExpression::CaseInsensitiveOption);
+  return re.match(name).hasMatch();
+}
+
+QList<Entry> search(const QString& hostFolder, const QString& pattern) {
+  QList<Entry> out;
+  const QDir dir(hostFolder);
+  QStringList names = dir.entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  std::sort(names.begin(), names.end());
+  for (const QString& name : names) {
+    if (!wildcardMatch(pattern, name)) continue;
+    const QFileInfo fi(dir.filePath(name));
+    Entry e;
+    e.name = name;
+    e.isDir = fi.isDir();
+    e.isLink = fi.isSymLink();
+    e.readOnly = isReadOnly(fi.filePath());
+    e.hidden = name.startsWith(QLatin1Char('.'));
+    e.size = e.isDir ? 0 : fi.size();
+    e.modified = fi.lastModified();
+    out.append(e);
+  }
+  return out;
+}
+
+bool isReadOnly(const QString& hostPath) {
+  struct stat st {};
+  const QByteArray p = native(hostPath);
+  if (::stat(p.constData(), &st) != 0) return false;
+  // The owner's write bit is the attribute (it holds even for root); a read-only mount too.
+  return (st.st_mode & S_IWUSR) == 0 || (::access(p.constData(), W_OK) != 0 && errno != ENOENT);
+}
+
+bool clearReadOnly(const QString& hostPath) {
+  struct stat st {};
+  const QByteArray p = native(hostPath);
+  if (::stat(p.constData(), &st) != 0) return false;
+  if (!isReadOnly(hostPath)) return true;
+  return ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0 && !isReadOnly(hostPath);
+}
+
+bool sameFile(const QString& hostA, const QString& hostB) {
+  struct stat a {}, b {};
+  return ::stat(native(hostA).constData(), &a) == 0 && ::stat(native(hostB).constData(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool copyFile(const QString& hostFrom, const QString& hostTo) {
+  QFile in(hostFrom);
+  if (!QFileInfo(hostFrom).isFile() || sameFile(hostFrom, hostTo) || !in.open(QIODevice::ReadOnly))
+    return false;
+  const QString temp = partialName(hostTo);
+  QFile out(temp);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  bool ok = true;
+  QByteArray buf;
+  while (ok && !in.atEnd()) {
+    buf = in.read(1 << 20);
+    ok = !buf.isNull() && out.write(buf) == buf.size();
+  }
+  ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+  out.close();
+  const QDateTime modified = QFileInfo(hostFrom).lastModified();
+  ok = ok && setModified(temp, modified) &&
+       ::rename(native(temp).constData(), native(hostTo).constData()) == 0;
+  if (!ok) QFile::remove(temp);
+  return ok;
+}
+
+bool setModified(const QString& hostPath, const QDateTime& local) {
+  struct utimbuf t {};
+  t.modtime = local.toSecsSinceEpoch();
+  t.actime = t.modtime;
+  return ::utime(native(hostPath).constData(), &t) == 0;
+}
+
+}  // namespace platform::files

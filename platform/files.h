@@ -1,0 +1,44 @@
+#pragma once
+// Files and folders on host paths: directory searches with Windows wildcards, attributes,
+// times, and a copy that never leaves a half-written file under the target's name.
+// Attributes: read-only is "no write permission" (the owner's write bit, or a read-only mount); a name beginning with "." is hidden;
+// there are no system files.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace platform::files {
+
+struct Entry {
+  QString name;
+  bool isDir = false;   // a folder, or a link to one
+  bool isLink = false;  // a symbolic link (walks never descend through one)
+  bool readOnly = false;
+  bool hidden = false;
+  qint64 size = 0;
+  QDateTime modified;  // local time
+};
+
+// Windows wildcard match without regard to case: "*" any run, "?" one character;
+// "*.*" matches every name, names without a full stop included.
+bool wildcardMatch(const QString& pattern, const QString& name);
+
+// Entries of hostFolder whose names match pattern, in name order ("." and ".." not listed).
+// A symbolic link is listed as what it points to (isDir of the target); a dangling one as a file.
+QList<Entry> search(const QString& hostFolder, const QString& pattern);
+
+bool isReadOnly(const QString& hostPath);
+// Gives the owner write permission back; true when the path is writable afterwards.
+bool clearReadOnly(const QString& hostPath);
+
+// Copies a regular file through a temporary file beside the target that is renamed over the
+// target at the end; the modification time is kept. On failure the target is unchanged.
+// A file is not copied onto itself (false).
+bool copyFile(const QString& hostFrom, const QString& hostTo);
+// True when both paths name one existing file (the same device and inode).
+bool sameFile(const QString& hostA, const QString& hostB);
+
+// Sets the last-write time (local time, whole seconds).
+bool setModified(const QString& hostPath, const QDateTime& local);
+
+}  // namespace platform::files

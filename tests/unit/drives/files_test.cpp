@@ -1,0 +1,393 @@
+// File operations on sandbox drives.
+#include "common/File_Manage.h"
+#include "platform/dialogs.h"
+#include "platform/fileop.h"
+#include "platform/files.h"
+
+#include "drive_sandbox.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace common;
+using drivetest::u;
+using platform::ProgramEnded;
+using platform::dialogs::IdNo;
+using platform::dialogs::IdYes;
+using platform::dialogs::ScriptedDialogs;
+namespace files = platform::files;
+
+namespace {
+
+class Files : public drivetest::DriveSandbox {
+ protected:
+  ScriptedDialogs dialogs;
+  TextWorkList list;
+  void SetUp() override {
+    insert('C');
+    setTable(driveSection('C', "FIX") + driveSection('E', "REMOVE"));
+  }
+  bool exists(const QString& relative) { return QFileInfo::exists(host('C', relative)); }
+  // The tree F with sub-folders A (holding A1) and B, and a few files.
+  void makeTree() {
+    write('C', "F/A/A1/deep.avi");
+    write('C', "F/A/a.AVI");
+    write('C', "F/B/README");
+    write('C', "F/top.avi");
+    write('C', "F/.hidden.avi");
+  }
+};
+
+TEST_F(Files, ExistenceTests) {
+  write('C', "AVI/Clip.avi");
+  box.mkdir("drive_C/Empty");
+  insert('E');
+  const struct {
+    const char16_t* path;
+    bool path_, file, dir;
+  } rows[] = {
+      {u"C:\\AVI\\clip.AVI", true, true, false},
+      {u"C:\\AVI", true, false, true},
+      {u"C:\\AVI\\", true, false, true},
+      {u"C:\\avi\\*.avi", true, false, false},
+      {u"C:\\AVI\\*.mpg", false, false, false},
+      {u"C:\\Empty", true, false, true},      // a folder lists "." even when empty
+      {u"C:\\", true, false, true},
+      {u"E:\\", true, false, false},          // an empty removable root lists nothing
+      {u"AVI\\Clip.avi", false, false, false},  // relative: no drive
+      {u"Z:\\AVI", false, false, false},
+      {u"", false, false, false},
+  };
+  for (const auto& r : rows) {
+    const QString p = u(r.path);
+    EXPECT_EQ(Path_Exists(p), r.path_) << p.toStdString();
+    EXPECT_EQ(File_Exists(p), r.file) << p.toStdString();
+    EXPECT_EQ(Dir_Exists(p), r.dir) << p.toStdString();
+  }
+  write('E', "x");
+  EXPECT_TRUE(Dir_Exists("E:\\"));
+  EXPECT_FALSE(Dir_Exists("AVI"));
+}
+
+TEST_F(Files, DeletingFiles) {
+  write('C', "D/a.avi");
+  write('C', "D/b.AVI");
+  write('C', "D/c.txt");
+  box.mkdir("drive_C/D/sub.avi");
+  EXPECT_TRUE(Delete_File("C:\\D\\*.avi"));
+  EXPECT_FALSE(exists("D/a.avi") || exists("D/b.AVI"));
+  EXPECT_TRUE(exists("D/c.txt") && exists("D/sub.avi"));  // folders are not deleted
+  EXPECT_FALSE(Delete_File("C:\\D\\*.avi"));
+  EXPECT_FALSE(Delete_File("C:\\D\\sub.avi"));
+  EXPECT_TRUE(Kill_File("c:\\d\\C.TXT"));
+  EXPECT_FALSE(exists("D/c.txt"));
+  EXPECT_FALSE(Kill_File("C:\\D\\c.txt"));
+  EXPECT_FALSE(Kill_File("C:\\D\\sub.avi"));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Files, ReadOnlyFiles) {
+  auto readOnly = [&](const QString& relative) {
+    const QString h = write('C', relative, "data");
+    QFile::setPermissions(h, QFile::ReadOwner | QFile::ReadGroup);
+    return h;
+  };
+  readOnly("R/a.avi");
+  write('C', "R/b.avi");
+  EXPECT_TRUE(files::isReadOnly(host('C', "R/a.avi")));
+  EXPECT_FALSE(Delete_File("C:\\R\\*.avi"));  // a read-only match stops a pattern deletion
+  EXPECT_TRUE(exists("R/a.avi"));
+  EXPECT_TRUE(Delete_File("C:\\R\\a.avi"));   // a single file has its attributes cleared first
+  EXPECT_FALSE(exists("R/a.avi"));
+  readOnly("R/c.avi");
+  EXPECT_TRUE(Kill_File("C:\\R\\c.avi"));
+  EXPECT_FALSE(exists("R/c.avi"));
+  const QString d = readOnly("R/d.avi");
+  const QDateTime before = QFileInfo(d).lastModified();
+  Set_File_Time("C:\\R\\d.avi", "2001/02/03 04:05:06");  // cannot be opened for writing
+  EXPECT_EQ(QFileInfo(d).lastModified(), before);
+  // Del_Dir takes read-only files and write-protected folders.
+  readOnly("R/sub/e.avi");
+  QFile::setPermissions(host('C', "R/sub"), QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_TRUE(Del_Dir(list, "C:\\R", 1));
+  EXPECT_FALSE(exists("R"));
+}
+
+TEST_F(Files, MakeDirCreatesEveryLevel) {
+  box.mkdir("drive_C/Have");
+  Make_Dir("C:\\have\\B\\C");
+  EXPECT_TRUE(QFileInfo(host('C', "Have/B/C")).isDir());
+  EXPECT_FALSE(exists("have"));  // the existing level is found without regard to case
+  Make_Dir("C:\\Have\\B\\C\\");   // all levels there: nothing happens, nothing is shown
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Files, MoveFilesCarriesUpperCaseNames) {
+  write('C', "S/one.avi", "1");
+  write('C', "S/Two.Avi", "2");
+  write('C', "S/keep.txt");
+  write('C', "S/.dot.avi");
+  box.mkdir("drive_C/T");
+  Move_Files("C:\\S\\*.avi", "C:\\T");
+  EXPECT_EQ(box.read("drive_C/T/ONE.AVI"), "1");
+  EXPECT_EQ(box.read("drive_C/T/TWO.AVI"), "2");
+  EXPECT_FALSE(exists("S/one.avi") || exists("S/Two.Avi"));
+  EXPECT_TRUE(exists("S/keep.txt") && exists("S/.dot.avi"));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Files, MoveFilesIntoTheSameFolderKeepsTheFiles) {
+  write('C', "S/one.avi", "1");
+  Move_Files("C:\\S\\*.avi", "c:\\s");
+  EXPECT_EQ(box.read("drive_C/S/one.avi"), "1");
+  EXPECT_EQ(dialogs.texts(), QStringList{u(u"『C:\\S\\ONE.AVI』の移動はできませんでした")});
+}
+
+TEST_F(Files, MoveFilesStopsAtTheSixthFailure) {
+  for (int i = 1; i <= 7; ++i) write('C', QString("S/f%1.avi").arg(i));
+  Move_Files("C:\\S\\*.avi", "C:\\NoSuchFolder\\");
+  QStringList expected;
+  for (int i = 1; i <= 5; ++i) expected << u(u"『C:\\S\\F") + QString::number(i) + u(u".AVI』の移動はできませんでした");
+  expected << u(u"移動処理はここで中止します。");
+  EXPECT_EQ(dialogs.texts(), expected);
+  for (int i = 1; i <= 7; ++i) EXPECT_TRUE(exists(QString("S/f%1.avi").arg(i)));
+}
+
+TEST_F(Files, ListFilesOptions) {
+  write('C', "L/clip.avi", QByteArray(1234, 'x'));
+  write('C', "L/z.avi", "");
+  write('C', "L/.hidden.avi");
+  write('C', "L/pagefile.sys");
+  box.mkdir("drive_C/L/dir.avi");
+  Set_File_Time("C:\\L\\clip.avi", "2026/12/14 09:08:07");
+  const struct {
+    int options;
+    QString first;
+  } rows[] = {
+      {0, "clip.avi"},
+      {1, "26/12/14 09:08:07clip.avi"},
+      {2, "      1234 clip.avi"},
+      {3, "26/12/14 09:08:07      1234 clip.avi"},
+  };
+  for (const auto& r : rows) {
+    list.items = {"old"};
+    List_Files(list, "C:\\L", "*.*", int16_t(r.options));
+    ASSERT_EQ(list.ListCount(), 2) << r.options;
+    EXPECT_EQ(list.List(0), r.first) << r.options;
+  }
+  List_Files(list, "C:\\L\\", "*.AVI", 2);
+  EXPECT_EQ(list.items, (QStringList{"      1234 clip.avi", "         0 z.avi"}));
+}
+
+TEST_F(Files, SubFolderQueries) {
+  makeTree();
+  box.mkdir("drive_C/F/.git");
+  list.items = {"kept"};
+  EXPECT_EQ(List_Sub_Dirs(list, "C:\\F\\*.*"), 2);
+  EXPECT_EQ(list.items, (QStringList{"kept", "A", "B"}));
+  EXPECT_TRUE(Has_Sub_Dir("C:\\F"));
+  EXPECT_FALSE(Has_Sub_Dir("C:\\F\\B"));
+  EXPECT_FALSE(Has_Sub_Dir("C:\\missing"));
+  EXPECT_EQ(Count_Dir_Entries("C:\\F"), 3);  // A, B, top.avi; names with "." first are hidden
+  EXPECT_EQ(Count_Dir_Entries("C:\\missing"), 0);
+}
+
+TEST_F(Files, TreeListsKeepParentsBeforeChildren) {
+  makeTree();
+  Make_Dir_List(list, "C:\\F");
+  EXPECT_EQ(list.items, (QStringList{u(u"C:\\F\\"), u(u"C:\\F\\B\\"), u(u"C:\\F\\A\\"),
+                                     u(u"C:\\F\\A\\A1\\")}));
+  EXPECT_EQ(Make_File_List(list, "C:\\F", "avi", 0), 3);
+  EXPECT_EQ(list.items, (QStringList{u(u"C:\\F\\top.avi"), u(u"C:\\F\\A\\a.AVI"),
+                                     u(u"C:\\F\\A\\A1\\deep.avi")}));
+  EXPECT_EQ(Make_File_List(list, "C:\\F\\", "*", 1), 4);
+  EXPECT_TRUE(list.items.contains(u(u"C:\\F\\B\\README")));
+}
+
+TEST_F(Files, DelDirRemovesTheWholeTreeButNotWhatLinksPointTo) {
+  makeTree();
+  write('C', "F/A/.cache/thumb");  // hidden names go with the tree
+  write('C', "Outside/precious.avi");
+  ASSERT_TRUE(QFile::link(host('C', "Outside"), host('C', "F/A/link")));
+  ASSERT_TRUE(QFile::link(host('C', "Outside/precious.avi"), host('C', "F/B/file-link.avi")));
+  EXPECT_TRUE(Del_Dir(list, "C:\\F", 1));
+  EXPECT_FALSE(exists("F"));
+  EXPECT_TRUE(exists("Outside/precious.avi"));
+  EXPECT_EQ(list.ListCount(), 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+  // A folder that is itself a link: the link goes, the folder it names stays.
+  ASSERT_TRUE(QFile::link(host('C', "Outside"), host('C', "Alias")));
+  EXPECT_TRUE(Del_Dir(list, "C:\\Alias\\", 1));
+  EXPECT_FALSE(QFileInfo(host('C', "Alias")).isSymLink());
+  EXPECT_TRUE(exists("Outside/precious.avi"));
+}
+
+TEST_F(Files, DelDirReportsWhatItCouldNotRemove) {
+  EXPECT_FALSE(Del_Dir(list, "C:\\Missing", 0));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(Del_Dir(list, "C:\\Missing", 1));
+  EXPECT_EQ(dialogs.texts(), QStringList{u(u"『C:\\Missing』が消せませんでした。")});
+}
+
+TEST_F(Files, SortingWorkListsAreRefused) {
+  struct SortedList : TextWorkList {
+    bool Sorted() const override { return true; }
+  } sorted;
+  EXPECT_THROW(Make_Dir_List(sorted, "C:\\"), ProgramEnded);
+  EXPECT_THROW(Del_Dir(sorted, "C:\\x", 1), ProgramEnded);
+  EXPECT_EQ(dialogs.texts(), (QStringList{u(u"Make_Dir_ListのListBoxはｿｰﾄﾌﾟﾛﾊﾟﾃｨ=Falseのこと"),
+                                          u(u"Del_DirのListBoxはｿｰﾄﾌﾟﾛﾊﾟﾃｨ=Falseのこと")}));
+}
+
+TEST_F(Files, SetFileTime) {
+  write('C', "t.avi", "keep");
+  Set_File_Time("C:\\T.AVI", "2001/02/03 04:05:06");
+  EXPECT_EQ(QFileInfo(host('C', "t.avi")).lastModified(), QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+  EXPECT_EQ(box.read("drive_C/t.avi"), "keep");
+  Set_File_Time("C:\\t.avi", "99/12/31 23:59:59");
+  EXPECT_EQ(QFileInfo(host('C', "t.avi")).lastModified().date(), QDate(1999, 12, 31));
+  Set_File_Time("C:\\t.avi", "not a date");
+  Set_File_Time("C:\\t.avi", "2001/02/30");
+  EXPECT_EQ(QFileInfo(host('C', "t.avi")).lastModified().date(), QDate(1999, 12, 31));
+  Set_File_Time("C:\\new.avi", "2020/01/01");  // created empty
+  EXPECT_EQ(QFileInfo(host('C', "new.avi")).size(), 0);
+  EXPECT_EQ(QFileInfo(host('C', "new.avi")).lastModified().date(), QDate(2020, 1, 1));
+}
+
+// ---- File_Copy_Anim and the job beneath it ----
+
+TEST_F(Files, CopyAnimCopiesMovesRenamesAndDeletes) {
+  write('C', "V/a.avi", "video");
+  box.mkdir("drive_C/W");
+  EXPECT_EQ(File_Copy_Anim(nullptr, "copy", "C:\\V\\a.avi", "C:\\W"), 0);
+  EXPECT_EQ(box.read("drive_C/W/a.avi"), "video");
+  EXPECT_EQ(File_Copy_Anim(nullptr, "RENAME", "C:\\W\\a.avi", "b.avi"), 0);
+  EXPECT_TRUE(exists("W/b.avi") && !exists("W/a.avi"));
+  EXPECT_EQ(File_Copy_Anim(nullptr, "Move", "C:\\W\\b.avi", "C:\\V\\c.avi"), 0);
+  EXPECT_EQ(box.read("drive_C/V/c.avi"), "video");
+  EXPECT_FALSE(exists("W/b.avi"));
+  EXPECT_EQ(File_Copy_Anim(nullptr, "COPY", "C:\\V", "C:\\W\\V2"), 0);  // a whole folder
+  EXPECT_EQ(box.read("drive_C/W/V2/c.avi"), "video");
+  EXPECT_TRUE(dialogs.shown.empty());
+  dialogs.messageAnswers = {IdYes};
+  EXPECT_EQ(File_Copy_Anim(nullptr, "DELETE", "C:\\W\\V2", ""), 0);
+  EXPECT_FALSE(exists("W/V2"));
+  EXPECT_EQ(dialogs.texts(), QStringList{u(u"フォルダ「V2」とその内容をすべて削除しますか？")});
+}
+
+TEST_F(Files, CopyAnimAsksBeforeOverwritingOrDeleting) {
+  write('C', "V/a.avi", "new");
+  write('C', "W/a.avi", "old");
+  dialogs.messageAnswers = {IdNo, IdYes, IdNo};
+  EXPECT_EQ(File_Copy_Anim(nullptr, "COPY", "C:\\V\\a.avi", "C:\\W\\"), 7);
+  EXPECT_EQ(box.read("drive_C/W/a.avi"), "old");
+  EXPECT_EQ(File_Copy_Anim(nullptr, "COPY", "C:\\V\\a.avi", "C:\\W\\a.avi"), 0);
+  EXPECT_EQ(box.read("drive_C/W/a.avi"), "new");
+  EXPECT_EQ(File_Copy_Anim(nullptr, "DELETE", "C:\\W\\a.avi", ""), 7);
+  EXPECT_TRUE(exists("W/a.avi"));
+  ASSERT_EQ(dialogs.shown.size(), 3u);
+  EXPECT_EQ(dialogs.shown[0].text, u(u"「a.avi」は既にあります。\n置き換えますか？"));
+  EXPECT_EQ(dialogs.shown[2].text, u(u"「a.avi」を削除しますか？"));
+}
+
+TEST_F(Files, CopyAnimFailures) {
+  write('C', "V/a.avi");
+  const struct {
+    const char* op;
+    const char16_t* from;
+    const char16_t* to;
+    int result;
+  } rows[] = {
+      {"COPY", u"C:\\V\\none.avi", u"C:\\W", files::SourceMissing},
+      {"COPY", u"C:\\V\\a.avi", u"C:\\V", files::SameFile},
+      {"MOVE", u"C:\\V", u"C:\\V\\inner", files::TargetInsideSource},
+      {"DELETE", u"Z:\\x", u"", files::SourceMissing},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(File_Copy_Anim(nullptr, r.op, u(r.from), u(r.to)), r.result) << r.op;
+  EXPECT_THROW(File_Copy_Anim(nullptr, "ZAP", "C:\\V\\a.avi", ""), ProgramEnded);
+  EXPECT_EQ(dialogs.texts(), QStringList{u(u"ZAPﾌﾟﾛｸﾞﾗﾑｴﾗｰ/File_Copy_Anim&()←")});
+}
+
+class FileJobs : public ::testing::Test {
+ protected:
+  testsupport::SandBoxDir box;
+  ScriptedDialogs dialogs;
+  QString big() { return box.write("src/big.avi", QByteArray(256 * 1024, 'v')); }
+  bool noPartials(const QString& folder) {
+    return QDir(folder).entryList({"*.partial-*"}, QDir::Hidden | QDir::Files).isEmpty();
+  }
+};
+
+TEST_F(FileJobs, CancelledCopyLeavesNoPartialFile) {
+  files::FileJob job(files::Operation::Copy, big(), box.mkdir("dst"));
+  job.setChunkBytes(4096);
+  ASSERT_TRUE(job.start());
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(job.step());
+  EXPECT_GT(job.progress(), 0.0);
+  EXPECT_LT(job.progress(), 1.0);
+  EXPECT_FALSE(noPartials(box.file("dst")));  // the work in progress has a name of its own
+  job.cancel();
+  EXPECT_EQ(files::runToEnd(job), files::Cancelled);
+  EXPECT_FALSE(QFileInfo::exists(box.file("dst/big.avi")));
+  EXPECT_TRUE(noPartials(box.file("dst")));
+}
+
+TEST_F(FileJobs, CancelledMoveAcrossFileSystemsPutsEverythingBack) {
+  // /dev/shm is another file system than the sandbox: the move copies and deletes.
+  QTemporaryDir other(QDir("/dev/shm").exists() ? "/dev/shm/qo-XXXXXX" : QDir::tempPath() + "/qo-XXXXXX");
+  box.write("src/tree/one.avi", "1");
+  big();
+  box.write("src/tree/sub/two.avi", "2");
+  files::FileJob job(files::Operation::Move, box.file("src"), other.path());
+  job.setChunkBytes(4096);
+  ASSERT_TRUE(job.start());
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(job.step());
+  job.cancel();
+  EXPECT_EQ(files::runToEnd(job), files::Cancelled);
+  EXPECT_FALSE(QFileInfo::exists(other.filePath("src")));
+  EXPECT_EQ(box.read("src/tree/sub/two.avi"), "2");
+  // Run to its end, the move leaves only the target.
+  files::FileJob again(files::Operation::Move, box.file("src"), other.path());
+  ASSERT_TRUE(again.start());
+  EXPECT_EQ(files::runToEnd(again), files::Success);
+  EXPECT_FALSE(QFileInfo::exists(box.file("src")));
+  EXPECT_EQ(QFileInfo(other.filePath("src/big.avi")).size(), 256 * 1024);
+}
+
+TEST_F(FileJobs, ACopyThatFailsPartWayKeepsTheOldTarget) {
+  const QString source = box.write("src/big.avi", QByteArray(512 * 1024, 'n'));
+  const QString target = box.write("dst/big.avi", "old content");
+  // A file-size limit makes the write fail after 64 KiB (the signal it raises is ignored).
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool copied = files::copyFile(source, target);
+  dialogs.messageAnswers = {IdYes};
+  files::FileJob job(files::Operation::Copy, source, target);
+  const int result = job.start() ? files::runToEnd(job) : job.result();
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(result, files::AccessDenied);
+  EXPECT_EQ(box.read("dst/big.avi"), "old content");
+  EXPECT_TRUE(noPartials(box.file("dst")));
+}
+
+TEST_F(FileJobs, CopiedTreesKeepLinksAsLinks) {
+  box.write("outside/x.avi", "x");
+  box.write("src/a.avi", "a");
+  ASSERT_TRUE(QFile::link(box.file("outside"), box.file("src/link")));
+  files::FileJob job(files::Operation::Copy, box.file("src"), box.file("copy"));
+  ASSERT_TRUE(job.start());
+  EXPECT_EQ(files::runToEnd(job), files::Success);
+  EXPECT_TRUE(QFileInfo(box.file("copy/link")).isSymLink());
+  EXPECT_EQ(box.read("copy/a.avi"), "a");
+}
+
+}  // namespace
