@@ -8,9 +8,10 @@ extern "C" {
 }
 #include <SDL.h>
 
-#include <QFile>
 #include <chrono>
 #include <vector>
+
+#include "platform/mci/avinput.h"
 
 namespace platform::mci {
 
@@ -46,8 +47,7 @@ AudioOutput::~AudioOutput() { stop(); }
 
 bool AudioOutput::open(const QString& hostPath) {
   d = std::make_unique<Impl>();
-  const QByteArray path = QFile::encodeName(hostPath);
-  if (avformat_open_input(&d->fmt, path.constData(), nullptr, nullptr) < 0) return false;
+  if (openMediaFile(&d->fmt, hostPath) < 0) return false;
   if (avformat_find_stream_info(d->fmt, nullptr) < 0) return false;
   const int si = av_find_best_stream(d->fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (si < 0) return false;

@@ -12,6 +12,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 
+#include "platform/mci/avinput.h"
 #include "platform/mci/errors.h"
 
 namespace platform::mci {
@@ -265,8 +266,7 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->kind = kind;
   if (!QFileInfo(hostPath).isFile()) return ErrFileNotFound;
   av_log_set_level(AV_LOG_QUIET);
-  const QByteArray path = QFile::encodeName(hostPath);
-  if (avformat_open_input(&d->fmt, path.constData(), nullptr, nullptr) < 0) return ErrInvalidFile;
+  if (openMediaFile(&d->fmt, hostPath) < 0) return ErrInvalidFile;
   if (avformat_find_stream_info(d->fmt, nullptr) < 0) return ErrInvalidFile;
   const int si = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (si < 0) return ErrInvalidFile;

@@ -9,16 +9,11 @@
 #include <memory>
 
 #include "platform/gdi.h"
+#include "platform/paths.h"
 #include "platform/mci/command.h"
 #include "platform/mci/device.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/window.h"
-#if __has_include("platform/paths.h")  // the drive table, once it is part of the build
-#include "platform/paths.h"
-#define QO_HAVE_PATHS 1
-#else
-#define QO_HAVE_PATHS 0
-#endif
 
 namespace platform::mci {
 namespace {
@@ -44,12 +39,8 @@ std::map<QString, std::unique_ptr<Entry>>& devices() {  // key: alias folded to 
 // a host path as it stands; any other is a Windows path (drive letter, short 8.3 names).
 QString hostPathOf(const QString& path) {
   if (path.startsWith(u'/')) return path;
-#if QO_HAVE_PATHS
   const QString host = paths::toHost(path);
   return host.isEmpty() ? path : host;
-#else
-  return path;
-#endif
 }
 
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

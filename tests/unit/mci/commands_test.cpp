@@ -1,10 +1,12 @@
 // The command interface: replies, errors for bad commands and files, and playback.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "platform/gdi.h"
 #include "platform/mci/mci.h"
+#include "platform/paths.h"
 #include "tests/support/sandbox.h"
 #include "tests/unit/mci/clips.h"
 
@@ -128,6 +130,32 @@ TEST_F(Commands, BadFilesGiveAnErrorOrTheirReadableFrames) {
     }
     EXPECT_EQ(send("close bad"), "");
   }
+}
+
+TEST_F(Commands, ANameThatLooksLikeAProtocolIsAFile) {
+  const QString saved = QDir::currentPath();
+  ASSERT_TRUE(QFile::copy(clip_, dir_->file("http:clip.avi")));
+  ASSERT_TRUE(QDir::setCurrent(dir_->path()));
+  EXPECT_EQ(send("open http:clip.avi alias p"), "");
+  EXPECT_EQ(send("status p length"), "60");
+  EXPECT_EQ(send("close p"), "");
+  EXPECT_EQ(send("open pipe:0 alias p"), "ERROR 275");
+  QDir::setCurrent(saved);
+}
+
+TEST_F(Commands, WindowsAndShortPathsOpenTheFile) {
+  const QString host = dir_->file("Long Clip Name.avi");
+  ASSERT_TRUE(QFile::copy(clip_, host));
+  const QString windows = paths::toWindows(host);
+  const QString shortForm = paths::shortPath(windows);
+  ASSERT_FALSE(windows.isEmpty());
+  ASSERT_FALSE(shortForm.isEmpty());
+  EXPECT_EQ(send("open \"" + windows + "\" alias w1"), "");
+  EXPECT_EQ(send("open " + shortForm + " alias w2"), "");
+  EXPECT_EQ(send("status w1 length"), "60");
+  EXPECT_EQ(send("status w2 length"), "60");
+  EXPECT_EQ(send("close w1"), "");
+  EXPECT_EQ(send("close w2"), "");
 }
 
 TEST_F(Commands, PlayForwardStopsAtToWithThatFrame) {
