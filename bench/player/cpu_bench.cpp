@@ -51,15 +51,15 @@ int main(int argc, char** argv) {
   }
   fixtures::quietFfmpegLog();
   QTemporaryDir dir;
-  fixtures::ClipSpec spec;
-  spec.codec = fixtures::VideoCodec::Mpeg4;
-  spec.audio = fixtures::AudioKind::Pcm16Stereo;
-  spec.width = size.width();
-  spec.height = size.height();
-  spec.fps = {25, 1};
-  spec.frames = 25 * (2 * seconds + 4);
+  fixtures::ClipSpec params;
+  params.codec = fixtures::VideoCodec::Mpeg4;
+  params.audio = fixtures::AudioKind::Pcm16Stereo;
+  params.width = size.width();
+  params.height = size.height();
+  params.fps = {25, 1};
+  params.frames = 25 * (2 * seconds + 4);
   const QString clip = dir.filePath("clip.avi");
-  if (!fixtures::writeClip(clip, spec)) return 1;
+  if (!fixtures::writeClip(clip, params)) return 1;
   useRealMciDevice();
   Fm_MCI window{StartFlags{}};
   window.onLoopLeft = [](int) {};

@@ -71,16 +71,16 @@ int main(int argc, char** argv) {
       {VideoCodec::MsMpeg4v2, AudioKind::Pcm16Mono}, {VideoCodec::Cinepak, AudioKind::Pcm8Mono},
       {VideoCodec::Rgb, AudioKind::None}, {VideoCodec::Mpeg1, AudioKind::Mp2}};
   for (const auto& [codec, audio] : formats) {
-    ClipSpec spec;
-    spec.codec = codec;
-    spec.audio = audio;
-    spec.width = size.width();
-    spec.height = size.height();
-    spec.frames = 150;
-    spec.fps = {25, 1};
+    ClipSpec params;
+    params.codec = codec;
+    params.audio = audio;
+    params.width = size.width();
+    params.height = size.height();
+    params.frames = 150;
+    params.fps = {25, 1};
     const QString clip = dir.filePath(codecName(codec) + suffixFor(codec));
     QString error;
-    if (!writeClip(clip, spec, &error)) {
+    if (!writeClip(clip, params, &error)) {
       out << codecName(codec) << ": " << error << "\n";
       continue;
     }

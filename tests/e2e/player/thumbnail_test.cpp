@@ -83,16 +83,16 @@ TEST(ThumbnailRun, EveryFormatGivesTheFrameAtThreeSecondsAndTheTechnicalData) {
   for (const Format& f : formats) {
     const QString name = codecName(f.codec);
     SCOPED_TRACE(name.toStdString());
-    ClipSpec spec;
-    spec.codec = f.codec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.fps = f.fps;
-    spec.frames = f.frames;
-    spec.audio = f.audio;
+    ClipSpec params;
+    params.codec = f.codec;
+    params.width = 320;
+    params.height = 240;
+    params.fps = f.fps;
+    params.frames = f.frames;
+    params.audio = f.audio;
     const QString clip = box.file(name + suffixFor(f.codec));
     QString error;
-    ASSERT_TRUE(writeClip(clip, spec, &error)) << error.toStdString();
+    ASSERT_TRUE(writeClip(clip, params, &error)) << error.toStdString();
     const auto info = probeClip(clip);
     ASSERT_TRUE(info);
     const QString bmp = box.file(name + ".bmp");
@@ -129,9 +129,9 @@ TEST(ThumbnailRun, EveryFormatGivesTheFrameAtThreeSecondsAndTheTechnicalData) {
 
 TEST(ThumbnailRun, CatalogKeysSurviveARebuild) {
   testsupport::SandBoxDir box;
-  ClipSpec spec;
+  ClipSpec params;
   const QString clip = box.file("a.avi");
-  ASSERT_TRUE(writeClip(clip, spec));
+  ASSERT_TRUE(writeClip(clip, params));
   box.write("a.txt", platform::codepage::toCp932("[AVI]\r\nmark=★\r\nedit=保存版\r\n"));
   ASSERT_EQ(runQuorvix(catalogArguments(clip, box.file("a.bmp"))).exitCode, 0);
   const QStringList keys = aviSection(box.file("a.txt"));
@@ -142,10 +142,10 @@ TEST(ThumbnailRun, CatalogKeysSurviveARebuild) {
 
 TEST(ThumbnailRun, UnopenableVideosEndWithoutAPicture) {
   testsupport::SandBoxDir box;
-  ClipSpec spec;
-  spec.frames = 60;
+  ClipSpec params;
+  params.frames = 60;
   const QString good = box.file("good.avi");
-  ASSERT_TRUE(writeClip(good, spec));
+  ASSERT_TRUE(writeClip(good, params));
   QByteArray bytes = box.read("good.avi");
   box.write("truncated.avi", bytes.left(600));
   box.write("text.avi", "this is no video\r\n");

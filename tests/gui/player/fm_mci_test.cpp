@@ -37,10 +37,10 @@ class Window : public ::testing::Test {
     platform::setProgramIdentity({}, {});
   }
   QString clip(int frames) {
-    fixtures::ClipSpec spec;
-    spec.frames = frames;
+    fixtures::ClipSpec params;
+    params.frames = frames;
     const QString path = box.file(QStringLiteral("clip.avi"));
-    EXPECT_TRUE(fixtures::writeClip(path, spec));
+    EXPECT_TRUE(fixtures::writeClip(path, params));
     return platform::paths::toWindows(path);
   }
   // Frame number shown in the video picture box.
@@ -127,10 +127,10 @@ TEST_F(Window, PlaceAndPanelAreKeptInTheSettingsFile) {
 }
 
 TEST_F(Window, TheUsersCaptureInAThumbnailRunWritesThePictureAndEnds) {
-  fixtures::ClipSpec spec;
-  spec.frames = 100;
+  fixtures::ClipSpec params;
+  params.frames = 100;
   const QString clip = box.file(QStringLiteral("clip.avi"));
-  ASSERT_TRUE(fixtures::writeClip(clip, spec));
+  ASSERT_TRUE(fixtures::writeClip(clip, params));
   Fm_MCI thumbnail{StartFlags{true, false}};  // "/TIMR=-1/BMP=..."
   auto& window = thumbnail;
   window.onLoopLeft = [&](int code) { leftWith = code; };

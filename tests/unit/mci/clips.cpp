@@ -8,16 +8,16 @@ namespace {
 constexpr int kBits = 10;
 }
 
-QString makeClip(const QString& dir, const ClipSpec& spec) {
-  const QString path = dir + u'/' + QString::fromLatin1(spec.name);
+QString makeClip(const QString& dir, const ClipSpec& params) {
+  const QString path = dir + u'/' + QString::fromLatin1(params.name);
   const QString pattern =
       QStringLiteral("color=black:s=160x120:r=%1:d=%2,format=yuv420p,"
                      "geq=lum='if(bitand(N\\,pow(2\\,floor(X*%3/W)))\\,235\\,16)':cb=128:cr=128")
-          .arg(QString::fromLatin1(spec.rate))
-          .arg(spec.frames * 2)  // the frame count below cuts it
+          .arg(QString::fromLatin1(params.rate))
+          .arg(params.frames * 2)  // the frame count below cuts it
           .arg(kBits);
-  QStringList args{"-loglevel", "error", "-y", "-f", "lavfi", "-i", pattern + spec.extraFilter};
-  args << spec.codecArgs << "-frames:v" << QString::number(spec.frames) << path;
+  QStringList args{"-loglevel", "error", "-y", "-f", "lavfi", "-i", pattern + params.extraFilter};
+  args << params.codecArgs << "-frames:v" << QString::number(params.frames) << path;
   QProcess p;
   p.start(QStringLiteral("ffmpeg"), args);
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return QString();

@@ -16,7 +16,7 @@ struct ClipSpec {
 };
 
 // Writes the clip into dir; returns its path, or an empty text when the tool failed.
-QString makeClip(const QString& dir, const ClipSpec& spec);
+QString makeClip(const QString& dir, const ClipSpec& params);
 // The number a picture shows; -1 when the blocks are not clearly black or white.
 int readPattern(const QImage& picture);
 

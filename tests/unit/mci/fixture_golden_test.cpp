@@ -20,7 +20,7 @@ namespace {
 
 struct Case {
   const char* name;
-  fixtures::ClipSpec spec;
+  fixtures::ClipSpec params;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -48,12 +48,12 @@ class FixtureGolden : public testing::TestWithParam<Case> {};
 
 TEST_P(FixtureGolden, SeeksMatchTheDecodedTruth) {
   const Case& c = GetParam();
-  if (const QString why = fixtures::checkSpec(c.spec); !why.isEmpty())
+  if (const QString why = fixtures::checkSpec(c.params); !why.isEmpty())
     GTEST_SKIP() << why.toStdString();
   testsupport::SandBoxDir dir;
-  const QString path = dir.file(QString::fromLatin1(c.name) + fixtures::suffixFor(c.spec.codec));
+  const QString path = dir.file(QString::fromLatin1(c.name) + fixtures::suffixFor(c.params.codec));
   QString error;
-  ASSERT_TRUE(fixtures::writeClip(path, c.spec, &error)) << error.toStdString();
+  ASSERT_TRUE(fixtures::writeClip(path, c.params, &error)) << error.toStdString();
   const auto truth = fixtures::decodeClip(path, &error);
   ASSERT_TRUE(truth) << error.toStdString();
   std::vector<int> shown;  // the number each frame's picture carries
@@ -65,16 +65,16 @@ TEST_P(FixtureGolden, SeeksMatchTheDecodedTruth) {
   ASSERT_EQ(send("open " + path + " alias f"), "");
   const int length = send("status f length").toInt();
   EXPECT_EQ(length, static_cast<int>(shown.size()));
-  EXPECT_EQ(send("status f frame rate").toInt(), qRound(c.spec.fps.value() * 1000));
+  EXPECT_EQ(send("status f frame rate").toInt(), qRound(c.params.fps.value() * 1000));
   EXPECT_EQ(send("where f source"),
-            QStringLiteral("0 0 %1 %2").arg(c.spec.width).arg(c.spec.height));
+            QStringLiteral("0 0 %1 %2").arg(c.params.width).arg(c.params.height));
 
   // Every frame, in an order with long jumps both ways and single steps.
   std::vector<int> order(shown.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
   std::shuffle(order.begin(), order.end(), std::mt19937(11));
   order.insert(order.end(), {0, 1, 2, 3, length - 1});
-  const int hdc = gdi::registerSurface(QSize(c.spec.width, c.spec.height));
+  const int hdc = gdi::registerSurface(QSize(c.params.width, c.params.height));
   for (int n : order) {
     ASSERT_EQ(send(QStringLiteral("seek f to %1").arg(n)), "");
     EXPECT_EQ(send("status f position").toInt(), n);

@@ -31,17 +31,17 @@ ToolRun mcisend(const QStringList& args, const QByteArray& input = {}) {
 
 TEST(McisendTest, StatusSeekAndCapture) {
   testsupport::SandBoxDir dir;
-  for (const mcitest::ClipSpec& spec :
+  for (const mcitest::ClipSpec& params :
        {mcitest::ClipSpec{"a.avi", {"-c:v", "mpeg4", "-bf", "2", "-g", "12"}, 60, "25", {}},
         mcitest::ClipSpec{"b.mpg", {"-c:v", "mpeg2video", "-bf", "2", "-f", "vob"}, 60,
                           "30000/1001", {}}}) {
-    const QString clip = mcitest::makeClip(dir.path(), spec);
+    const QString clip = mcitest::makeClip(dir.path(), params);
     ASSERT_FALSE(clip.isEmpty());
     const QString bmp = dir.file("f45.bmp");
     const ToolRun r = mcisend({"open " + clip + " alias a", "status a length", "status a frame rate",
                            "seek a to 45", "status a position", "capture a " + bmp, "close a"});
     EXPECT_EQ(r.exitCode, 0);
-    const QString rate = QString::fromLatin1(spec.rate) == u"25" ? "25000" : "29970";
+    const QString rate = QString::fromLatin1(params.rate) == u"25" ? "25000" : "29970";
     EXPECT_EQ(r.lines, QStringList({"", "60", rate, "", "45", "", ""}));
     const QImage img = platform::gdi::readPicture(bmp);
     EXPECT_EQ(img.size(), QSize(160, 120));
