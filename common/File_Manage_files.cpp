@@ -2,7 +2,7 @@
 #include "common/File_Manage.h"
 
 #include "platform/dialogs.h"
-#include "platform/fileprogress.h"
+#include "platform/fileop.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"

@@ -1,4 +1,4 @@
-#include "player/VideoInfo.h"
+#include "player/engine/VideoInfo.h"
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
