@@ -5,10 +5,6 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QSaveFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -30,7 +26,7 @@ double durationOf(qint64 frames, float frameRate) {
   return double(tenths) / 10.0;
 }
 
-void writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
+bool writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
   const QString section = QStringLiteral("AVI");
   const std::pair<QString, QString> keys[] = {
       {u"times"_s, numberText(d.duration)},
@@ -44,20 +40,13 @@ void writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
       {u"Amono/ste"_s, d.channels},
       {u"Abit"_s, plainNumberText(d.bits)},
   };
-  // The keys are written one by one into a copy in memory-backed storage, and the file is
-  // replaced once: one flush to the disk instead of ten, and no reader ever sees half of them.
+  // One load, ten keys, one save: the file is replaced once, and no reader ever sees half of them.
   const QString host = platform::paths::toHost(infoFile);
-  if (host.isEmpty()) return;
-  const QTemporaryDir stage(QDir(QStringLiteral("/dev/shm")).exists()
-                                ? QStringLiteral("/dev/shm/quorvix-XXXXXX") : QString());
-  const QString copy = stage.filePath(QStringLiteral("info.txt"));
-  if (QFile::exists(host) && !QFile::copy(host, copy)) return;
-  for (const auto& [key, value] : keys) platform::profile::writeString(copy, section, key, value);
-  QFile staged(copy);
-  QSaveFile target(host);
-  if (!staged.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) return;
-  target.write(staged.readAll());
-  target.commit();
+  if (host.isEmpty()) return false;
+  platform::profile::Document doc;
+  if (!doc.load(host)) return false;
+  for (const auto& [key, value] : keys) doc.setString(section, key, value);
+  return doc.save();
 }
 
 int readVolume(const QString& infoFile, const QString& programName) {

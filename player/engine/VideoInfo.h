@@ -29,8 +29,8 @@ double durationOf(qint64 frames, float frameRate);
 // Info file paths below are Windows paths of the info file itself.
 
 // Writes the ten keys of section "AVI" in their order; other keys of the file ("mark",
-// "edit") stay. The file is replaced in one step.
-void writeTechnicalData(const QString& infoFile, const TechnicalData& data);
+// "edit") stay. The file is replaced in one step; false when it could not be written.
+bool writeTechnicalData(const QString& infoFile, const TechnicalData& data);
 
 // "volume" of the player's section: no file or empty 100; otherwise its value modulo 101
 // (a negative value, never written by the player, reads as 100).
