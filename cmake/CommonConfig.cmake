@@ -36,3 +36,42 @@ function(qo_add_test name)
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 include(GoogleTest)
+
+# Layers. Every library says what it may see: "base" (QtCore only: platform_core, common_core),
+# "core" (no widgets: the programs' logic, picture surfaces) or "ui". qo_layer_check() writes
+# the list and registers the test that reads every include against it.
+function(qo_layer target kind)
+  set_property(GLOBAL APPEND PROPERTY QO_LAYER_TARGETS ${target})
+  set_property(TARGET ${target} PROPERTY QO_LAYER ${kind})
+endfunction()
+
+function(qo_layer_check)
+  get_property(targets GLOBAL PROPERTY QO_LAYER_TARGETS)
+  set(lines "")
+  foreach(t IN LISTS targets)
+    get_target_property(kind ${t} QO_LAYER)
+    get_target_property(dir ${t} SOURCE_DIR)
+    get_target_property(sources ${t} SOURCES)
+    foreach(s IN LISTS sources)
+      if(NOT IS_ABSOLUTE "${s}")
+        set(s "${dir}/${s}")
+      endif()
+      string(APPEND lines "${kind}\t${s}\n")
+    endforeach()
+  endforeach()
+  set(manifest "${CMAKE_BINARY_DIR}/layers.txt")
+  file(WRITE "${manifest}" "${lines}")
+  get_target_property(widgets Qt6::Widgets INTERFACE_INCLUDE_DIRECTORIES)
+  get_target_property(gui Qt6::Gui INTERFACE_INCLUDE_DIRECTORIES)
+  list(FILTER widgets INCLUDE REGEX "QtWidgets$")
+  list(FILTER gui INCLUDE REGEX "QtGui$")
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(check ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/check-layers
+      --widgets ${widgets} --gui ${gui})
+  add_test(NAME layer_check COMMAND ${check} --root ${PROJECT_SOURCE_DIR} --manifest ${manifest})
+  # The same check on a tree with a wrong include in each rule's place must fail.
+  add_test(NAME layer_check_catches_wrong_includes
+    COMMAND ${check} --root ${PROJECT_SOURCE_DIR}/tests/layers
+            --manifest ${PROJECT_SOURCE_DIR}/tests/layers/layers.txt --expect-faults 5)
+  set_tests_properties(layer_check layer_check_catches_wrong_includes PROPERTIES LABELS unit)
+endfunction()

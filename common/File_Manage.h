@@ -47,6 +47,9 @@ QString Resolve_Drive_Path(const QString& path, int16_t mode);
 QString First_Removable_Drive();
 int32_t Get_Disk_Byte(const QString& drive, const QString& what);
 double Get_Disk_ByteEx(const QString& drive, const QString& what);
+// Whether the drive's medium can be written: false for a CD, a drive without medium, a
+// read-only mount, a root folder with the owner's write bit clear, or a drive the drive
+// table marks ReadOnly=1. Creates nothing.
 bool Is_Writable(const QString& drive);
 QString Byte_Text(double bytes, const QString& format);
 

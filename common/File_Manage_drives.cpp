@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cmath>
 #include <optional>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace common {
@@ -216,19 +218,19 @@ double Get_Disk_ByteEx(const QString& drive, const QString& what) {
 }
 
 bool Is_Writable(const QString& drive) {
-  if (drive.isEmpty()) return false;
-  const QString probe = QString(letterOf(drive)) + QStringLiteral(":\\(protec).chk");
-  const QString host = platform::paths::toHost(probe);
-  // A write-protected root counts as such even for a user whom the system lets write.
-  const QString root = platform::paths::driveFolder(letterOf(drive));
-  if (host.isEmpty() || !QFileInfo(root).isDir() || platform::files::isReadOnly(root)) return false;
-  // Created anew only: a file of that name that was there already is neither cut nor deleted.
-  QFile f(host);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-    return QFileInfo(host).isFile() && !platform::files::isReadOnly(host);
-  f.close();
-  Kill_File(probe);
-  return true;
+  // Whether the medium can be written, not whether this user may write its root folder:
+  // nothing is created to find out. A save into a folder the user may not write fails at
+  // its write.
+  const QChar letter = letterOf(drive);
+  const auto d = letter.isNull() ? std::nullopt : vol::drive(letter);
+  if (!d || d->type == vol::TypeCdRom || d->readOnly || !vol::hasMedium(*d)) return false;
+  const QByteArray root = QFile::encodeName(d->hostDir);
+  struct stat st {};
+  struct statvfs fs {};
+  if (::stat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  // A root folder with the owner's write bit clear stands for a write-protected card.
+  if ((st.st_mode & S_IWUSR) == 0) return false;
+  return ::statvfs(root.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) == 0;
 }
 
 QString Byte_Text(double bytes, const QString& format) {

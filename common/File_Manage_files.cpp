@@ -2,7 +2,7 @@
 #include "common/File_Manage.h"
 
 #include "platform/dialogs.h"
-#include "platform/fileprogress.h"
+#include "platform/fileop.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -236,8 +237,34 @@ int Count_Dir_Entries(const QString& folder) {
 
 namespace {
 
-void makeDirList(WorkList& list, const QString& folder, bool allNames) {
+// Which links to folders a walk goes through. A link is listed as the folder it names; the
+// walk goes into it only when its folder lies outside the tree being walked (inside, the walk
+// reaches it anyway) and was not walked through another link before, so that a link to a
+// folder above it ends. Walks that remove things never go through a link.
+class LinkWalk {
+ public:
+  LinkWalk(const QString& top, bool follow)
+      : follow_(follow), top_(QFileInfo(toHost(top)).canonicalFilePath()) {}
+  bool lists() const { return follow_; }
+  bool goesInto(const QString& link) {
+    if (!follow_ || top_.isEmpty()) return false;
+    const QString target = QFileInfo(toHost(link)).canonicalFilePath();
+    if (target.isEmpty() || target == top_ || target.startsWith(top_ + QLatin1Char('/')) ||
+        top_ == QLatin1String("/") || walked_.contains(target))
+      return false;
+    walked_.insert(target);
+    return true;
+  }
+
+ private:
+  bool follow_;
+  QString top_;
+  QSet<QString> walked_;
+};
+
+void makeDirList(WorkList& list, const QString& folder, bool allNames, bool followLinks) {
   list.Clear();
+  LinkWalk links(folder, followLinks);
   list.AddItem(Tail_Backslash(folder, QStringLiteral("+")) + kUnexpanded);
   bool expanded = true;
   while (expanded) {
@@ -250,25 +277,29 @@ void makeDirList(WorkList& list, const QString& folder, bool allNames) {
       list.AddItem(item, i);
       expanded = true;
       int at = i + 1;
-      // A link to a folder is not a sub-folder: the walk stays inside the tree.
-      for (const files::Entry& e : searchPath(item + QStringLiteral("*.*")))
-        if (e.isDir && !e.isLink && !passOver(e.name, allNames))
-          list.AddItem(item + e.name + kBackslash + kUnexpanded, at);
+      for (const files::Entry& e : searchPath(item + QStringLiteral("*.*"))) {
+        if (!e.isDir || passOver(e.name, allNames)) continue;
+        const QString sub = item + e.name + kBackslash;
+        if (!e.isLink) list.AddItem(sub + kUnexpanded, at);
+        else if (links.lists()) list.AddItem(links.goesInto(sub) ? sub + kUnexpanded : sub, at);
+      }
     }
     handlePendingEvents();
   }
 }
 
 int makeFileList(WorkList& list, const QString& folder, const QString& extension, bool upper,
-                 bool allNames) {
+                 bool allNames, bool followLinks) {
   const QString suffix = QLatin1Char('.') + extension;
   QString current = Tail_Backslash(folder, QStringLiteral("+"));
+  LinkWalk links(current, followLinks);
   list.Clear();
   for (;;) {
     for (const files::Entry& e : searchPath(current + QStringLiteral("*.*"))) {
       if (passOver(e.name, allNames)) continue;
-      if (e.isDir && !e.isLink) {
-        list.AddItem(current + e.name + kBackslash);
+      const QString sub = current + e.name + kBackslash;
+      if (e.isDir && (!e.isLink || links.lists())) {
+        if (!e.isLink || links.goesInto(sub)) list.AddItem(sub);
       } else if (extension == QLatin1String("*") ||
                  e.name.endsWith(suffix, Qt::CaseInsensitive)) {
         const QString item = current + e.name;
@@ -290,11 +321,11 @@ int makeFileList(WorkList& list, const QString& folder, const QString& extension
 
 void Make_Dir_List(WorkList& list, const QString& folder) {
   refuseSortedList(list, QStringLiteral("Make_Dir_List"));
-  makeDirList(list, folder, false);
+  makeDirList(list, folder, false, true);
 }
 
 int Make_File_List(WorkList& list, const QString& folder, const QString& extension, int16_t upper) {
-  return makeFileList(list, folder, extension, upper != 0, false);
+  return makeFileList(list, folder, extension, upper != 0, false, true);
 }
 
 bool Del_Dir(WorkList& list, const QString& folder, int16_t showError) {
@@ -309,13 +340,14 @@ bool Del_Dir(WorkList& list, const QString& folder, int16_t showError) {
   if (isLink(QDir::cleanPath(topHost)))  // the folder named is a link: remove the link only
     return removeFile(Tail_Backslash(top, QStringLiteral("-"))) || fail(top);
   // The whole tree goes, names beginning with "." included (hidden files on this system),
-  // and every folder gets write permission so that its entries can be removed.
-  makeDirList(list, top, true);
+  // and every folder gets write permission so that its entries can be removed. A link inside
+  // it is removed as the link, never walked into.
+  makeDirList(list, top, true, false);
   for (int i = 0; i < list.ListCount(); ++i) files::clearReadOnly(toHost(list.List(i)));
-  makeFileList(list, top, QStringLiteral("*"), false, true);
+  makeFileList(list, top, QStringLiteral("*"), false, true, false);
   for (int i = 0; i < list.ListCount(); ++i)
     if (!removeFile(list.List(i))) return fail(list.List(i));
-  makeDirList(list, top, true);
+  makeDirList(list, top, true, false);
   for (int i = list.ListCount() - 1; i >= 0; --i) {
     const QString dir = Tail_Backslash(list.List(i), QStringLiteral("-"));
     if (!QDir().rmdir(toHost(dir))) return fail(dir);

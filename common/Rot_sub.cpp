@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 #include <QWidget>
 #include <cmath>
 
@@ -25,12 +26,13 @@ class SurfacePainter : public QObject {
 };
 
 void attachDisplay(Rot_State& s) {
-  static SurfacePainter* painter = nullptr;
-  static QWidget* attached = nullptr;
-  if (!s.display || attached == s.display) return;
+  // The painter lives as long as the application; installing it again on a widget only moves
+  // it to the front, so every display (a second window, a new widget at a freed address) gets
+  // it without anything remembered by address.
+  static QPointer<SurfacePainter> painter;
+  if (!s.display) return;
   if (!painter) painter = new SurfacePainter(QCoreApplication::instance());
   s.display->installEventFilter(painter);
-  attached = s.display;
 }
 
 void clearSurface(Rot_State& s) {

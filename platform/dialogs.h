@@ -1,6 +1,6 @@
 #pragma once
 // Modal questions and messages. Program logic calls these free functions; the backend is a
-// Qt dialog in the programs and a scripted double in tests, which answers from a queue and
+// Qt dialog in the programs (dialogs_qt.cpp) and a scripted double in tests, which answers from a queue and
 // records the exact texts shown.
 #include <QString>
 #include <QStringList>
@@ -66,8 +66,13 @@ class Backend {
   }
 };
 
-// Installs a backend (not owned); nullptr restores the Qt one.
+// Installs a backend (not owned); nullptr restores the default one.
 void setBackend(Backend* backend);
+// The default backend (not owned): the Qt dialogs once a program has called useQtDialogs();
+// before that (and in window-free tools), texts go to standard error and nothing is chosen.
+void setDefaultBackend(Backend* backend);
+// The real Qt dialogs as the default (platform_ui; needs a QApplication).
+void useQtDialogs();
 Backend& backend();
 
 // Shows a message box; returns the answer. An empty title shows the program's name.

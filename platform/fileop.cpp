@@ -233,4 +233,18 @@ int runToEnd(FileJob& job) {
   return job.result();
 }
 
+namespace {
+JobPresenter& presenter() {
+  static JobPresenter p = nullptr;
+  return p;
+}
+}  // namespace
+
+void setJobPresenter(JobPresenter p) { presenter() = p; }
+
+int runJob(FileJob& job, QWidget* owner) {
+  if (presenter()) return presenter()(job, owner);
+  return job.start() ? runToEnd(job) : job.result();
+}
+
 }  // namespace platform::files

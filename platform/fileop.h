@@ -8,6 +8,8 @@
 #include <QFile>
 #include <memory>
 
+class QWidget;
+
 namespace platform::files {
 
 enum class Operation { Move = 1, Copy = 2, Delete = 3, Rename = 4 };
@@ -83,5 +85,12 @@ class FileJob {
 
 // Runs a started job to its end without a window.
 int runToEnd(FileJob& job);
+
+// Starts the job and runs it through the installed presenter (the progress dialog once a
+// program has called useProgressDialogs()), else to its end without a window. Returns the
+// job's result.
+int runJob(FileJob& job, QWidget* owner);
+using JobPresenter = int (*)(FileJob& job, QWidget* owner);
+void setJobPresenter(JobPresenter presenter);
 
 }  // namespace platform::files

@@ -63,9 +63,6 @@ int runWithProgress(FileJob& job, QWidget* owner) {
 
 namespace platform::files {
 
-int runJob(FileJob& job, QWidget* owner) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) return runWithProgress(job, owner);
-  return job.start() ? runToEnd(job) : job.result();
-}
+void useProgressDialogs() { setJobPresenter(&runWithProgress); }
 
 }  // namespace platform::files

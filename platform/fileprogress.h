@@ -35,7 +35,7 @@ class FileProgressDialog : public QDialog {
 
 // Starts the job and runs it in the dialog (modal to owner); returns the job's result.
 int runWithProgress(FileJob& job, QWidget* owner);
-// As runWithProgress where a window can be shown (a QApplication runs), else without one.
-int runJob(FileJob& job, QWidget* owner);
+// Makes runJob show this dialog (needs a QApplication).
+void useProgressDialogs();
 
 }  // namespace platform::files

@@ -38,7 +38,11 @@ inline int nearest(int d, int n, int m) {
   return static_cast<int>((2LL * d + 1) * m / (2LL * n));
 }
 
-void notify(std::unique_lock<std::mutex>& held, const std::function<void()>& onChange) {
+// Calls the surface's change callback outside the lock. The callback is copied while the
+// lock is held: once it is released, another thread may unregister the surface or set a new
+// callback, destroying the one stored.
+void notify(std::unique_lock<std::mutex>& held, const Surface& surface) {
+  const std::function<void()> onChange = surface.onChange;
   held.unlock();
   if (onChange) onChange();
 }
@@ -73,7 +77,7 @@ bool resizeSurface(int hdc, const QSize& size) {
   QImage img = blank(size);
   QPainter(&img).drawImage(0, 0, it->second.image);
   it->second.image = img;
-  notify(g, it->second.onChange);
+  notify(g, it->second);
   return true;
 }
 
@@ -97,7 +101,7 @@ bool setSurfaceImage(int hdc, const QImage& image) {
   auto it = t.surfaces.find(hdc);
   if (it == t.surfaces.end() || image.isNull()) return false;
   it->second.image = image.convertToFormat(QImage::Format_RGB32);
-  notify(g, it->second.onChange);
+  notify(g, it->second);
   return true;
 }
 
@@ -155,7 +159,7 @@ bool stretchBlt(int hdc, const QRect& dst, const QImage& src, const QRect& srcRe
       ? part.scaled(d.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
       : stretchNearest(part, d.size());
   QPainter(&it->second.image).drawImage(d.topLeft(), scaled);
-  notify(g, it->second.onChange);
+  notify(g, it->second);
   return true;
 }
 

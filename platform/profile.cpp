@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <atomic>
+#include <ctime>
+#include <mutex>
 #include <sys/stat.h>
 
 namespace platform::profile {
@@ -27,16 +31,77 @@ bool sameName(const QByteArray& cp932Name, const QString& name) {
   return fromCp932(cp932Name).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-// One line of the file, classified. Raw bytes keep the line as it stands (without its end).
-struct Line {
-  QByteArray raw;
-  enum Kind { Other, Header, Entry } kind = Other;
-  QByteArray name;   // section name or key, trimmed
-  QByteArray value;  // entry value after '=', trimmed
-  bool hasValue = false;
+QByteArray stripQuotes(const QByteArray& v) {
+  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.mid(1, v.size() - 2);
+  return v;
+}
+
+// ---- the cache of parsed files ----
+
+// What tells one version of a file from another. The change time moves with every write and
+// every time stamp set, and cannot be set back.
+struct Stamp {
+  qint64 size = 0;
+  qint64 modifiedNs = 0;
+  qint64 changedNs = 0;
+  quint64 device = 0;
+  quint64 inode = 0;
+  bool operator==(const Stamp&) const = default;
 };
 
-Line classify(const QByteArray& raw) {
+qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+std::optional<Stamp> stampOf(const QString& hostFile) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(hostFile).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    return std::nullopt;
+  return Stamp{st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), st.st_dev, st.st_ino};
+}
+
+// A file whose last change is older than the file system's time stamp step cannot change
+// again without a new change time.
+std::atomic<qint64> settleNs{3'000'000'000};
+
+bool settled(const Stamp& s) {
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return nanoseconds(now) - s.changedNs >= settleNs;
+}
+
+struct CacheEntry {
+  Stamp stamp;
+  std::shared_ptr<const Document> doc;
+  quint64 used = 0;
+};
+
+struct Cache {
+  std::mutex lock;
+  QHash<QString, CacheEntry> entries;
+  quint64 tick = 0;
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+bool ownerWriteBitClear(const QString& hostFile) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(hostFile).constData(), &st) != 0) return false;
+  return (st.st_mode & S_IWUSR) == 0;
+}
+
+std::optional<QByteArray> readWhole(const QString& hostFile) {
+  QFile f(hostFile);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  return f.readAll();
+}
+
+}  // namespace
+
+// ---- Document: reading ----
+
+Document::Line Document::classify(const QByteArray& raw) {
   Line line;
   line.raw = raw;
   QByteArray t = trimBlanks(raw);
@@ -54,102 +119,113 @@ Line classify(const QByteArray& raw) {
   } else {
     line.name = trimBlanks(t.left(eq));
     line.value = trimBlanks(t.mid(eq + 1));
-    line.hasValue = true;
   }
   return line;
 }
 
-struct Lines {
-  QList<Line> lines;
-  bool endsWithNewline = true;
-};
-
-std::optional<QByteArray> readWhole(const QString& hostFile) {
-  QFile f(hostFile);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return f.readAll();
-}
-
-Lines split(const QByteArray& content) {
-  Lines out;
+void Document::parse(const QByteArray& content) {
+  lines_.clear();
+  endsWithNewline_ = true;
   qsizetype start = 0;
   while (start < content.size()) {
     qsizetype nl = content.indexOf('\n', start);
     qsizetype end = nl < 0 ? content.size() : nl;
     qsizetype cut = (end > start && content[end - 1] == '\r') ? end - 1 : end;
-    out.lines.append(classify(content.mid(start, cut - start)));
+    lines_.append(classify(content.mid(start, cut - start)));
     if (nl < 0) {
-      out.endsWithNewline = false;
+      endsWithNewline_ = false;
       break;
     }
     start = nl + 1;
   }
-  return out;
 }
 
-QByteArray stripQuotes(const QByteArray& v) {
-  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.mid(1, v.size() - 2);
-  return v;
+bool Document::load(const QString& hostFile) {
+  hostFile_ = hostFile;
+  modified_ = false;
+  lines_.clear();
+  endsWithNewline_ = true;
+  if (!QFileInfo::exists(hostFile)) return true;
+  auto content = readWhole(hostFile);
+  if (!content) return false;
+  parse(*content);
+  return true;
+}
+
+std::shared_ptr<const Document> Document::cached(const QString& hostFile) {
+  auto& c = cache();
+  const auto before = stampOf(hostFile);
+  if (before) {
+    std::lock_guard g(c.lock);
+    auto it = c.entries.find(hostFile);
+    if (it != c.entries.end()) {
+      if (it->stamp == *before) {
+        it->used = ++c.tick;
+        return it->doc;
+      }
+      c.entries.erase(it);
+    }
+  }
+  auto doc = std::make_shared<Document>();
+  doc->load(hostFile);
+  // Kept only when the file did not change while it was read.
+  if (before && settled(*before) && stampOf(hostFile) == before) {
+    std::lock_guard g(c.lock);
+    if (c.entries.size() >= kCacheEntries) {
+      auto oldest = c.entries.begin();
+      for (auto it = c.entries.begin(); it != c.entries.end(); ++it)
+        if (it->used < oldest->used) oldest = it;
+      c.entries.erase(oldest);
+    }
+    c.entries.insert(hostFile, CacheEntry{*before, doc, ++c.tick});
+  }
+  return doc;
+}
+
+void Document::setCacheSettleTime(std::chrono::milliseconds time) {
+  settleNs = std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
+}
+
+void Document::forget(const QString& hostFile) {
+  auto& c = cache();
+  std::lock_guard g(c.lock);
+  c.entries.remove(hostFile);
 }
 
 // Index range [begin, end) of the entries of the first section named `section`; begin is the
 // header's index, or -1 when there is no such section.
-std::pair<qsizetype, qsizetype> findSection(const Lines& file, const QString& section) {
-  for (qsizetype i = 0; i < file.lines.size(); ++i) {
-    if (file.lines[i].kind != Line::Header || !sameName(file.lines[i].name, section)) continue;
+std::pair<qsizetype, qsizetype> Document::findSection(const QString& section) const {
+  for (qsizetype i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind != Line::Header || !sameName(lines_[i].name, section)) continue;
     qsizetype j = i + 1;
-    while (j < file.lines.size() && file.lines[j].kind != Line::Header) ++j;
+    while (j < lines_.size() && lines_[j].kind != Line::Header) ++j;
     return {i, j};
   }
   return {-1, -1};
 }
 
-qsizetype findKey(const Lines& file, std::pair<qsizetype, qsizetype> range, const QString& key) {
+qsizetype Document::findKey(std::pair<qsizetype, qsizetype> range, const QString& key) const {
   for (qsizetype i = range.first + 1; i < range.second; ++i)
-    if (file.lines[i].kind == Line::Entry && sameName(file.lines[i].name, key)) return i;
+    if (lines_[i].kind == Line::Entry && sameName(lines_[i].name, key)) return i;
   return -1;
 }
 
-bool isReadOnly(const QString& hostFile) {
-  struct stat st {};
-  if (::stat(QFile::encodeName(hostFile).constData(), &st) != 0) return false;
-  return (st.st_mode & S_IWUSR) == 0;
+std::optional<QString> Document::value(const QString& section, const QString& key) const {
+  const auto range = findSection(section);
+  if (range.first < 0) return std::nullopt;
+  const qsizetype k = findKey(range, key);
+  if (k < 0) return std::nullopt;
+  return fromCp932(stripQuotes(lines_[k].value));
 }
 
-bool save(const QString& hostFile, const Lines& file) {
-  QByteArray out;
-  for (qsizetype i = 0; i < file.lines.size(); ++i) {
-    out += file.lines[i].raw;
-    if (i + 1 < file.lines.size() || file.endsWithNewline) out += "\r\n";
-  }
-  QSaveFile f(hostFile);
-  f.setDirectWriteFallback(false);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(out) != out.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
-}
-
-}  // namespace
-
-int getString(const QString& hostFile, const QString& section, const QString& key,
-              const QString& defaultValue, QString& out, int size) {
+int Document::getString(const QString& section, const QString& key, const QString& defaultValue,
+                        QString& out, int size) const {
   QByteArray value;
-  bool found = false;
-  if (auto content = readWhole(hostFile)) {
-    Lines file = split(*content);
-    auto range = findSection(file, section);
-    if (range.first >= 0) {
-      qsizetype k = findKey(file, range, key);
-      if (k >= 0) {
-        value = stripQuotes(file.lines[k].value);
-        found = true;
-      }
-    }
-  }
-  if (!found) {
+  const auto range = findSection(section);
+  const qsizetype k = range.first < 0 ? -1 : findKey(range, key);
+  if (k >= 0) {
+    value = stripQuotes(lines_[k].value);
+  } else {
     QString def = defaultValue;
     while (!def.isEmpty() && (def.back() == u' ' || def.back() == u'\t')) def.chop(1);
     value = toCp932(def);
@@ -161,6 +237,107 @@ int getString(const QString& hostFile, const QString& section, const QString& ke
   return static_cast<int>(cut.size());
 }
 
+QString Document::getString(const QString& section, const QString& key,
+                            const QString& defaultValue, int size) const {
+  QString out;
+  getString(section, key, defaultValue, out, size);
+  return out;
+}
+
+QStringList Document::sections() const {
+  QStringList names;
+  for (const Line& line : lines_) {
+    if (line.kind != Line::Header) continue;
+    const QString name = fromCp932(line.name);
+    if (!names.contains(name, Qt::CaseInsensitive)) names.append(name);
+  }
+  return names;
+}
+
+QStringList Document::keys(const QString& section) const {
+  QStringList names;
+  const auto range = findSection(section);
+  for (qsizetype i = range.first + 1; range.first >= 0 && i < range.second; ++i)
+    if (lines_[i].kind == Line::Entry) names.append(fromCp932(lines_[i].name));
+  return names;
+}
+
+// ---- Document: changing and saving ----
+
+void Document::setString(const QString& section, const QString& key, const QString& value) {
+  const QByteArray entry = toCp932(key.trimmed()) + '=' + toCp932(value);
+  const auto range = findSection(section);
+  modified_ = true;
+  if (range.first < 0) {
+    lines_.append(classify('[' + toCp932(section.trimmed()) + ']'));
+    lines_.append(classify(entry));
+    endsWithNewline_ = true;
+    return;
+  }
+  const qsizetype k = findKey(range, key);
+  if (k >= 0) {  // the key keeps the spelling it has in the file
+    lines_[k] = classify(lines_[k].name + '=' + toCp932(value));
+    return;
+  }
+  qsizetype at = range.second;
+  while (at - 1 > range.first && lines_[at - 1].kind == Line::Other &&
+         trimBlanks(lines_[at - 1].raw).isEmpty())
+    --at;
+  if (at == lines_.size()) endsWithNewline_ = true;
+  lines_.insert(at, classify(entry));
+}
+
+void Document::removeKey(const QString& section, const QString& key) {
+  const auto range = findSection(section);
+  const qsizetype k = range.first < 0 ? -1 : findKey(range, key);
+  if (k < 0) return;
+  lines_.remove(k);
+  modified_ = true;
+}
+
+void Document::removeSection(const QString& section) {
+  const auto range = findSection(section);
+  if (range.first < 0) return;
+  lines_.remove(range.first, range.second - range.first);
+  modified_ = true;
+}
+
+bool Document::canWrite(const QString& hostFile) {
+  const QFileInfo info(hostFile);
+  if (hostFile.isEmpty() || !info.absoluteDir().exists() || info.isDir()) return false;
+  return !(info.exists() && ownerWriteBitClear(hostFile));
+}
+
+bool Document::save(const QString& hostFile) {
+  const QString target = hostFile.isEmpty() ? hostFile_ : hostFile;
+  if (!canWrite(target)) return false;
+  QByteArray out;
+  for (qsizetype i = 0; i < lines_.size(); ++i) {
+    out += lines_[i].raw;
+    if (i + 1 < lines_.size() || endsWithNewline_) out += "\r\n";
+  }
+  forget(target);
+  QSaveFile f(target);
+  f.setDirectWriteFallback(false);
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(out) != out.size()) {
+    f.cancelWriting();
+    return false;
+  }
+  const bool ok = f.commit();
+  forget(target);  // a reader may have kept the old file while it was replaced
+  if (!ok) return false;
+  if (target == hostFile_) modified_ = false;
+  return true;
+}
+
+// ---- one key at a time ----
+
+int getString(const QString& hostFile, const QString& section, const QString& key,
+              const QString& defaultValue, QString& out, int size) {
+  return Document::cached(hostFile)->getString(section, key, defaultValue, out, size);
+}
+
 QString getString(const QString& hostFile, const QString& section, const QString& key,
                   const QString& defaultValue, int size) {
   QString out;
@@ -170,51 +347,13 @@ QString getString(const QString& hostFile, const QString& section, const QString
 
 bool writeString(const QString& hostFile, const QString& section, const QString& key,
                  const std::optional<QString>& value) {
-  QFileInfo info(hostFile);
-  if (!info.absoluteDir().exists() || info.isDir()) return false;
-  if (info.exists() && isReadOnly(hostFile)) return false;
-
-  Lines file;
-  if (info.exists()) {
-    auto content = readWhole(hostFile);
-    if (!content) return false;
-    file = split(*content);
-  }
-  const QByteArray entry = toCp932(key.trimmed()) + '=' + (value ? toCp932(*value) : QByteArray());
-  auto range = findSection(file, section);
-
-  if (key.isEmpty()) {  // delete the section
-    if (range.first < 0) return true;
-    file.lines.remove(range.first, range.second - range.first);
-    return save(hostFile, file);
-  }
-  if (range.first < 0) {
-    if (!value) return true;
-    if (!file.lines.isEmpty() && !file.endsWithNewline) file.endsWithNewline = true;
-    file.lines.append(classify('[' + toCp932(section.trimmed()) + ']'));
-    file.lines.append(classify(entry));
-    file.endsWithNewline = true;
-    return save(hostFile, file);
-  }
-  qsizetype k = findKey(file, range, key);
-  if (k >= 0) {
-    if (value) {
-      // The key keeps the spelling it has in the file.
-      file.lines[k] = classify(file.lines[k].name + '=' + toCp932(*value));
-    } else {
-      file.lines.remove(k);
-    }
-    return save(hostFile, file);
-  }
-  if (!value) return true;
-  // A new key goes after the last non-empty line of its section.
-  qsizetype at = range.second;
-  while (at - 1 > range.first && file.lines[at - 1].kind == Line::Other &&
-         trimBlanks(file.lines[at - 1].raw).isEmpty())
-    --at;
-  if (at == file.lines.size()) file.endsWithNewline = true;
-  file.lines.insert(at, classify(entry));
-  return save(hostFile, file);
+  if (!Document::canWrite(hostFile)) return false;
+  Document doc;
+  if (!doc.load(hostFile)) return false;
+  if (key.isEmpty()) doc.removeSection(section);
+  else if (value) doc.setString(section, key, *value);
+  else doc.removeKey(section, key);
+  return !doc.isModified() || doc.save();
 }
 
 }  // namespace platform::profile

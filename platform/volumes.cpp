@@ -138,11 +138,11 @@ QList<Drive> builtinTable() {
   HostInfo host{readMounts(), diskNames(QStringLiteral("/dev/disk/by-uuid")),
                 diskNames(QStringLiteral("/dev/disk/by-label"))};
   QList<Drive> table;
-  table.append(Drive{QChar('A'), QString(), TypeRemovable, 0, QString(), QString()});
+  table.append(Drive{QChar('A'), QString(), TypeRemovable, 0, QString(), QString(), false});
   auto add = [&](const QString& dir, int type) {
     const QChar letter(char16_t('A' + table.size() + 1));
     if (letter > QChar('Z')) return;
-    Drive d{letter, dir, type, 0, QString(), QString()};
+    Drive d{letter, dir, type, 0, QString(), QString(), false};
     describe(d, host);
     table.append(d);
   };
@@ -198,7 +198,7 @@ void applyTableFile(QList<Drive>& table, const QString& file) {
       byLetter.remove(letter);
       continue;
     }
-    Drive d{letter, cleanHostDir(value(section, "Folder")), TypeFixed, 0, QString(), QString()};
+    Drive d{letter, cleanHostDir(value(section, "Folder")), TypeFixed, 0, QString(), QString(), false};
     const QString kind = value(section, "Kind");
     if (!kind.isEmpty()) d.type = kindFromText(kind);
     bool ok = false;
@@ -207,6 +207,7 @@ void applyTableFile(QList<Drive>& table, const QString& file) {
     d.label = value(section, "Label");
     d.fileSystem = value(section, "FileSystem");
     if (d.fileSystem.isEmpty()) d.fileSystem = QStringLiteral("FAT32");
+    d.readOnly = value(section, "ReadOnly") == QLatin1String("1");
     byLetter.insert(letter, d);
   }
   table = byLetter.values();

@@ -43,6 +43,7 @@ struct Drive {
   uint32_t serial = 0;  // volume serial; 0 when none
   QString label;
   QString fileSystem;   // as the system names it: FAT32, NTFS, CDFS, EXT4...
+  bool readOnly = false;  // the table marks the medium write-protected
 };
 
 // File name of the drive table file, in the program folder.

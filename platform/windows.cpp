@@ -330,6 +330,23 @@ std::optional<Rect> windowRect(Handle window) {
               ry + a.height + int(frame[3])};
 }
 
+std::optional<std::pair<int, int>> cursorPos() {
+  if (!x().dpy) return std::nullopt;
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  unsigned mask = 0;
+  if (!XQueryPointer(x().dpy, x().root, &root, &child, &rx, &ry, &wx, &wy, &mask))
+    return std::nullopt;
+  return std::pair{rx, ry};
+}
+
+bool setCursorPos(int px, int py) {
+  if (!x().dpy) return false;
+  XWarpPointer(x().dpy, None, x().root, 0, 0, 0, 0, px, py);
+  XFlush(x().dpy);
+  return true;
+}
+
 bool setParent(Handle child, Handle parent) {
   if (!isWindow(child) || !isWindow(parent)) return false;
   XWindowAttributes a{};

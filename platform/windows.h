@@ -47,6 +47,11 @@ std::optional<Rect> windowRect(Handle window);
 // Makes parent the parent of child, child at (0, 0) of it (the screen-saver preview).
 bool setParent(Handle child, Handle parent);
 
+// The mouse pointer on the screen, pixels; nullopt without a display.
+std::optional<std::pair<int, int>> cursorPos();
+// Moves the pointer; false without a display.
+bool setCursorPos(int x, int y);
+
 // Keys as the key-sending service spells them: "+" Shift, "^" Ctrl, "%" Alt on the next key or
 // a "(...)" group, "~" Enter, "{ENTER}", "{F5}", "{TAB 3}", "{+}" / "{{}" for literal
 // characters; every other character is typed as itself.

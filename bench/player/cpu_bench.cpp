@@ -1,8 +1,8 @@
 // Processor time of the player (every thread of the process) while a clip plays and while it
 // is paused, over a few seconds each, on the offscreen platform with the dummy sound driver.
 //   bench_player_cpu [seconds] [WxH]
-#include "player/Fm_MCI.h"
-#include "player/QUORVIX.h"
+#include "player/windows/Fm_MCI.h"
+#include "player/app/QUORVIX.h"
 #include "platform/paths.h"
 #include "tests/fixtures/clip_reader.h"
 #include "tests/fixtures/clip_writer.h"
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
   params.frames = 25 * (2 * seconds + 4);
   const QString clip = dir.filePath("clip.avi");
   if (!fixtures::writeClip(clip, params)) return 1;
-  useRealMciDevice();
-  Fm_MCI window{StartFlags{}};
+  Session session{realMciBackend(), StartFlags{}};
+  Fm_MCI window{session};
   window.onLoopLeft = [](int) {};
   window.Form_Load();
   window.show();

@@ -9,6 +9,8 @@ extern "C" {
 #include <SDL.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "platform/mci/avinput.h"
@@ -25,6 +27,10 @@ bool sdlAudioReady() {
 }
 }  // namespace
 
+// The feeder thread lives as long as the output. Requests reach it through `serial`: every
+// start and stop moves it on, and the feeder drops work of an older serial. Sound is queued
+// to the device under `lock` after checking the serial, so nothing of a stopped run is
+// queued after stop() cleared the device.
 struct AudioOutput::Impl {
   AVFormatContext* fmt = nullptr;
   AVCodecContext* dec = nullptr;
@@ -32,20 +38,52 @@ struct AudioOutput::Impl {
   AVStream* st = nullptr;
   SDL_AudioDeviceID dev = 0;
   int rate = 44100;
+
   mutable std::mutex lock;
+  std::condition_variable wake;  // a new request, a stop, a resume, or the end
+  unsigned serial = 0;
+  bool pending = false;   // a start waits for the feeder
+  double from = 0;        // its start time in seconds
+  bool paused = false;
+  bool quit = false;
+  bool sounding = false;  // the device was unpaused for this run
+  bool ended = false;     // the feeder reached the end of the sound in this run
   double queuedEnd = -1;  // file time in seconds at the end of the queued sound
+  qint64 samples = 0;     // sample frames queued in this run
+
   ~Impl() {
     if (dev) SDL_CloseAudioDevice(dev);
     swr_free(&swr);
     avcodec_free_context(&dec);
     avformat_close_input(&fmt);
   }
+  // Lock held: forgets the queued sound and what the feeder is doing.
+  void reset() {
+    ++serial;
+    pending = sounding = ended = false;
+    samples = 0;
+    queuedEnd = -1;
+    SDL_PauseAudioDevice(dev, 1);
+    SDL_ClearQueuedAudio(dev);
+  }
 };
 
 AudioOutput::AudioOutput() = default;
-AudioOutput::~AudioOutput() { stop(); }
+
+AudioOutput::~AudioOutput() {
+  if (feeder_.joinable()) {
+    {
+      std::lock_guard g(d->lock);
+      d->quit = true;
+      ++d->serial;
+    }
+    d->wake.notify_all();
+    feeder_.join();
+  }
+}
 
 bool AudioOutput::open(const QString& hostPath) {
+  if (feeder_.joinable()) return false;  // one file per output
   d = std::make_unique<Impl>();
   if (openMediaFile(&d->fmt, hostPath) < 0) return false;
   if (avformat_find_stream_info(d->fmt, nullptr) < 0) return false;
@@ -72,29 +110,39 @@ bool AudioOutput::open(const QString& hostPath) {
                           d->dec->sample_fmt, d->dec->sample_rate, 0, nullptr) < 0 ||
       swr_init(d->swr) < 0)
     return false;
+  feeder_ = std::thread([this] { feedLoop(); });
   return true;
 }
 
 void AudioOutput::stop() {
-  ++serial_;
-  if (feeder_.joinable()) feeder_.join();
-  if (d && d->dev) {
-    SDL_PauseAudioDevice(d->dev, 1);
-    SDL_ClearQueuedAudio(d->dev);
+  if (!d || !d->dev) return;
+  {
     std::lock_guard g(d->lock);
-    d->queuedEnd = -1;
+    d->reset();
   }
+  d->wake.notify_all();
 }
 
 void AudioOutput::start(double seconds) {
-  stop();
-  if (!d || !d->dev) return;
-  const unsigned serial = serial_;
-  feeder_ = std::thread([this, serial, seconds] { feed(serial, seconds); });
+  if (!d || !d->dev || !feeder_.joinable()) return;
+  {
+    std::lock_guard g(d->lock);
+    d->reset();
+    d->pending = true;
+    d->from = seconds;
+    d->paused = false;
+  }
+  d->wake.notify_all();
 }
 
 void AudioOutput::setPaused(bool paused) {
-  if (d && d->dev) SDL_PauseAudioDevice(d->dev, paused ? 1 : 0);
+  if (!d || !d->dev) return;
+  {
+    std::lock_guard g(d->lock);
+    d->paused = paused;
+    if (d->sounding || paused) SDL_PauseAudioDevice(d->dev, paused ? 1 : 0);
+  }
+  d->wake.notify_all();
 }
 
 void AudioOutput::setVolume(int volume) { volume_ = volume; }
@@ -107,7 +155,39 @@ double AudioOutput::clock() const {
   return d->queuedEnd - queued;
 }
 
-// Feeder thread: decodes from `seconds` and keeps about kQueueSeconds queued.
+qint64 AudioOutput::queuedSamples() const {
+  if (!d) return 0;
+  std::lock_guard g(d->lock);
+  return d->samples;
+}
+
+bool AudioOutput::reachedEnd() const {
+  if (!d) return false;
+  std::lock_guard g(d->lock);
+  return d->ended;
+}
+
+int AudioOutput::sampleRate() const { return d ? d->rate : 0; }
+
+// Feeder thread: waits for a start, feeds it until it is stopped or the sound ends.
+void AudioOutput::feedLoop() {
+  std::unique_lock l(d->lock);
+  while (!d->quit) {
+    if (!d->pending) {
+      d->wake.wait(l);
+      continue;
+    }
+    d->pending = false;
+    const unsigned serial = d->serial;
+    const double from = d->from;
+    l.unlock();
+    feed(serial, from);
+    l.lock();
+  }
+}
+
+// Decodes from `seconds` and keeps about kQueueSeconds queued; at the end of the file the
+// decoder and the resampler give up what they still hold.
 void AudioOutput::feed(unsigned serial, double seconds) {
   const int64_t ts = static_cast<int64_t>(seconds / av_q2d(d->st->time_base));
   avformat_seek_file(d->fmt, d->st->index, INT64_MIN, ts, ts, 0);
@@ -116,14 +196,48 @@ void AudioOutput::feed(unsigned serial, double seconds) {
   AVPacket* pkt = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   std::vector<int16_t> out;
-  bool started = false;
   const double bytesPerSecond = d->rate * kChannels * 2.0;
-  while (serial_ == serial) {
-    if (SDL_GetQueuedAudioSize(d->dev) > kQueueSeconds * bytesPerSecond) {
-      SDL_Delay(5);  // the speaker drains the queue; nothing to wait on but time
-      continue;
+  const double limit = kQueueSeconds * bytesPerSecond;
+
+  // Waits while the queue is full (or paused with sound queued); false once this run is over.
+  auto roomOrOver = [&] {
+    std::unique_lock l(d->lock);
+    for (;;) {
+      if (d->serial != serial) return false;
+      const double queued = SDL_GetQueuedAudioSize(d->dev);
+      if (queued <= limit) return true;
+      if (d->paused) {
+        d->wake.wait(l);  // nothing drains while paused
+      } else {
+        const auto drain = std::chrono::duration<double>((queued - limit) / bytesPerSecond);
+        d->wake.wait_for(l, drain);
+      }
     }
-    if (avcodec_receive_frame(d->dec, frame) == 0) {
+  };
+  // Queues n converted sample frames ending at file time `end` (negative: unknown, follows
+  // on from what is queued); false once this run is over.
+  auto queue = [&](int n, double t) {
+    const int vol = volume_;
+    for (int i = 0; i < n * kChannels; ++i) out[i] = static_cast<int16_t>(out[i] * vol / 1000);
+    std::lock_guard g(d->lock);
+    if (d->serial != serial) return false;
+    SDL_QueueAudio(d->dev, out.data(), static_cast<Uint32>(n * kChannels * 2));
+    // Without a time stamp the sound follows on from what is queued, or from the start time.
+    const double begin = t >= 0 ? t : d->queuedEnd >= 0 ? d->queuedEnd : seconds;
+    d->queuedEnd = begin + double(n) / d->rate;
+    d->samples += n;
+    if (!d->sounding && !d->paused) {
+      SDL_PauseAudioDevice(d->dev, 0);
+      d->sounding = true;
+    }
+    return true;
+  };
+
+  bool draining = false;
+  bool live = true;
+  while (live && roomOrOver()) {
+    const int got = avcodec_receive_frame(d->dec, frame);
+    if (got == 0) {
       const double t = frame->best_effort_timestamp == AV_NOPTS_VALUE
                            ? -1 : frame->best_effort_timestamp * av_q2d(d->st->time_base);
       const int max = swr_get_out_samples(d->swr, frame->nb_samples);
@@ -133,20 +247,30 @@ void AudioOutput::feed(unsigned serial, double seconds) {
                                 frame->nb_samples);
       av_frame_unref(frame);
       if (n <= 0 || (t >= 0 && t + double(n) / d->rate < seconds)) continue;  // before the start
-      const int vol = volume_;
-      for (int i = 0; i < n * kChannels; ++i) out[i] = static_cast<int16_t>(out[i] * vol / 1000);
-      SDL_QueueAudio(d->dev, out.data(), static_cast<Uint32>(n * kChannels * 2));
-      {
-        std::lock_guard g(d->lock);
-        d->queuedEnd = (t >= 0 ? t : d->queuedEnd) + double(n) / d->rate;
-      }
-      if (!started) {
-        SDL_PauseAudioDevice(d->dev, 0);
-        started = true;
-      }
+      live = queue(n, t);
       continue;
     }
-    if (av_read_frame(d->fmt, pkt) < 0) break;  // end of the sound
+    if (got == AVERROR_EOF || (got != AVERROR(EAGAIN) && draining)) {
+      // The decoder is empty: what the resampler holds ends the sound.
+      const int max = swr_get_out_samples(d->swr, 0);
+      if (max > 0) {
+        out.resize(static_cast<size_t>(max) * kChannels);
+        uint8_t* dst = reinterpret_cast<uint8_t*>(out.data());
+        const int n = swr_convert(d->swr, &dst, max, nullptr, 0);
+        if (n > 0) live = queue(n, -1);
+      }
+      if (live) {
+        std::lock_guard g(d->lock);
+        if (d->serial == serial) d->ended = true;
+      }
+      break;
+    }
+    if (draining) break;  // the decoder wants more after the end: nothing more to give
+    if (av_read_frame(d->fmt, pkt) < 0) {  // end of the file: drain the decoder
+      avcodec_send_packet(d->dec, nullptr);
+      draining = true;
+      continue;
+    }
     if (pkt->stream_index == d->st->index) avcodec_send_packet(d->dec, pkt);
     av_packet_unref(pkt);
   }

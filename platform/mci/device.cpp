@@ -208,6 +208,11 @@ bool Device::waitForPicture(int timeoutMs) {
   return shownCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return !seeking_; });
 }
 
+void Device::waitForChange(int timeoutMs) {
+  std::unique_lock l(m_);
+  shownCv_.wait_for(l, std::chrono::milliseconds(timeoutMs));
+}
+
 void Device::waitForStop() {
   std::unique_lock l(m_);
   shownCv_.wait(l, [&] { return !playing_ || paused_ || quit_; });

@@ -62,6 +62,8 @@ class Device {
   bool reverse() const;
   // Waits until the picture of the last seek is on show; false on timeout.
   bool waitForPicture(int timeoutMs);
+  // Waits until the state changes (a picture shown, playing ended) or timeoutMs passes.
+  void waitForChange(int timeoutMs);
   // Waits until playing ends (the "wait" flag of play).
   void waitForStop();
   std::shared_ptr<Screen> screen() const { return screen_; }

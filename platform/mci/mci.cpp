@@ -368,4 +368,9 @@ unsigned mciSendString(const QString& command, QString* reply) {
 
 QString mciGetErrorString(unsigned code) { return errorText(code); }
 
+void mciWaitForChange(const QString& alias, int timeoutMs) {
+  const auto it = devices().find(alias.toLower());
+  if (it != devices().end()) it->second->device->waitForChange(timeoutMs);
+}
+
 }  // namespace platform::mci

@@ -12,5 +12,8 @@ namespace platform::mci {
 unsigned mciSendString(const QString& command, QString* reply = nullptr);
 // The Japanese text of an error code.
 QString mciGetErrorString(unsigned code);
+// Blocks until the device of alias changes its state (a pending picture shown, playing ended)
+// or timeoutMs passes; at once for an unknown alias. For callers that wait for a mode.
+void mciWaitForChange(const QString& alias, int timeoutMs);
 
 }  // namespace platform::mci

@@ -1,5 +1,7 @@
 // GoogleTest main for tests that search windows by title: each test process gets an X server
 // of its own, so that windows of tests running in parallel never answer each other's searches.
+#include "platform/qtservices.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
   int result = 0;
   {
     QApplication app(argc, argv);
+    platform::useQtServices();
     result = RUN_ALL_TESTS();
   }
   std::exit(result);

@@ -1,10 +1,10 @@
 // The main window with the real device on the offscreen platform: opening, playing,
 // replaying at the end of the range, the idle title and leaving the loop.
 #include "common/File_Manage.h"
-#include "player/Fm_MCI.h"
-#include "player/Settings.h"
-#include "player/MCI_Sub.h"
-#include "player/QUORVIX.h"
+#include "player/windows/Fm_MCI.h"
+#include "player/engine/Settings.h"
+#include "player/engine/MCI_Sub.h"
+#include "player/app/QUORVIX.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/program.h"
@@ -13,6 +13,8 @@
 #include "tests/support/sandbox.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace player;
@@ -26,7 +28,6 @@ class Window : public ::testing::Test {
     static char name[] = "test_player_window";
     static char* argv[] = {name, nullptr};
     if (!qApp) new QApplication(argc, argv);
-    useRealMciDevice();
   }
   void SetUp() override {
     platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
@@ -48,7 +49,8 @@ class Window : public ::testing::Test {
 
   testsupport::SandBoxDir box;
   platform::dialogs::ScriptedDialogs dialogs;
-  Fm_MCI window{StartFlags{}};
+  Session session{realMciBackend(), StartFlags{}};
+  Fm_MCI window{session};
   std::optional<int> leftWith;
 };
 
@@ -61,7 +63,7 @@ TEST_F(Window, PlaysAChosenClipInsideTheWindow) {
     return window.play.deviceState == kDevicePlaying && window.play.position >= 5;
   }));
   EXPECT_EQ(window.windowTitle(), u"Quorvix - clip.avi");
-  EXPECT_EQ(window.play.windowStyle, u"child");
+  EXPECT_EQ(window.play.windowMode, kFixed);
   EXPECT_TRUE(window.Chk_PLAY->isChecked());
   EXPECT_EQ(window.File1->currentItem()->text(), u"clip.avi");
   EXPECT_TRUE(testsupport::waitFor([&] { return shownFrame() >= 5; }));
@@ -84,7 +86,7 @@ TEST_F(Window, PauseAndResume) {
   ASSERT_TRUE(testsupport::waitFor([&] { return window.play.position >= 3; }));
   window.Chk_PLAY->click();  // untick: pause
   EXPECT_EQ(window.play.deviceState, kPaused);
-  EXPECT_EQ(MCI_Status(QStringLiteral("mode")), u"paused");
+  EXPECT_EQ(session.mci.MCI_Status(QStringLiteral("mode")), u"paused");
   const qint32 paused = window.play.position;
   window.Chk_PLAY->click();  // tick: resume
   EXPECT_TRUE(testsupport::waitFor([&] { return window.play.position > paused + 3; }));
@@ -105,12 +107,12 @@ TEST_F(Window, ClosingTheWindowLeavesTheLoopAndClosesTheDevice) {
   window.runLoop();
   window.select_new_file(clip(30));
   ASSERT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
-  const QString alias = mciAlias();
+  const QString alias = session.mci.alias();
   window.close();
   ASSERT_TRUE(testsupport::waitFor([&] { return leftWith.has_value(); }));
   EXPECT_EQ(*leftWith, 0);
   QString reply;
-  EXPECT_NE(MCI_Send("status " + alias + " mode", reply), 0u);  // no such device any more
+  EXPECT_NE(session.mci.MCI_Send("status " + alias + " mode", reply), 0u);  // no such device any more
 }
 
 TEST_F(Window, PlaceAndPanelAreKeptInTheSettingsFile) {
@@ -121,7 +123,8 @@ TEST_F(Window, PlaceAndPanelAreKeptInTheSettingsFile) {
   window.close();
   EXPECT_TRUE(box.read(QStringLiteral("QUORVIX.ini")).contains("top= 900\r\nleft= 600\r\n"));  // twips
   EXPECT_EQ(common::App_INI_Read(settings::kPanel), u"1");
-  Fm_MCI again{StartFlags{}};
+  Session next{realMciBackend(), StartFlags{}};
+  Fm_MCI again{next};
   again.Form_Load();
   EXPECT_EQ(again.pos(), QPoint(40, 60));
 }
@@ -131,7 +134,8 @@ TEST_F(Window, TheUsersCaptureInAThumbnailRunWritesThePictureAndEnds) {
   params.frames = 100;
   const QString clip = box.file(QStringLiteral("clip.avi"));
   ASSERT_TRUE(fixtures::writeClip(clip, params));
-  Fm_MCI thumbnail{StartFlags{true, false}};  // "/TIMR=-1/BMP=..."
+  Session run{realMciBackend(), StartFlags{true, false}};  // "/TIMR=-1/BMP=..."
+  Fm_MCI thumbnail{run};
   auto& window = thumbnail;
   window.onLoopLeft = [&](int code) { leftWith = code; };
   window.Form_Load();
@@ -158,6 +162,61 @@ TEST_F(Window, AFileThatIsNoVideoOpensNothing) {
   window.select_new_file(platform::paths::toWindows(box.file(QStringLiteral("notes.txt"))));
   EXPECT_EQ(window.Lab_CMT->text(), u"Closed");
   EXPECT_EQ(window.play.deviceState, kNothingOpen);
+}
+
+// A message box runs an event loop of its own, in which the loop's timer keeps firing. This
+// double holds its box open until that timer has fired three times, as a user reading it would.
+class SlowDialogs : public platform::dialogs::ScriptedDialogs {
+ public:
+  explicit SlowDialogs(QObject* loopTimer) : timer_(loopTimer) {}
+  int message(const QString& text, int style, const QString& title) override {
+    if (open_) return ScriptedDialogs::message(text, style, title);  // a box inside a box
+    open_ = true;
+    QEventLoop inner;
+    int ticks = 0;
+    auto c = QObject::connect(timer_, SIGNAL(timeout()), &inner, SLOT(quit()));
+    while (ticks++ < 3) inner.exec();
+    QObject::disconnect(c);
+    open_ = false;
+    return ScriptedDialogs::message(text, style, title);
+  }
+
+ private:
+  QObject* timer_;
+  bool open_ = false;
+};
+
+TEST_F(Window, ABrokenVideoGivesExactlyOneMessage) {
+  window.Form_Load();
+  window.runLoop();
+  auto* loopTimer = window.findChild<QTimer*>(QStringLiteral("loopTimer"));
+  ASSERT_NE(loopTimer, nullptr);
+  SlowDialogs slow(loopTimer);
+  box.write(QStringLiteral("broken.avi"), QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(500, 'x'));
+  window.select_new_file(platform::paths::toWindows(box.file(QStringLiteral("broken.avi"))));
+  ASSERT_TRUE(testsupport::waitFor([&] { return !slow.shown.empty(); }));
+  // Let the loop run on for a while after the box closed: nothing opens it again.
+  int more = 0;
+  QObject::connect(loopTimer, &QTimer::timeout, [&] { ++more; });
+  ASSERT_TRUE(testsupport::waitFor([&] { return more >= 5; }));
+  ASSERT_EQ(slow.shown.size(), 1u);
+  EXPECT_TRUE(slow.shown[0].text.contains(u"ｵｰﾌﾟﾝ失敗"));
+  EXPECT_EQ(window.play.deviceState, kNothingOpen);
+}
+
+TEST_F(Window, MaxModePlaysInTheDevicesWindowMaximised) {
+  window.Form_Load();
+  window.runLoop();
+  window.Opt_WIN[kMax]->setChecked(true);
+  window.Opt_WIN_Click(kMax);
+  window.select_new_file(clip(100));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
+  QWidget* view = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != &window && w->isVisible() && w->windowTitle().contains(u"clip", Qt::CaseInsensitive)) view = w;
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(testsupport::waitFor([&] { return view->isMaximized(); }));
+  EXPECT_TRUE(testsupport::waitFor([&] { return window.play.position >= 5; }));
 }
 
 }  // namespace

@@ -206,6 +206,38 @@ TEST_F(Files, TreeListsKeepParentsBeforeChildren) {
   EXPECT_TRUE(list.items.contains(u(u"C:\\F\\B\\README")));
 }
 
+TEST_F(Files, LinksToFoldersAreListedAsFolders) {
+  makeTree();
+  write('C', "Outside/o.avi");
+  write('C', "Other/p.avi");
+  ASSERT_TRUE(QFile::link(host('C', "Outside"), host('C', "F/A/out")));       // out of the tree
+  ASSERT_TRUE(QFile::link(host('C', "Outside"), host('C', "F/B/same")));      // the same folder again
+  ASSERT_TRUE(QFile::link(host('C', "F/A"), host('C', "F/B/back")));          // inside the tree
+  ASSERT_TRUE(QFile::link(host('C', "F"), host('C', "F/A/A1/up")));           // the top: a loop
+  ASSERT_TRUE(QFile::link(host('C', "Other/p.avi"), host('C', "F/file.avi")));  // a file stays a file
+  ASSERT_TRUE(QFile::link(host('C', "Gone"), host('C', "F/dangling.avi")));   // as does a dangling one
+
+  Make_Dir_List(list, "C:\\F");
+  const QStringList links{u(u"C:\\F\\A\\out\\"), u(u"C:\\F\\B\\same\\"), u(u"C:\\F\\B\\back\\"),
+                          u(u"C:\\F\\A\\A1\\up\\")};
+  for (const QString& l : links) EXPECT_TRUE(list.items.contains(l)) << l.toStdString();
+  EXPECT_EQ(list.ListCount(), 4 + links.size());  // nothing below the links: no folder there
+
+  EXPECT_EQ(Make_File_List(list, "C:\\F", "avi", 0), 6);
+  QStringList files = list.items;
+  files.sort();
+  // The outside folder once, through the first link to it; the tree's own files once.
+  EXPECT_EQ(files, (QStringList{u(u"C:\\F\\A\\A1\\deep.avi"), u(u"C:\\F\\A\\a.AVI"),
+                                u(u"C:\\F\\A\\out\\o.avi"), u(u"C:\\F\\dangling.avi"),
+                                u(u"C:\\F\\file.avi"), u(u"C:\\F\\top.avi")}));
+
+  // Deleting the tree removes the links, not what they name.
+  EXPECT_TRUE(Del_Dir(list, "C:\\F", 1));
+  EXPECT_FALSE(exists("F"));
+  EXPECT_TRUE(exists("Outside/o.avi"));
+  EXPECT_TRUE(exists("Other/p.avi"));
+}
+
 TEST_F(Files, DelDirRemovesTheWholeTreeButNotWhatLinksPointTo) {
   makeTree();
   write('C', "F/A/.cache/thumb");  // hidden names go with the tree

@@ -2,6 +2,7 @@
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/fileprogress.h"
+#include "platform/qtservices.h"
 
 #include "drive_sandbox.h"
 
@@ -22,6 +23,7 @@ class ProgressDialog : public drivetest::DriveSandbox {
     static char name[] = "test";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+    platform::useQtServices();
   }
   platform::dialogs::ScriptedDialogs dialogs;
 };

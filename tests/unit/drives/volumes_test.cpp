@@ -6,9 +6,14 @@
 
 #include "drive_sandbox.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace common;
 using drivetest::u;
@@ -185,17 +190,58 @@ TEST_F(Drives, SpaceOfADrive) {
                                           u(u"ﾊﾟﾗﾒｰﾀｴﾗｰ(Get_Disk_ByteEx)all")}));
 }
 
-TEST_F(Drives, WriteProbeLeavesNothingBehind) {
-  EXPECT_TRUE(Is_Writable("C"));
-  EXPECT_FALSE(QFileInfo::exists(box.file("drive_C/(protec).chk")));
+TEST_F(Drives, WritableAsksTheMediumAndCreatesNothing) {
+  insert('G');
+  insert('H');
+  setTable(twoDrives() + driveSection('G', "CDROM") + driveSection('H', "REMOVE") +
+           "ReadOnly=1\r\n[R]\r\nFolder=/\r\nKind=FIX\r\n");
   write('C', "(protec).chk", "the user's own file");
-  EXPECT_TRUE(Is_Writable("C"));
+  struct Row {
+    const char* drive;
+    bool writable;
+  } rows[] = {
+      {"C", true}, {"c:\\", true},
+      {"E", false},  // no medium
+      {"Z", false},  // no such drive
+      {"", false},
+      {"G", false},  // a CD, whatever its folder allows
+      {"H", false},  // marked write-protected in the drive table
+  };
+  for (const Row& r : rows) EXPECT_EQ(Is_Writable(r.drive), r.writable) << r.drive;
   EXPECT_EQ(box.read("drive_C/(protec).chk"), "the user's own file");
-  EXPECT_FALSE(Is_Writable("E"));  // no medium
-  EXPECT_FALSE(Is_Writable("Z"));
-  QFile::setPermissions(box.file("drive_C"), QFile::ReadOwner | QFile::ExeOwner);  // write-protected
+  EXPECT_EQ(QDir(box.file("drive_C")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"(protec).chk"});
+  // The root folder of the system: not the user's to write, but the medium is writable.
+  struct statvfs root {};
+  if (::statvfs("/", &root) == 0 && (root.f_flag & ST_RDONLY) == 0) {
+    EXPECT_TRUE(Is_Writable("R"));
+  }
+  // A card's write-protect switch, simulated: the owner's write bit of its folder cleared.
+  QFile::setPermissions(box.file("drive_C"), QFile::ReadOwner | QFile::ExeOwner);
   EXPECT_FALSE(Is_Writable("C"));
   QFile::setPermissions(box.file("drive_C"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A medium mounted read-only, in a child with a mount namespace of its own.
+TEST_F(Drives, AReadOnlyMountIsNotWritable) {
+  const QString folder = insert('F');
+  setTable(twoDrives() + driveSection('F', "REMOVE"));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      ::_exit(100);
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mount("qo-test-card", path.constData(), "tmpfs", MS_RDONLY, "size=64k") != 0) ::_exit(101);
+    if (Is_Writable("F")) ::_exit(1);
+    if (::mount(nullptr, path.constData(), nullptr, MS_REMOUNT, "size=64k") != 0) ::_exit(102);
+    ::_exit(Is_Writable("F") ? 0 : 2);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  const int code = WEXITSTATUS(status);
+  if (code >= 100) GTEST_SKIP() << "no mount namespace here (" << code << ")";
+  EXPECT_EQ(code, 0) << "check " << code << " failed";
 }
 
 TEST(ByteText, UnitsAndFormats) {

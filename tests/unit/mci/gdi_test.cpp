@@ -3,6 +3,9 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "platform/gdi.h"
 #include "tests/support/sandbox.h"
@@ -74,6 +77,36 @@ TEST(GdiTest, WriteBmp24PadsRowsAndReadsBack) {
   }
   EXPECT_FALSE(gdi::writeBmp24(stripes(2, 2), dir.file("no/such/folder/x.bmp")));
   EXPECT_FALSE(gdi::writeBmp24(QImage(), dir.file("null.bmp")));
+}
+
+// One thread draws while another keeps replacing the change callback and the surface itself:
+// the callback running on the drawing thread must not be the one just destroyed (the
+// sanitizer build reports the use after free).
+TEST(GdiTest, ChangeCallbackSurvivesAConcurrentUnregister) {
+  std::atomic<int> hdc{gdi::registerSurface(QSize(4, 4))};
+  std::atomic<bool> done{false};
+  std::atomic<long> calls{0};
+  const QImage dot = stripes(2, 2);
+  std::thread drawer([&] {
+    while (!done) gdi::stretchBlt(hdc, QRect(0, 0, 4, 4), dot, dot.rect());
+  });
+  for (int i = 0; i < 2000; ++i) {
+    const int h = hdc;
+    auto payload = std::make_shared<std::vector<long>>(64, 1);
+    gdi::setSurfaceChanged(h, [payload, &calls] { calls += payload->at(63); });
+    if (i % 4 == 3) {
+      hdc = gdi::registerSurface(QSize(4, 4));
+      gdi::unregisterSurface(h);
+    }
+  }
+  // The drawer has had the whole loop to draw; make sure it called at least once.
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    gdi::setSurfaceChanged(hdc, [&calls] { ++calls; });
+    return calls > 0;
+  }));
+  done = true;
+  drawer.join();
+  gdi::unregisterSurface(hdc);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <thread>
 
 using platform::codepage::fromCp932;
 using platform::codepage::toCp932;
@@ -135,6 +137,135 @@ TEST_F(Profile, WriteLeavesNoTemporaryFileBehind) {
   const QString f = ini("[s]\r\nk=v\r\n");
   ASSERT_TRUE(writeString(f, "s", "k", QString("w")));
   EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ini"});
+}
+
+TEST_F(Profile, DocumentReadsChangesAndSavesOnce) {
+  const QString f = ini("; note\r\n[s]\r\na=1\r\n\r\n[T]\r\nb=\"x y\"\r\nflag\r\n[t]\r\nc=3\r\n");
+  Document doc;
+  ASSERT_TRUE(doc.load(f));
+  EXPECT_EQ(doc.sections(), (QStringList{"s", "T"}));  // a repeated name once
+  EXPECT_EQ(doc.keys("t"), (QStringList{"b", "flag"}));  // the first section of the name
+  EXPECT_EQ(doc.value("t", "B"), std::optional<QString>("x y"));
+  EXPECT_EQ(doc.value("t", "c"), std::nullopt);
+  EXPECT_EQ(doc.getString("s", "missing", "d  "), "d");
+  EXPECT_FALSE(doc.isModified());
+
+  doc.setString("s", "k", u(u"値"));
+  doc.setString("S", "A", "2");
+  doc.removeKey("t", "flag");
+  doc.removeKey("t", "none");
+  doc.setString("new", "n", "");
+  EXPECT_TRUE(doc.isModified());
+  EXPECT_EQ(bytes(), QByteArray("; note\r\n[s]\r\na=1\r\n\r\n[T]\r\nb=\"x y\"\r\nflag\r\n[t]\r\nc=3\r\n"));
+  ASSERT_TRUE(doc.save());
+  EXPECT_FALSE(doc.isModified());
+  EXPECT_EQ(bytes(), QByteArray("; note\r\n[s]\r\na=2\r\nk=\x92\x6C\r\n\r\n[T]\r\nb=\"x y\"\r\n"
+                                "[t]\r\nc=3\r\n[new]\r\nn=\r\n"));
+  doc.removeSection("t");
+  ASSERT_TRUE(doc.save());
+  EXPECT_EQ(bytes(), QByteArray("; note\r\n[s]\r\na=2\r\nk=\x92\x6C\r\n\r\n[t]\r\nc=3\r\n[new]\r\nn=\r\n"));
+  EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ini"});
+
+  // A missing file is an empty document; an unreadable one is not read.
+  Document none;
+  EXPECT_TRUE(none.load(box.file("none.ini")));
+  EXPECT_TRUE(none.sections().isEmpty());
+  ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0000), 0);
+  if (!QFile(f).open(QIODevice::ReadOnly)) {  // root reads anything
+    EXPECT_FALSE(none.load(f));
+  }
+  ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0644), 0);
+}
+
+TEST_F(Profile, DocumentSaveRefusesAMissingFolderAndAReadOnlyFile) {
+  Document doc;
+  ASSERT_TRUE(doc.load(box.file("none/a.ini")));
+  doc.setString("s", "k", "v");
+  EXPECT_FALSE(doc.save());
+  EXPECT_FALSE(QFileInfo::exists(box.path() + "/none"));
+  const QString f = ini("[s]\r\nk=v\r\n");
+  ASSERT_TRUE(doc.load(f));
+  doc.setString("s", "k", "changed");
+  ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0444), 0);
+  EXPECT_FALSE(doc.save());
+  EXPECT_TRUE(doc.isModified());
+  EXPECT_EQ(bytes(), QByteArray("[s]\r\nk=v\r\n"));
+  EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ini"});
+  // Saved elsewhere, the document is still the changed one.
+  EXPECT_TRUE(doc.save(box.file("b.ini")));
+  EXPECT_EQ(box.read("b.ini"), QByteArray("[s]\r\nk=changed\r\n"));
+}
+
+class ProfileCache : public Profile {
+ protected:
+  ProfileCache() { Document::setCacheSettleTime(std::chrono::milliseconds(0)); }
+  ~ProfileCache() override { Document::setCacheSettleTime(std::chrono::seconds(3)); }
+};
+
+TEST_F(ProfileCache, AnUnchangedFileIsParsedOnceAndAChangedOneAgain) {
+  const QString f = ini("[s]\r\nk=1\r\n");
+  const auto first = Document::cached(f);
+  EXPECT_EQ(Document::cached(f), first);  // the same snapshot: not parsed again
+  EXPECT_EQ(first->getString("s", "k"), "1");
+
+  // Written through the profile: the next read sees the new file; the old snapshot stays.
+  ASSERT_TRUE(writeString(f, "s", "k", QString("2")));
+  EXPECT_EQ(getString(f, "s", "k"), "2");
+  EXPECT_EQ(first->getString("s", "k"), "1");
+  // Written by someone else to another size.
+  const auto second = Document::cached(f);
+  ini("[s]\r\nk=33\r\n");
+  EXPECT_EQ(getString(f, "s", "k"), "33");
+  EXPECT_NE(Document::cached(f), second);
+  // Removed: the default again.
+  ASSERT_TRUE(QFile::remove(f));
+  EXPECT_EQ(getString(f, "s", "k", "gone"), "gone");
+}
+
+TEST_F(ProfileCache, AFileChangedJustNowIsReadAgainEveryTime) {
+  Document::setCacheSettleTime(std::chrono::seconds(3));
+  const QString f = ini("[s]\r\nk=1\r\n");
+  const auto first = Document::cached(f);
+  EXPECT_NE(Document::cached(f), first);
+  // Changed in place within the file system's time stamp step: same size, maybe same times.
+  {
+    QFile w(f);
+    ASSERT_TRUE(w.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(w.seek(7));
+    ASSERT_EQ(w.write("2"), 1);
+  }
+  EXPECT_EQ(getString(f, "s", "k"), "2");
+}
+
+TEST_F(ProfileCache, HoldsABoundedNumberOfFiles) {
+  const QString first = box.write("f0.ini", "[s]\r\nk=0\r\n");
+  const auto kept = Document::cached(first);
+  for (int i = 1; i <= Document::kCacheEntries; ++i) {
+    const QString f = box.write(QString("f%1.ini").arg(i), "[s]\r\nk=1\r\n");
+    EXPECT_EQ(Document::cached(f)->getString("s", "k"), "1");
+  }
+  // The least recently used entry made room.
+  EXPECT_NE(Document::cached(first), kept);
+  EXPECT_EQ(Document::cached(first)->getString("s", "k"), "0");
+}
+
+TEST_F(ProfileCache, ReadersAndAWriterOnOtherThreads) {
+  const QString f = ini("[s]\r\nk=0\r\n");
+  std::atomic<bool> done{false};
+  std::atomic<int> bad{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 3; ++r)
+    readers.emplace_back([&] {
+      while (!done) {
+        const QString v = getString(f, "s", "k", "x");
+        if (v.isEmpty() || v == "x") ++bad;  // every version of the file has the key
+      }
+    });
+  for (int i = 1; i <= 200; ++i) ASSERT_TRUE(writeString(f, "s", "k", QString::number(i)));
+  done = true;
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(getString(f, "s", "k"), "200");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "player/AviHeader.h"
+#include "player/engine/AviHeader.h"
 
 #include "tests/support/sandbox.h"
 

@@ -1,4 +1,4 @@
-#include "player/Capture.h"
+#include "player/parts/Capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "player/CommandLine.h"
+#include "player/app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +76,30 @@ TEST(CommandLine, ExistingLinuxPathIsAPathEvenWithSlashes) {
   StartRequest q = parseCommandLine(QStringLiteral(" /srv/Videos/clip.avi "), exists);
   EXPECT_EQ(q.mode, RunMode::Interactive);
   EXPECT_EQ(q.videoPath, u"/srv/Videos/clip.avi");
-  // A text that names no file keeps the switch grammar ("/S" begins the screen saver).
-  q = parseCommandLine(QStringLiteral("/srv/none.avi"), exists);
-  EXPECT_EQ(q.mode, RunMode::ScreenSaver);
+}
+
+// A switch is exactly one of its forms; any other text that begins with "/" and holds no
+// catalog switch is a path of this machine, whether the file exists or not.
+TEST(CommandLine, OnlyExactSwitchesLeaveThePath) {
+  const struct {
+    const char* args;
+    RunMode mode;
+    const char* video;
+  } rows[] = {
+      {"/srv/gone.avi", RunMode::Interactive, "/srv/gone.avi"},
+      {"/cdrom/x.avi", RunMode::Interactive, "/cdrom/x.avi"},
+      {"/Private/a.avi", RunMode::Interactive, "/Private/a.avi"},
+      {"/wide/a.avi", RunMode::Interactive, "/wide/a.avi"},
+      {" /S ", RunMode::ScreenSaver, ""},
+      {"/c:4242", RunMode::SaverSettings, ""},
+      {"/p1234", RunMode::Interactive, "/p1234"},
+      {"/media/x/AVI=a.avi/BMP=b.bmp", RunMode::Thumbnail, "a.avi"},
+  };
+  for (const auto& r : rows) {
+    const StartRequest q = parseCommandLine(QString::fromLatin1(r.args));
+    EXPECT_EQ(q.mode, r.mode) << r.args;
+    EXPECT_EQ(q.videoPath, QString::fromLatin1(r.video)) << r.args;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// A fake MCI device behind MCI_Sub: records every command string and answers the status
+// A fake MCI device for a player session: records every command string and answers the status
 // queries from its fields; the clock only moves when the MCI routines wait.
-#include "player/MCI_Sub.h"
+#include "player/engine/MCI_Sub.h"
 
 #include <QStringList>
 
@@ -9,29 +9,26 @@ namespace playertest {
 
 struct FakeMci {
   QStringList commands;
-  qint64 tick = 0;             // ms, advanced by sleeps
+  qint64 tick = 0;             // ms, advanced by waits
+  int waits = 0;               // waits for a change of the device
   QString mode = QStringLiteral("stopped");
   QString modeOnPlay = QStringLiteral("playing");
   qint32 position = 0;
   QString whereSource = QStringLiteral("0 0 320 240");
   QStringList failing;         // command prefixes that fail
-  QStringList maximisable;     // window titles that exist
-  int maximiseTries = 0;
 
-  FakeMci() {
+  player::MciBackend backend() {
     player::MciBackend b;
     b.send = [this](const QString& command, QString* reply) { return answer(command, *reply); };
     b.errorString = [](unsigned code) { return QStringLiteral("error %1").arg(code); };
     b.tickMs = [this] { return tick; };
-    b.sleepMs = [this](int ms) { tick += ms; };
-    b.timeOfDay = [] { return QTime(21, 35, 4); };
-    b.maximiseWindow = [this](const QString& title) {
-      ++maximiseTries;
-      return maximisable.contains(title);
+    b.waitForChange = [this](const QString&, int ms) {
+      ++waits;
+      tick += ms;
     };
-    player::setMciBackend(b);
+    b.timeOfDay = [] { return QTime(21, 35, 4); };
+    return b;
   }
-  ~FakeMci() { player::setMciBackend({}); }
 
   // Commands other than status queries, in order.
   QStringList actions() const {

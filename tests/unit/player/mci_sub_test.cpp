@@ -1,4 +1,4 @@
-#include "player/MCI_Sub.h"
+#include "player/engine/MCI_Sub.h"
 
 #include "fake_mci.h"
 
@@ -11,23 +11,24 @@ namespace {
 
 TEST(MciSub, CommandStrings) {
   FakeMci mci;
-  EXPECT_EQ(MCI_Open_Child(4711, QStringLiteral("C:\\CLIP\\A.AVI")), u"");
-  EXPECT_EQ(mciAlias(), u"213504avfile");
-  MCI_Open_Overlapped(12, QStringLiteral("C:\\B.AVI"));
-  MCI_Play(0, 0, false, 0);
-  MCI_Play(10, 0, false, 0);
-  MCI_Play(10, 20, false, 1);
-  MCI_Play(0, 0, false, -1);  // remembered full screen
-  MCI_Play_Reverse(0, 5, false);
-  MCI_Play_Reverse(5, 7, false);
-  MCI_Set_Speed(1000);
-  MCI_Set_Volume(100);
-  MCI_Pause(false);
-  MCI_Seek(0);
-  MCI_Seek(-1);
-  MCI_Update(99);
-  MCI_Status(QStringLiteral("frame rate"));
-  MCI_Close();
+  MciDevice d(mci.backend());
+  EXPECT_EQ(d.MCI_Open_Child(4711, QStringLiteral("C:\\CLIP\\A.AVI")), u"");
+  EXPECT_EQ(d.alias(), u"213504avfile");
+  d.MCI_Open_Overlapped(12, QStringLiteral("C:\\B.AVI"));
+  d.MCI_Play(0, 0, false, PlayWindow::InWindow);
+  d.MCI_Play(10, 0, false, PlayWindow::InWindow);
+  d.MCI_Play(10, 20, false, PlayWindow::FullScreen);
+  d.MCI_Play(0, 0, false, PlayWindow::Remembered);  // remembered full screen
+  d.MCI_Play_Reverse(0, 5, false);
+  d.MCI_Play_Reverse(5, 7, false);
+  d.MCI_Set_Speed(1000);
+  d.MCI_Set_Volume(100);
+  d.MCI_Pause(false);
+  d.MCI_Seek(0);
+  d.MCI_Seek(-1);
+  d.MCI_Update(99);
+  d.MCI_Status(QStringLiteral("frame rate"));
+  d.MCI_Close();
   const QStringList expected = {
       "open C:\\CLIP\\A.AVI alias 213504avfile style child parent 4711",
       "open C:\\B.AVI alias 213504avfile style overlapped parent 12",
@@ -51,54 +52,72 @@ TEST(MciSub, CommandStrings) {
 
 TEST(MciSub, ErrorsComeBackAsText) {
   FakeMci mci;
+  MciDevice d(mci.backend());
   mci.failing << QStringLiteral("open");
-  EXPECT_EQ(MCI_Open_Child(1, QStringLiteral("C:\\X.AVI")), u"error 263");
+  EXPECT_EQ(d.MCI_Open_Child(1, QStringLiteral("C:\\X.AVI")), u"error 263");
   QString reply;
-  EXPECT_EQ(MCI_Send(QStringLiteral("open x"), reply), 263u);
+  EXPECT_EQ(d.MCI_Send(QStringLiteral("open x"), reply), 263u);
   EXPECT_EQ(reply, u"error 263");
 }
 
 TEST(MciSub, WaitModeReachesModeOrTimesOutAfterFiveSeconds) {
   FakeMci mci;
-  MCI_Open_Child(1, QStringLiteral("C:\\X.AVI"));
+  MciDevice d(mci.backend());
+  d.MCI_Open_Child(1, QStringLiteral("C:\\X.AVI"));
   mci.commands.clear();
-  EXPECT_EQ(MCI_Play(0, 0, true, 0), u"");
+  EXPECT_EQ(d.MCI_Play(0, 0, true, PlayWindow::InWindow), u"");
   EXPECT_EQ(mci.commands.size(), 2);  // play, one mode query that finds it playing
-  EXPECT_EQ(mci.tick, 0);
+  EXPECT_EQ(mci.waits, 0);
 
   mci.mode = QStringLiteral("seeking");  // never reaches "play"
   mci.tick = 0;
-  EXPECT_EQ(MCI_Wait_Mode(QStringLiteral("play")), u"Time Over(play)");
+  EXPECT_EQ(d.MCI_Wait_Mode(QStringLiteral("play")), u"Time Over(play)");
   EXPECT_GT(mci.tick, 5000);
-  EXPECT_LE(mci.tick, 5100);
+  EXPECT_LE(mci.tick, 5050);  // the pauses grow from 2 ms to at most 50 ms
+  EXPECT_LT(mci.waits, 120);
 
   mci.failing << QStringLiteral("status");
-  EXPECT_EQ(MCI_Wait_Mode(QStringLiteral("play")), u"error 263");
+  EXPECT_EQ(d.MCI_Wait_Mode(QStringLiteral("play")), u"error 263");
 }
 
-TEST(MciSub, MaximisedWindowSearch) {
+// "Max" asks the device to maximise its own window and waits for nothing.
+TEST(MciSub, MaximisedPlayAsksTheDeviceAndReturnsAtOnce) {
   FakeMci mci;
-  MCI_Open_Overlapped(1, QStringLiteral("C:\\CLIP\\A.AVI"));
-  mci.maximisable << QStringLiteral("A.AVI");
-  MCI_Play(0, 0, false, 2);
-  EXPECT_EQ(mci.maximiseTries, 1);
-  mci.maximisable.clear();
-  mci.maximiseTries = 0;
-  mci.tick = 0;
-  MCI_Play(0, 0, false, 2);
-  EXPECT_EQ(mci.maximiseTries, 150);
-  EXPECT_EQ(mci.tick, 150 * 30);
+  MciDevice d(mci.backend());
+  d.MCI_Open_Overlapped(1, QStringLiteral("C:\\CLIP\\A.AVI"));
+  mci.commands.clear();
+  d.MCI_Play(0, 0, false, PlayWindow::Maximised);
+  d.MCI_Play(0, 0, false, PlayWindow::Remembered);
+  EXPECT_EQ(mci.commands, QStringList({"play 213504avfile window",
+                                       "window 213504avfile state maximized",
+                                       "play 213504avfile window",
+                                       "window 213504avfile state maximized"}));
+  EXPECT_EQ(mci.waits, 0);
+  EXPECT_EQ(mci.tick, 0);
+}
+
+TEST(MciSub, EveryBackendMemberIsRequired) {
+  FakeMci mci;
+  MciBackend b = mci.backend();
+  b.waitForChange = nullptr;
+  EXPECT_THROW(MciDevice{b}, std::invalid_argument);
+}
+
+TEST(MciSub, SpeedSettingToDeviceSpeed) {
+  const std::pair<int, int> rows[] = {{1, 10}, {50, 500}, {100, 1000}, {110, 2000}, {190, 10000}};
+  for (auto [setting, device] : rows) EXPECT_EQ(speedToMci(setting), device) << setting;
 }
 
 TEST(MciSub, WhereSourceAddsOriginAndSize) {
   FakeMci mci;
+  MciDevice d(mci.backend());
   int w = 1, h = 2;
   mci.whereSource = QStringLiteral("2 4 320 240");
-  MCI_Where_Source(w, h);
+  d.MCI_Where_Source(w, h);
   EXPECT_EQ(w, 322);
   EXPECT_EQ(h, 244);
   mci.whereSource = QStringLiteral("0 0 320");
-  MCI_Where_Source(w, h);
+  d.MCI_Where_Source(w, h);
   EXPECT_EQ(w, 322);
   EXPECT_EQ(h, 244);
 }

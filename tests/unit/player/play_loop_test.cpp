@@ -1,4 +1,4 @@
-#include "player/PlayLoop.h"
+#include "player/engine/PlayLoop.h"
 
 #include "fake_mci.h"
 
@@ -11,7 +11,8 @@ using playertest::FakeMci;
 namespace {
 
 // The window and the machine, as far as the loop sees them; records what the loop asked.
-struct FakeHost : PlayLoopHost {
+struct FakeHost : VideoView, TransportView, RangeView, CommentView, MacroView, CaptureView,
+                  FileListView, TimerView, ProgramView, OpenCloseView, platform::Machine {
   QStringList events;
   bool openResult = true;
   bool pathEmpty = false;
@@ -24,45 +25,71 @@ struct FakeHost : PlayLoopHost {
 
   bool avi_open() override { events << "open"; return openResult; }
   void avi_close() override { events << "close"; }
+  qint64 videoWindowHandle() override { return 1; }
+  void hideVideo() override {}
+  void setTitle(const QString&) override {}
+  void layoutVideo(QSize) override {}
   void resetView() override { events << "reset"; }
-  void tickPlayButton() override { events << "tick"; }
-  void showComment(const QString& t) override { events << "comment:" + t; }
   void selectFixedWindow() override { events << "fixed"; }
-  bool videoPathEmpty() override { return pathEmpty; }
+  void placeUnderVideoWindow(const QString& t) override { events << "under:" + t; }
+  void resetPlayButton() override {}
+  void tickPlayButton() override { events << "tick"; }
   void showPosition(qint32, qint32) override {}
+  void resetPositionBar() override {}
+  void setVolume(int) override {}
+  int speedSetting() override { return 100; }
+  void colourPlayModes(bool, bool, bool) override {}
+  void showRangePoints(std::optional<qint32>, std::optional<qint32>) override {}
+  void loadComments(const QString&) override {}
+  void showComment(const QString& t) override { events << "comment:" + t; }
+  void showOpenedLine(const QString&) override {}
   void stepComments(const PlaybackState&) override {}
   void resetCommentCursor() override {}
-  void runMacroStep() override { events << "macro"; }
-  void showMinutesLeft(qint64 m) override { events << QStringLiteral("minutes:%1").arg(m); }
-  void placeUnderVideoWindow(const QString& t) override { events << "under:" + t; }
   void showCommentAtPosition() override {}
   bool commentsShownAndExist() override { return false; }
+  void loadMacro(const QString&) override {}
+  void runMacroStep() override { events << "macro"; }
+  QString captureFile() override { return {}; }
+  bool timedCaptureSelected() override { return false; }
+  QString captureSeconds() override { return {}; }
+  int captureSizeChoice() override { return 0; }
+  QString captureSizeText() override { return {}; }
+  int captureSourceHdc(QSize) override { return 0; }
+  int captureTargetHdc(QSize) override { return 0; }
+  void captureDone() override {}
+  QString videoPath() override { return pathEmpty ? QString() : QStringLiteral("C:\\CLIP\\A.AVI"); }
   int fileCount() override { return int(files.size()); }
   int fileIndex() override { return selected; }
   int fileIndexOf(const QString& n) override { return int(files.indexOf(n)); }
   QStringList shuffleList() override { return shuffle; }
   void selectFile(int i) override { selected = i; events << QStringLiteral("select:%1").arg(i); }
+  void showMinutesLeft(qint64 m) override { events << QStringLiteral("minutes:%1").arg(m); }
+  void showError(const QString& t) override { events << "error:" + t; }
+  void endProgram(int) override {}
   QPoint cursorPos() override { return cursor; }
   void setCursorPos(QPoint p) override { cursor = p; events << QStringLiteral("cursor:%1,%2").arg(p.x()).arg(p.y()); }
-  void shutdownMachine() override { events << "shutdown"; }
+  bool powerOff() override { events << "shutdown"; return true; }
   QDateTime now() override { return clock; }
   double random() override {
     const double r = randoms.front();
     randoms.pop_front();
     return r;
   }
+  PlayerViews views() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 };
 
 class Loop : public ::testing::Test {
  protected:
   FakeMci mci;
   FakeHost host;
-  PlaybackState state;
-  PlayLoop loop{state, host};
+  Session session{mci.backend(), StartFlags{}};
+  PlaybackState& state = session.play;
+  PlayerViews views = host.views();
+  PlayLoop loop{session, views, host, host};
 
   // An open video of 100 frames, playing over the whole range.
-  void startPlaying(int playMode) {
-    MCI_Open_Child(1, QStringLiteral("C:\\CLIP\\A.AVI"));
+  void startPlaying(PlayMode playMode) {
+    session.mci.MCI_Open_Child(1, QStringLiteral("C:\\CLIP\\A.AVI"));
     state.length = 100;
     state.a = 0;
     state.b = 99;
@@ -126,7 +153,7 @@ TEST_F(Loop, StepsOverAPlaceWhereTheDeviceStoppedBeforeB) {
 
 TEST_F(Loop, FullScreenClickStopGoesIdleInsteadOfSteppingOver) {
   startPlaying(kRepeat);
-  state.fullWindowSelected = true;
+  state.windowMode = kFull;
   EXPECT_EQ(passAt(40, QStringLiteral("stopped")), QStringList());
   EXPECT_EQ(state.loopState, kIdle);
 }

@@ -1,4 +1,4 @@
-#include "player/Settings.h"
+#include "player/engine/Settings.h"
 
 #include "platform/codepage.h"
 #include "platform/program.h"

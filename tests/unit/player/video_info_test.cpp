@@ -1,9 +1,11 @@
-#include "player/VideoInfo.h"
+#include "player/engine/VideoInfo.h"
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "tests/support/sandbox.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace player;
@@ -30,7 +32,7 @@ TEST(VideoInfo, TechnicalDataInOrderKeepingTheCatalogsKeys) {
   d.sampleRate = 22050;
   d.channels = QStringLiteral("ｽﾃﾚｵ");
   d.bits = 16;
-  writeTechnicalData(win(file), d);
+  EXPECT_TRUE(writeTechnicalData(win(file), d));
   const QString text = platform::codepage::fromCp932(box.read(QStringLiteral("A.txt")));
   EXPECT_EQ(text,
             u"[AVI]\r\nmark=★\r\ntimes= 80\r\nedit=保存版\r\npicsize=320x240\r\nframes=1200\r\n"
@@ -38,9 +40,20 @@ TEST(VideoInfo, TechnicalDataInOrderKeepingTheCatalogsKeys) {
             u"Asample=22050\r\nAmono/ste=ｽﾃﾚｵ\r\nAbit=16\r\n");
 
   // A file that does not exist yet is made with the section alone.
-  writeTechnicalData(win(box.file(QStringLiteral("new.txt"))), d);
+  EXPECT_TRUE(writeTechnicalData(win(box.file(QStringLiteral("new.txt"))), d));
   EXPECT_TRUE(platform::codepage::fromCp932(box.read(QStringLiteral("new.txt")))
                   .startsWith(u"[AVI]\r\ntimes= 80\r\npicsize=320x240\r\n"));
+
+  // A read-only info file and a missing folder are refused and left as they are.
+  ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+  const QByteArray before = box.read(QStringLiteral("A.txt"));
+  d.codec = QStringLiteral("XVID");
+  EXPECT_FALSE(writeTechnicalData(win(file), d));
+  EXPECT_EQ(box.read(QStringLiteral("A.txt")), before);
+  EXPECT_FALSE(writeTechnicalData(win(box.file(QStringLiteral("gone/B.txt"))), d));
+  EXPECT_FALSE(QFile::exists(box.file(QStringLiteral("gone/B.txt"))));
+  EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QStringLiteral("A.txt"), QStringLiteral("new.txt")}));
 }
 
 TEST(VideoInfo, DurationTruncatedToTenthsWithoutLimit) {

@@ -1,0 +1,178 @@
+#include "player/app/QUORVIX.h"
+
+#include "common/File_Manage.h"
+#include "common/System.h"
+#include "player/app/CommandLine.h"
+#include "player/windows/Fm_MCI.h"
+#include "player/engine/MCI_Sub.h"
+#include "player/engine/Settings.h"
+#include "player/app/ThumbnailRun.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/mci/mci.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "platform/qtservices.h"
+#include "platform/termination.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace player {
+namespace {
+
+// A Windows path: a drive ("C:"), a drive label ("[CD]") or a share ("\\server").
+bool isWindowsPath(const QString& path) {
+  return (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter()) ||
+         path.startsWith(u'[') || path.startsWith(u"\\"_s);
+}
+
+// A path of this machine (absolute or relative to the working folder) becomes the absolute
+// Windows path through the drive that holds it; a Windows path stays.
+QString windowsPathOf(const QString& path) {
+  if (path.isEmpty() || isWindowsPath(path)) return path;
+  const QString win = platform::paths::toWindows(QFileInfo(path).absoluteFilePath());
+  return win.isEmpty() ? path : win;
+}
+
+// The long form of a path given on the command line (8.3 names become long names).
+QString longPathOf(const QString& path) {
+  const QString longPath = common::Get_Long_Name(path);
+  return longPath.isEmpty() ? path : longPath;
+}
+
+void applyCatalogSwitches(Fm_MCI& w, const StartRequest& r) {
+  if (r.seconds) w.Tex_SEC->setText(*r.seconds);
+  if (r.captureChoice) {
+    w.Opt_TMG[*r.captureChoice]->setChecked(true);
+    w.Opt_TMG_Click(*r.captureChoice);
+  }
+  if (r.bmpFile) w.Tex_BMP->setText(*r.bmpFile);
+  if (r.sizeChoice) w.Combo_BMPSIZ->setCurrentIndex(*r.sizeChoice);
+  if (r.sizeText) w.Tex_BMPSIZ->setText(*r.sizeText);
+}
+
+// The screen saver: the video or folder of the screen-saver settings, full screen.
+bool prepareScreenSaver(Fm_MCI& w, QString& video) {
+  // Given to the profile service without a folder, the file lives in the Windows folder.
+  const QString ini = common::Get_Dir_Name(u"Windows"_s) + platform::programBaseName() + u".ini"_s;
+  const auto s = settings::readSaverSettings(
+      [&](const QString& key) {
+        return common::INI_Read(ini, platform::programBaseName(), key, 0);
+      },
+      platform::clock::now());
+  w.play.screenSaver = true;
+  w.play.powerOffTime = s.powerOffTime;
+  w.Opt_NEXT[s.mode ? 1 : 0]->setChecked(true);
+  w.Opt_NEXT_Click(s.mode ? 1 : 0);
+  w.Opt_WIN[2]->setChecked(true);
+  w.Opt_WIN_Click(2);
+  const QString title = u"Screen Saver Error"_s;
+  if (s.mode) {
+    const QDir dir(platform::paths::toHost(s.folder));
+    const QStringList names = dir.entryList({u"*.avi"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    if (names.isEmpty()) {
+      platform::dialogs::msgBox(u"フォルダ『"_s + s.folder + u"』にはAVIファイルがありません"_s,
+                                platform::dialogs::OkOnly, title);
+      return false;
+    }
+    video = s.folder + names[int(platform::realMachine().random() * names.size())];
+    return true;
+  }
+  if (s.file.isEmpty() || !common::File_Exists(s.file)) {
+    platform::dialogs::msgBox(s.file.isEmpty() ? u"再生ファイルの指定がありません"_s
+                                               : u"『"_s + s.file + u"』がありません"_s,
+                              platform::dialogs::OkOnly, title);
+    return false;
+  }
+  video = s.file;
+  return true;
+}
+
+int runWindow(int argc, char** argv, const StartRequest& r) {
+  QApplication app(argc, argv);
+  platform::useQtServices();
+  Session session(realMciBackend(), StartFlags{r.thumbnail, r.textInfo});
+  Fm_MCI window(session);
+  // The desktop's logout, a service manager or Ctrl+C end the player as its close box does:
+  // the device is closed and the settings written (not by the screen saver).
+  platform::onTermination([&window](int) { window.close(); });
+  window.Form_Load();
+  QString video = windowsPathOf(r.videoPath);
+  if (r.mode == RunMode::ScreenSaver) {
+    // Another copy is running already.
+    if (common::Find_Wild_Window(QString(), u"Screen Saver Back"_s) ||
+        common::Find_Wild_Window(QString(), u"Screen Saver Error"_s))
+      return 0;
+    if (!prepareScreenSaver(window, video)) return 0;
+  } else {
+    applyCatalogSwitches(window, r);
+    window.show();
+  }
+  if (window.Tex_SEC->text() == u"-1") {
+    window.Cmd_SMALL_Click(0);
+    window.Cmd_SMALL_Click(1);
+  } else if (settings::readNumber(settings::kPanel) != 0) {
+    window.Cmd_SMALL_Click(0);
+  }
+  if (!video.isEmpty()) {
+    window.show();
+    const QString path = longPathOf(video);
+    if (r.mode == RunMode::Interactive && !common::File_Exists(path))
+      platform::dialogs::msgBox(u"『"_s + path + u"』がありません"_s);
+    window.select_new_file(path);
+  }
+  window.runLoop();
+  return app.exec();
+}
+
+}  // namespace
+
+MciBackend realMciBackend() {
+  MciBackend b;
+  b.send = [](const QString& command, QString* reply) {
+    return platform::mci::mciSendString(command, reply);
+  };
+  b.errorString = [](unsigned code) { return platform::mci::mciGetErrorString(code); };
+  b.tickMs = [] { return qint64(platform::clock::tickCount()); };
+  b.waitForChange = [](const QString& alias, int ms) { platform::mci::mciWaitForChange(alias, ms); };
+  b.timeOfDay = [] { return QTime::currentTime(); };
+  return b;
+}
+
+QString argumentText(int argc, char** argv) {
+  QStringList parts;
+  for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
+  return parts.join(u' ');
+}
+
+int Main(int argc, char** argv) {
+  // The sound library must leave SIGTERM and SIGINT to the program.
+  qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
+  const StartRequest r = parseCommandLine(
+      argumentText(argc, argv), [](const QString& p) { return QFileInfo(p).isFile(); });
+  switch (r.mode) {
+    case RunMode::EndAtOnce:
+      return 0;
+    case RunMode::SaverSettings:
+    case RunMode::Preview:
+      return 0;  // the screen-saver settings and preview windows are not part of this program yet
+    case RunMode::Thumbnail:
+      if (r.captureChoice == 0) {
+        StartRequest headless = r;
+        headless.videoPath = longPathOf(windowsPathOf(r.videoPath));
+        return runThumbnail(argc, argv, headless, realMciBackend());
+      }
+      return runWindow(argc, argv, r);
+    default:
+      return runWindow(argc, argv, r);
+  }
+}
+
+}  // namespace player

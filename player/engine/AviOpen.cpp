@@ -1,0 +1,185 @@
+#include "player/engine/AviOpen.h"
+
+#include "common/File_Manage.h"
+#include "player/engine/AviHeader.h"
+#include "player/parts/Capture.h"
+#include "player/engine/Numbers.h"
+#include "player/engine/Settings.h"
+#include "platform/codepage.h"
+#include "platform/gdi.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+
+#include <QFileInfo>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace player {
+namespace {
+
+QString fileNameOf(const QString& path) { return mciFileName(path); }
+
+QString folderOf(const QString& path) {
+  const QString name = fileNameOf(path);
+  return path.left(path.size() - name.size());
+}
+
+// Step 11: what the device and the file tell about the video.
+void readVideoFacts(MciDevice& mci, OpenedVideo& v, const QString& hostPath) {
+  v.data.frames = static_cast<qint64>(textValue(mci.MCI_Status(u"length"_s)));
+  v.data.frameRate = static_cast<float>(textValue(mci.MCI_Status(u"frame rate"_s)) / 1000.0);
+  v.data.duration = durationOf(v.data.frames, v.data.frameRate);
+  int w = 0, h = 0;
+  mci.MCI_Where_Source(w, h);
+  v.size = QSize(w, h);
+  v.data.width = w;
+  v.data.height = h;
+  v.colourDepth = mci.MCI_Status(u"bitsperpel"_s).trimmed();
+  AVI_Header_Read(hostPath, v.data.codec, v.data.sampleRate, v.data.channels, v.data.bits);
+}
+
+QString openByStyle(Session& s, PlayerViews& views, const QString& mciPath) {
+  const qint64 parent = views.video.videoWindowHandle();
+  if (windowModeRow(s.play.windowMode).style == u"child"_s)
+    return s.mci.MCI_Open_Child(parent, mciPath);
+  return s.mci.MCI_Open_Overlapped(parent, mciPath);
+}
+
+void endRun(PlaybackState& state, PlayerViews& views, int exitCode) {
+  state.exitCode = exitCode;
+  state.quit = true;
+  views.program.endProgram(exitCode);
+}
+
+}  // namespace
+
+QString fileInfoHead(qint64 bytes, const QDate& date) {
+  const qint64 mb = static_cast<qint64>(std::floor(double(bytes) / 1048576.0 + 0.5));
+  return numberText(double(mb)).rightJustified(4) + u"MB "_s + date.toString(u"yy/MM/dd"_s);
+}
+
+QString fileInfoTail(const OpenedVideo& v) {
+  QString t = u"  "_s + v.data.codec + numberText(v.size.width()) + u'x' +
+              plainNumberText(v.size.height()) + numberText(v.data.frameRate) + u"frame/s"_s +
+              numberText(std::floor(v.data.duration + 0.5)) + u"sec "_s;
+  if (!v.data.channels.isEmpty())
+    t += numberText(v.data.sampleRate) + u"kHz"_s + numberText(v.data.bits) + u"bit "_s +
+         v.data.channels;
+  return t;
+}
+
+bool avi_open(Session& s, PlayerViews& views) {
+  PlaybackState& state = s.play;
+  OpenedVideo& v = s.video;
+  const QString path = views.files.videoPath();
+  const QString capture = views.capture.captureFile();
+  if (!common::File_Exists(path)) {
+    state.deviceState = kNothingOpen;
+    views.video.hideVideo();
+    return false;
+  }
+  views.video.setTitle(u"Quorvix - "_s + fileNameOf(path));
+  const QString hostPath = platform::paths::toHost(path);
+  const QFileInfo fileInfo(hostPath);
+  v = OpenedVideo();
+  v.data.fileSize = fileInfo.size();
+  v.data.date = fileInfo.lastModified().date();
+  v.fileInfo = fileInfoHead(v.data.fileSize, v.data.date);
+
+  v.infoFile = common::Get_Chg_Filename_Ext(path, u"txt"_s);
+  views.comments.loadComments(v.infoFile);
+  v.macroFile = common::Get_Chg_Filename_Ext(path, u"mcr"_s);
+  if (state.playMode == kMacro) views.macro.loadMacro(v.macroFile);
+
+  // The device takes any path; the short form keeps the command free of blanks.
+  v.mciPath = common::Get_Short_Name(path);
+  if (v.mciPath.isEmpty()) v.mciPath = path;
+  if (state.deviceState > kDeviceClosed) {
+    s.mci.MCI_Close();
+    state.deviceState = kDeviceClosed;
+    views.transport.resetPlayButton();
+  }
+  views.comments.showComment(u"open"_s);
+  const QString error = openByStyle(s, views, v.mciPath);
+  if (state.quit) return false;
+  if (!error.isEmpty()) {
+    views.program.showError(u"『"_s + v.mciPath + u"』ｵｰﾌﾟﾝ失敗="_s + error);
+    views.comments.showComment(QString());
+    state.loopState = kReset;
+    return false;
+  }
+  state.deviceState = kOpenStopped;
+  readVideoFacts(s.mci, v, hostPath);
+  state.length = static_cast<qint32>(v.data.frames);
+  state.frameRate = v.data.frameRate;
+
+  if (s.flags.textInfo)
+    writeTechnicalData(common::Get_Chg_Filename_Ext(capture, u"txt"_s), v.data);
+
+  const QString& info = v.infoFile;
+  const QString program = platform::programBaseName();
+  state.a = 0;
+  state.b = state.length - 1;
+  const auto start = readRangePoint(info, program, u"start"_s);
+  views.range.showRangePoints(start, readRangePoint(info, program, u"stop"_s));
+  views.transport.colourPlayModes(common::File_Exists(folderOf(path) + u"Shuffle.txt"_s),
+                                  start.has_value(), common::File_Exists(v.macroFile));
+  views.transport.setVolume(readVolume(info, program));
+  s.mci.MCI_Set_Speed(speedToMci(views.transport.speedSetting()));
+  views.video.layoutVideo(v.size);
+  v.fileInfo += fileInfoTail(v);
+  views.comments.showOpenedLine(v.fileInfo);
+  views.transport.resetPositionBar();
+
+  if (views.capture.timedCaptureSelected()) {
+    s.mci.MCI_Seek(timedCaptureFrame(views.capture.captureSeconds(), state.frameRate, state.length));
+    v.captured = bmp_save(s, views);
+    avi_close(s, views);
+    if (!state.quit) endRun(state, views, v.captured ? 0 : 2);
+  }
+  return true;
+}
+
+void avi_close(Session& s, PlayerViews& views) {
+  if (s.play.deviceState > kDeviceClosed) {
+    s.mci.MCI_Close();
+    s.play.deviceState = kDeviceClosed;
+  }
+  views.transport.resetPlayButton();
+  views.transport.resetPositionBar();
+}
+
+bool bmp_save(Session& s, PlayerViews& views) {
+  PlaybackState& state = s.play;
+  const OpenedVideo& v = s.video;
+  CaptureView& view = views.capture;
+  const int choice = view.captureSizeChoice();
+  const QString sizeText = view.captureSizeText();
+  const auto size = captureSize(choice, sizeText, v.size);
+  if (!size) {
+    views.program.showError(u"サイズ指定『幅×高さ』が不正です"_s);
+    return false;
+  }
+  if (!s.flags.thumbnail) {
+    settings::write(settings::kBmpSizeMode, numberText(choice));
+    settings::write(settings::bmpSizeKey(choice), sizeText);
+  }
+  if (state.deviceState != kPaused) {
+    s.mci.MCI_Pause(true);
+    state.deviceState = kPaused;
+  }
+  const int source = view.captureSourceHdc(v.size);
+  s.mci.MCI_Update(source);
+  const int target = view.captureTargetHdc(*size);
+  platform::gdi::setStretchBltMode(target, platform::gdi::COLORONCOLOR);
+  platform::gdi::stretchBlt(target, QRect(QPoint(0, 0), *size), source, QRect(QPoint(0, 0), v.size));
+  // The file appears under its name only when complete: the catalog polls for it.
+  const bool written = platform::gdi::writeBmp24(platform::gdi::surfaceImage(target),
+                                                 platform::paths::toHost(view.captureFile()));
+  view.captureDone();
+  if (s.flags.thumbnail) endRun(state, views, written ? 0 : 2);
+  return written;
+}
+
+}  // namespace player

@@ -1,0 +1,46 @@
+#include "player/engine/Numbers.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace player {
+
+double textValue(const QString& text) {
+  int i = 0;
+  const int n = text.size();
+  while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  QString number;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) number += text[i++];
+  bool point = false;
+  bool digits = false;
+  for (; i < n; ++i) {
+    const QChar c = text[i];
+    if (c >= u'0' && c <= u'9') {
+      number += c;
+      digits = true;
+    } else if (c == u'.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digits) return 0;
+  return number.toDouble();
+}
+
+QString plainNumberText(double value) {
+  // Whole numbers (frame counts, byte counts) print in full; fractions with seven
+  // significant digits, as the player's single-precision values print.
+  if (value == static_cast<double>(static_cast<qint64>(value)))
+    return QString::number(static_cast<qint64>(value));
+  QString text = QString::number(value, 'g', 7);
+  if (text.contains(u'e')) text = QString::number(value, 'f', 1);
+  return text;
+}
+
+QString numberText(double value) {
+  const QString text = plainNumberText(value);
+  return value < 0 ? text : u' ' + text;
+}
+
+}  // namespace player

@@ -1,0 +1,98 @@
+#include "player/engine/VideoInfo.h"
+
+#include "player/engine/Numbers.h"
+#include "common/File_Manage.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace player {
+namespace {
+
+QString readKey(const QString& file, const QString& section, const QString& key) {
+  return common::INI_Read(file, section, key, 0);
+}
+
+}  // namespace
+
+double durationOf(qint64 frames, float frameRate) {
+  if (frameRate <= 0) return 0;
+  // Tenths in 64 bits: no limit at 3276.7 s.
+  const qint64 tenths = static_cast<qint64>(std::floor(double(frames) * 10.0 / frameRate));
+  return double(tenths) / 10.0;
+}
+
+bool writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
+  const QString section = QStringLiteral("AVI");
+  const std::pair<QString, QString> keys[] = {
+      {u"times"_s, numberText(d.duration)},
+      {u"picsize"_s, QString::number(d.width) + u'x' + QString::number(d.height)},
+      {u"frames"_s, plainNumberText(double(d.frames))},
+      {u"framerate"_s, plainNumberText(d.frameRate)},
+      {u"filesize"_s, plainNumberText(double(d.fileSize))},
+      {u"date"_s, d.date.toString(QStringLiteral("yy/MM/dd"))},
+      {u"codec"_s, d.codec},
+      {u"Asample"_s, plainNumberText(d.sampleRate)},
+      {u"Amono/ste"_s, d.channels},
+      {u"Abit"_s, plainNumberText(d.bits)},
+  };
+  // One load, ten keys, one save: the file is replaced once, and no reader ever sees half of them.
+  const QString host = platform::paths::toHost(infoFile);
+  if (host.isEmpty()) return false;
+  platform::profile::Document doc;
+  if (!doc.load(host)) return false;
+  for (const auto& [key, value] : keys) doc.setString(section, key, value);
+  return doc.save();
+}
+
+int readVolume(const QString& infoFile, const QString& programName) {
+  if (!common::File_Exists(infoFile)) return 100;
+  const QString text = readKey(infoFile, programName, QStringLiteral("volume"));
+  if (text.trimmed().isEmpty()) return 100;
+  const qint64 value = static_cast<qint64>(textValue(text));
+  return value < 0 ? 100 : static_cast<int>(value % 101);
+}
+
+std::optional<qint32> readRangePoint(const QString& infoFile, const QString& programName,
+                                     const QString& key) {
+  const QString text = readKey(infoFile, programName, key);
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  return static_cast<qint32>(textValue(text));
+}
+
+MemoLine parseMemoLine(const QString& line) {
+  MemoLine m;
+  const int tilde = line.indexOf(u'～');
+  if (line.isEmpty() || tilde < 0) return m;
+  m.set = true;
+  m.start = static_cast<qint32>(textValue(line.left(tilde)));
+  const int open = line.indexOf(u'(', tilde + 1);
+  if (open >= 0) {
+    const QString end = line.mid(tilde + 1, open - tilde - 1);
+    m.end = end.isEmpty() ? -1 : static_cast<qint32>(textValue(end));
+    const int close = line.indexOf(u')', open + 1);
+    if (close >= 0)
+      m.colour = std::clamp(static_cast<int>(textValue(line.mid(open + 1, close - open - 1))), 0, 15);
+  }
+  const int colon = line.indexOf(u':');
+  if (colon >= 0) m.text = line.mid(colon + 1);
+  return m;
+}
+
+std::vector<MemoLine> readMemos(const QString& infoFile, const QString& programName,
+                                int tableSize) {
+  const int count = std::clamp(
+      static_cast<int>(textValue(readKey(infoFile, programName, QStringLiteral("memoN")))), 0,
+      tableSize);
+  std::vector<MemoLine> memos;
+  memos.reserve(count);
+  for (int i = 0; i < count; ++i)
+    memos.push_back(parseMemoLine(readKey(infoFile, programName, u"memo"_s + QString::number(i))));
+  return memos;
+}
+
+}  // namespace player

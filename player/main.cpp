@@ -1,3 +1,0 @@
-#include "player/QUORVIX.h"
-
-int main(int argc, char** argv) { return player::Main(argc, argv); }

@@ -1,0 +1,28 @@
+#pragma once
+// The current video and the videos of its folder: what the file list shows and which entry a
+// chosen path selects. Paths are Windows paths.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace player {
+
+// A name the player opens: ".avi" or ".mpg", in any letter case.
+bool isVideoName(const QString& path);
+// A video name of an existing file.
+bool isPlayableVideo(const QString& path);
+
+struct FolderListing {
+  QString folder;      // ends in "\"
+  QStringList videos;  // file names, sorted without regard to case
+  int row = -1;        // the chosen video's entry; -1 when it is not listed
+};
+// The folder of a playable video with its videos; nullopt for anything else. The entry is
+// found by name without regard to case, else by the short (8.3) form of its path, so that a
+// short path from a command line finds its long-named entry.
+std::optional<FolderListing> listFolderOf(const QString& videoPath);
+
+// The videos of a folder (Windows path ending in "\").
+QStringList videosIn(const QString& folder);
+
+}  // namespace player

@@ -1,0 +1,243 @@
+#pragma once
+// The player's main window. Every control is declared here with its name; the code is split
+// by concern, one source file each, and each file builds its own controls:
+//   Fm_MCI.cpp            set-up, unload, the playback loop's timer, the views for the engine
+//   Fm_MCI_files.cpp      the current video, the file list, shuffle subset, delete
+//   Fm_MCI_layout.cpp     window modes, the panel, the file-list drawer, sizing
+//   Fm_MCI_transport.cpp  play button, position bar, speed, volume, play modes, keys
+//   Fm_MCI_range.cpp      the A-B range
+//   Fm_MCI_capture.cpp    frame capture
+//   Fm_MCI_comments.cpp   the comment and status line
+//   Fm_MCI_timer.cpp      the sleep timer
+//   Fm_MCI_help.cpp       the help menu
+// Handlers read their controls and make one call into the logic beside them (player/parts,
+// player/engine), which is plain C++ tested without a window.
+#include "player/engine/PlayLoop.h"
+#include "player/engine/Session.h"
+#include "player/engine/Views.h"
+#include "player/windows/PictureBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+namespace player {
+
+class Fm_MCI : public QWidget,
+               public VideoView,
+               public TransportView,
+               public RangeView,
+               public CommentView,
+               public MacroView,
+               public CaptureView,
+               public FileListView,
+               public TimerView,
+               public ProgramView,
+               public OpenCloseView {
+  Q_OBJECT
+ public:
+  // The session is the program's; it outlives the window.
+  explicit Fm_MCI(Session& session, platform::Machine& machine = platform::realMachine());
+  ~Fm_MCI() override;
+
+  Session& session;
+  PlaybackState& play;  // session.play
+
+  // ---- set-up and the loop (Fm_MCI.cpp) ----
+  void Form_Load();
+  // Starts the loop; onLoopLeft gets the process's exit code when it is left.
+  void runLoop();
+  std::function<void(int exitCode)> onLoopLeft;
+  PlayLoop& loop() { return loop_; }
+
+  // ---- the current video and the file list (Fm_MCI_files.cpp) ----
+  void select_new_file(const QString& path);
+  QWidget* Pic_BASE;
+  PictureBox* Pic1;
+  PictureBox* Pic2;  // hidden: the device draws the frame to capture here
+  PictureBox* Pic3;  // hidden: the scaled capture, and the title's drawing layer
+  QLineEdit* Tex_AVI;
+  QPushButton* Cmd_FILE;
+  QListWidget* File1;
+  QListWidget* List_FILE1;  // check list over File1: the shuffle subset
+  QListWidget* List_SHUFL;  // hidden: the ticked videos
+  QPushButton* Cmd_DEL;
+  QMenu* Menu_File1;
+  QMenu* Menu_List_FILE1;
+
+  // ---- window modes, panel and drawer (Fm_MCI_layout.cpp) ----
+  void Cmd_SMALL_Click(int index);
+  void Opt_WIN_Click(int index);
+  std::array<QPushButton*, 2> Cmd_SMALL;
+  QWidget* Pic_HIKIDASI;  // the drawer's grip
+  QGroupBox* Frame4;      // "WINDOW"
+  std::array<QRadioButton*, 4> Opt_WIN;
+
+  // ---- transport (Fm_MCI_transport.cpp) ----
+  void Chk_PLAY_Click();
+  void Opt_NEXT_Click(int index);
+  QCheckBox* Chk_PLAY;
+  std::array<QLabel*, 10> Pic_BTN{};  // hidden pictures of the buttons: 0, 1, 4, 5, 8, 9 used
+  std::array<QPushButton*, 2> Cmd_MAKI;
+  QWidget* Pic_POS;
+  QWidget* Pic_POSP;
+  QLabel* Lab_POS;
+  QGroupBox* Frame2;  // "SPEED"
+  std::array<QPushButton*, 4> Cmd_SPD;
+  QScrollBar* HScroll_SPD;
+  QLabel* Lab_SPEED;
+  QGroupBox* Frame5;  // "VOLUME"
+  QScrollBar* HScroll_VOL;
+  QLabel* Lab_VOL;
+  QPushButton* Cmd_VOL_SAVE;
+  QGroupBox* Frame1;  // "MODE"
+  std::array<QRadioButton*, 5> Opt_NEXT;
+  QTimer* Timer1;     // idle title, 100 ms
+
+  // ---- the A-B range (Fm_MCI_range.cpp) ----
+  std::array<QPushButton*, 2> Cmd_AB;
+  std::array<QLabel*, 2> Lab_AB;
+  QPushButton* Cmd_AB_SAVE;
+  QMenu* Menu_Lab_AB;
+
+  // ---- frame capture (Fm_MCI_capture.cpp) ----
+  void Opt_TMG_Click(int index);
+  void Combo_BMPSIZ_Click();
+  QGroupBox* Frame3;  // "BMP"
+  std::array<QRadioButton*, 3> Opt_TMG;
+  QLineEdit* Tex_SEC;
+  QLineEdit* Tex_BMP;
+  QPushButton* Cmd_BMPFIL;
+  QPushButton* Cmd_SAVE;
+  QComboBox* Combo_BMPSIZ;
+  QLineEdit* Tex_BMPSIZ;
+  QPushButton* Cmd_SAVE_AB_BMP;
+  QLabel* Label1;  // "SIZE"
+
+  // ---- the comment and status line (Fm_MCI_comments.cpp) ----
+  QLabel* Lab_CMT;
+  QMenu* Menu_Lab_CMT;
+
+  // ---- the sleep timer (Fm_MCI_timer.cpp) ----
+  QCheckBox* Check_TMR;
+
+  // ---- the help menu (Fm_MCI_help.cpp) ----
+  QMenu* Menu_Help;
+
+  // ---- the engine's views ----
+  // VideoView
+  qint64 videoWindowHandle() override;
+  void hideVideo() override;
+  void setTitle(const QString& title) override { setWindowTitle(title); }
+  void layoutVideo(QSize videoPixels) override;
+  void resetView() override;
+  void selectFixedWindow() override;
+  void placeUnderVideoWindow(const QString&) override {}
+  // TransportView
+  void resetPlayButton() override;
+  void tickPlayButton() override;
+  void showPosition(qint32 position, qint32 length) override;
+  void resetPositionBar() override {}
+  void setVolume(int volume) override;
+  int speedSetting() override { return speed_; }
+  void colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) override;
+  // RangeView
+  void showRangePoints(std::optional<qint32>, std::optional<qint32>) override {}
+  // CommentView
+  void loadComments(const QString&) override {}
+  void showComment(const QString& text) override;
+  void showOpenedLine(const QString& fileInfo) override;
+  void stepComments(const PlaybackState& state) override;
+  void resetCommentCursor() override {}
+  void showCommentAtPosition() override {}
+  bool commentsShownAndExist() override { return false; }
+  // MacroView
+  void loadMacro(const QString&) override {}
+  void runMacroStep() override {}
+  // CaptureView
+  QString captureFile() override;
+  bool timedCaptureSelected() override;
+  QString captureSeconds() override;
+  int captureSizeChoice() override;
+  QString captureSizeText() override;
+  int captureSourceHdc(QSize videoPixels) override;
+  int captureTargetHdc(QSize picturePixels) override;
+  void captureDone() override;
+  // FileListView
+  QString videoPath() override;
+  int fileCount() override;
+  int fileIndex() override;
+  int fileIndexOf(const QString& name) override;
+  QStringList shuffleList() override { return {}; }
+  void selectFile(int index) override;
+  // TimerView
+  void showMinutesLeft(qint64) override {}
+  // ProgramView
+  void showError(const QString& text) override;
+  void endProgram(int exitCode) override;
+  // OpenCloseView
+  bool avi_open() override;
+  void avi_close() override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  // Each builds the controls of its file.
+  void buildFileControls();
+  void buildLayoutControls();
+  void buildTransportControls();
+  void buildRangeControls();
+  void buildCaptureControls();
+  void buildCommentControls();
+  void buildTimerControls();
+  void buildHelpMenu();
+
+  void Tex_AVI_Change();
+  void File1_Click();
+  void Menu_File1_Click(const QString& caption);
+  void Menu_List_FILE1_Click(const QString& caption);
+  void Menu_Lab_AB_Click(const QString& caption);
+  void Menu_Lab_CMT_Click(const QString& caption);
+  void Menu_Help_Click(const QString& caption);
+  void Timer1_Timer();
+  void loopPass();
+  void scheduleLoop();
+
+  platform::Machine& machine_;
+  PlayerViews views_;
+  PlayLoop loop_;
+  QTimer* loopTimer_;
+  bool inPass_ = false;      // a pass is running: a modal box inside it must not start another
+  QString folder_;           // File1's folder, Windows path ending in "\"
+  bool suppress_ = false;    // programmatic changes of File1 and Tex_AVI do nothing
+  int speed_ = 100;
+  int twipsPerPixel_ = 15;   // 1440 twips per inch at 96 pixels per inch
+  bool idleTitle_ = false;
+  bool loopLeft_ = false;
+  bool unloaded_ = false;
+  std::array<bool, 2> panel_{false, false};
+  std::array<QString, 2> titles_;  // idle-screen title lines
+};
+
+// Names a control for code and for assistive tools: its object name is its name in the
+// window's design; a control without a caption also gets an accessible name.
+void nameControl(QWidget* w, const QString& name, const QString& accessibleName = {});
+// A pop-up menu of the window: its items call handler with their caption.
+QMenu* popupMenu(QWidget* owner, const QString& name, const QStringList& captions,
+                 const std::function<void(const QString&)>& handler);
+
+}  // namespace player

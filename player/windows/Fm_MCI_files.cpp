@@ -1,0 +1,174 @@
+// The current video, the file list of its folder, the shuffle subset and deleting the video.
+#include "common/File_Manage.h"
+#include "common/Rot_sub.h"
+#include "player/engine/Settings.h"
+#include "player/parts/FileList.h"
+#include "player/windows/Fm_MCI.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
+#include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace player {
+
+void Fm_MCI::buildFileControls() {
+  Pic_BASE = new QWidget(this);
+  nameControl(Pic_BASE, u"Pic_BASE"_s, u"ビデオ"_s);
+  Pic_BASE->setAutoFillBackground(true);
+  Pic_BASE->setPalette(QPalette(Qt::black));
+  Pic1 = new PictureBox(Pic_BASE);
+  nameControl(Pic1, u"Pic1"_s, u"ビデオ画面"_s);
+  Pic2 = new PictureBox(Pic_BASE);
+  nameControl(Pic2, u"Pic2"_s, u"取込み画面"_s);
+  Pic3 = new PictureBox(this);
+  nameControl(Pic3, u"Pic3"_s, u"取込み画像"_s);
+  Pic2->hide();
+  Pic3->hide();
+
+  Tex_AVI = new QLineEdit(this);
+  nameControl(Tex_AVI, u"Tex_AVI"_s, u"再生ファイル"_s);
+  connect(Tex_AVI, &QLineEdit::textChanged, this, [this] { Tex_AVI_Change(); });
+  Cmd_FILE = new QPushButton(u"選択(F)"_s, this);
+  nameControl(Cmd_FILE, u"Cmd_FILE"_s);
+
+  File1 = new QListWidget(this);
+  nameControl(File1, u"File1"_s, u"ファイル一覧"_s);
+  connect(File1, &QListWidget::currentRowChanged, this, [this] { File1_Click(); });
+  File1->setContextMenuPolicy(Qt::CustomContextMenu);
+  Menu_File1 = popupMenu(this, u"Menu_File1"_s,
+                         {u"キャンセル"_s, u"シャッフル対象"_s, u"最新の表示"_s, u"フォルダの変更"_s,
+                          u"エクスプローラ"_s},
+                         [this](const QString& c) { Menu_File1_Click(c); });
+  connect(File1, &QWidget::customContextMenuRequested, this,
+          [this](QPoint p) { Menu_File1->popup(File1->mapToGlobal(p)); });
+
+  List_FILE1 = new QListWidget(this);
+  nameControl(List_FILE1, u"List_FILE1"_s, u"シャッフル対象"_s);
+  List_FILE1->hide();
+  List_FILE1->setContextMenuPolicy(Qt::CustomContextMenu);
+  Menu_List_FILE1 = popupMenu(this, u"Menu_List_FILE1"_s,
+                              {u"キャンセル"_s, u"全部選択"_s, u"全部非選択"_s, u"設定を保存する"_s},
+                              [this](const QString& c) { Menu_List_FILE1_Click(c); });
+  connect(List_FILE1, &QWidget::customContextMenuRequested, this,
+          [this](QPoint p) { Menu_List_FILE1->popup(List_FILE1->mapToGlobal(p)); });
+  List_SHUFL = new QListWidget(this);
+  nameControl(List_SHUFL, u"List_SHUFL"_s, u"シャッフル候補"_s);
+  List_SHUFL->hide();
+
+  Cmd_DEL = new QPushButton(u"DEL"_s, this);
+  nameControl(Cmd_DEL, u"Cmd_DEL"_s, u"削除"_s);
+  Cmd_DEL->setToolTip(u"現在再生中のファイルを削除します(Delete)"_s);
+  Cmd_DEL->setEnabled(false);
+}
+
+void Fm_MCI::select_new_file(const QString& path) {
+  const auto listing = listFolderOf(path);
+  if (!listing) {
+    if (play.deviceState < kOpenStopped) {
+      showComment(u"Closed"_s);
+      loop_.setLoopState(kReset);
+    }
+    return;
+  }
+  Chk_PLAY->setEnabled(true);
+  Cmd_DEL->setEnabled(true);
+  settings::write(settings::kDrive, path.left(2));
+  folder_ = listing->folder;
+  suppress_ = true;
+  File1->clear();
+  File1->addItems(listing->videos);
+  suppress_ = false;
+  if (listing->row < 0) return;
+  Tex_AVI->clear();
+  if (File1->currentRow() == listing->row)
+    File1_Click();
+  else
+    File1->setCurrentRow(listing->row);
+}
+
+void Fm_MCI::File1_Click() {
+  if (suppress_ || File1->currentRow() < 0) return;
+  Tex_AVI->clear();
+  Tex_AVI->setText(folder_ + File1->currentItem()->text());
+}
+
+void Fm_MCI::Tex_AVI_Change() {
+  const QString path = Tex_AVI->text();
+  if (path.isEmpty() || play.quit) return;
+  const bool video = isPlayableVideo(path);
+  Chk_PLAY->setEnabled(video);
+  for (QPushButton* b : Cmd_MAKI) b->setEnabled(video);
+  if (!video) return;
+  if (idleTitle_) {
+    idleTitle_ = false;
+    Timer1->stop();
+    common::Rot_state().stop = true;
+    common::Rot_Tick();  // clears the video area
+  }
+  if (play.deviceState == kNothingOpen) {
+    Pic1->show();
+    Check_TMR->setEnabled(true);
+    loop_.setLoopState(kOpening);
+  } else {
+    loop_.setLoopState(kClosing);
+  }
+  scheduleLoop();
+}
+
+void Fm_MCI::Menu_File1_Click(const QString& caption) {
+  if (caption == u"キャンセル"_s) return;
+  if (caption == u"シャッフル対象"_s || caption == u"最新の表示"_s ||
+      caption == u"フォルダの変更"_s || caption == u"エクスプローラ"_s)
+    return;  // the file-list actions come with the file list's own work
+  platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+}
+
+void Fm_MCI::Menu_List_FILE1_Click(const QString& caption) {
+  if (caption == u"キャンセル"_s) {
+    List_FILE1->hide();
+    return;
+  }
+  if (caption == u"全部選択"_s || caption == u"全部非選択"_s || caption == u"設定を保存する"_s)
+    return;  // the shuffle subset comes with the file list's own work
+  platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+}
+
+// ---- FileListView ----
+
+QString Fm_MCI::videoPath() { return Tex_AVI->text(); }
+
+int Fm_MCI::fileCount() { return File1->count(); }
+
+int Fm_MCI::fileIndex() { return File1->currentRow(); }
+
+int Fm_MCI::fileIndexOf(const QString& name) {
+  for (int i = 0; i < File1->count(); ++i)
+    if (File1->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+void Fm_MCI::selectFile(int index) { File1->setCurrentRow(index); }
+
+// ---- drag and drop ----
+
+void Fm_MCI::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void Fm_MCI::dropEvent(QDropEvent* event) {
+  const auto urls = event->mimeData()->urls();
+  if (urls.isEmpty()) return;
+  const QString path = platform::paths::toWindows(urls.first().toLocalFile());
+  if (!path.isEmpty()) select_new_file(path);  // a file on no drive is not ours to open
+}
+
+}  // namespace player

@@ -1,0 +1,1 @@
+#include "common/File_Manage.h"
