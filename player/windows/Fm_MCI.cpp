@@ -87,6 +87,7 @@ void Fm_MCI::Form_Load() {
     if (!stored.isEmpty()) Tex_BMP->setText(stored);
   }
   Opt_TMG[0]->hide();
+  loadCommentSettings();
   Opt_NEXT[0]->setChecked(true);
   Opt_NEXT_Click(0);
   Opt_WIN[0]->setChecked(true);
@@ -118,6 +119,7 @@ void Fm_MCI::closeEvent(QCloseEvent* event) {
       settings::write(settings::kLeft, numberText(x() * twipsPerPixel_));
     }
     settings::write(settings::kPanel, panel_[0] ? u"1"_s : u"0"_s);
+    saveCommentSettings();
   }
   play.quit = true;
   loopPass();
