@@ -66,9 +66,8 @@ void Fm_MCI::saveCommentSettings() {
 
 void Fm_MCI::putCommentLine(const QString& text, int colour) {
   Lab_CMT->setText(text);
-  QPalette pal = Lab_CMT->palette();
-  pal.setColor(QPalette::WindowText, QColor::fromRgb(kPaletteRgb[std::size_t(std::clamp(colour, 0, 15))]));
-  Lab_CMT->setPalette(pal);
+  const QColor c = QColor::fromRgb(kPaletteRgb[std::size_t(std::clamp(colour, 0, 15))]);
+  Lab_CMT->setStyleSheet(u"color: "_s + c.name());  // the style draws labels in this, not the palette
   Lab_CMT->repaint();
 }
 
@@ -119,7 +118,8 @@ void Fm_MCI::openCommentEditor() {
     commentLine.resync(qint32(textValue(session.mci.MCI_Status(u"position"_s))));
   };
   commentEditor = new Form_TEX(infoFile, platform::programBaseName(), std::move(p), this);
-  commentEditor->placeOver(this, Frame1->y());
+  // Below the comment line: the picture and the line stay in view while editing.
+  commentEditor->placeOver(this, Lab_CMT->geometry().bottom() + 1);
   commentEditor->show();
 }
 

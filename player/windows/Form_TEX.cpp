@@ -64,20 +64,20 @@ Form_TEX::Form_TEX(const QString& infoFile, const QString& programName, Player p
   setWindowTitle(u"コメントの編集"_s);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_DeleteOnClose);
-  resize(480, 180);
+  resize(480, 190);
 
   List1 = new QListWidget(this);
   nameControl(List1, u"List1"_s, u"コメント"_s);
-  List1->setGeometry(4, 4, 300, 172);
+  List1->setGeometry(4, 4, 300, 182);
   connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!filling_ && row >= 0) List1_Click();
   });
 
   Frame1 = new QGroupBox(u"編集"_s, this);
   nameControl(Frame1, u"Frame1"_s);
-  Frame1->setGeometry(308, 4, 168, 112);
+  Frame1->setGeometry(308, 4, 168, 120);
   const QString labels[] = {u"表示位置"_s, u"～"_s, u"表示文字"_s};
-  const QRect labelPlaces[] = {{4, 16, 60, 16}, {76, 54, 12, 16}, {4, 74, 60, 16}};
+  const QRect labelPlaces[] = {{4, 20, 60, 14}, {76, 60, 12, 16}, {4, 80, 60, 14}};
   for (int i = 0; i < 3; ++i) {
     Label[std::size_t(i)] = new QLabel(labels[i], Frame1);
     nameControl(Label[std::size_t(i)], u"Label(%1)"_s.arg(i));
@@ -88,24 +88,24 @@ Form_TEX::Form_TEX(const QString& infoFile, const QString& programName, Player p
   for (int i = 0; i < 2; ++i) {
     Tex_PNT[std::size_t(i)] = new QLineEdit(Frame1);
     nameControl(Tex_PNT[std::size_t(i)], u"Tex_PNT(%1)"_s.arg(i), pointNames[i]);
-    Tex_PNT[std::size_t(i)]->setGeometry(4 + i * 84, 52, 70, 20);
+    Tex_PNT[std::size_t(i)]->setGeometry(4 + i * 84, 58, 70, 20);
     connect(Tex_PNT[std::size_t(i)], &QLineEdit::textEdited, this, [this, i] { Tex_PNT_Change(i); });
     Cmd_PNT[std::size_t(i)] = new QPushButton(u"現在位置"_s, Frame1);
     nameControl(Cmd_PNT[std::size_t(i)], u"Cmd_PNT(%1)"_s.arg(i));
     Cmd_PNT[std::size_t(i)]->setToolTip(pointTips[i]);
-    Cmd_PNT[std::size_t(i)]->setGeometry(4 + i * 84, 30, 70, 20);
+    Cmd_PNT[std::size_t(i)]->setGeometry(4 + i * 84, 35, 70, 20);
     Cmd_PNT[std::size_t(i)]->setFocusPolicy(Qt::NoFocus);
     connect(Cmd_PNT[std::size_t(i)], &QPushButton::clicked, this, [this, i] { Cmd_PNT_Click(i); });
   }
   Text1 = new QLineEdit(Frame1);
   nameControl(Text1, u"Text1"_s, u"表示文字"_s);
   Text1->setToolTip(u"表示させない場合は灰色にします"_s);
-  Text1->setGeometry(4, 90, 160, 20);
+  Text1->setGeometry(4, 95, 160, 20);
   connect(Text1, &QLineEdit::textEdited, this, [this] { Text1_Change(); });
 
   Pic_COL = new PaletteBox(this, [this](int c) { chooseColour(c); });
   nameControl(Pic_COL, u"Pic_COL"_s, u"文字の色"_s);
-  Pic_COL->setGeometry(308, 118, 16 * 10, 10);
+  Pic_COL->setGeometry(308, 128, 16 * 10, 10);
 
   const QString captions[] = {u"追加"_s, u"複製"_s, u"↑"_s, u"↓"_s, u"削除"_s, u"破棄"_s, u"完了"_s};
   const QString names[] = {u"追加"_s, u"複製"_s, u"上へ"_s, u"下へ"_s, u"削除"_s, u"破棄"_s, u"完了"_s};
@@ -113,7 +113,7 @@ Form_TEX::Form_TEX(const QString& infoFile, const QString& programName, Player p
     auto* b = new QPushButton(captions[i], this);
     Cmd_FNC[std::size_t(i)] = b;
     nameControl(b, u"Cmd_FNC(%1)"_s.arg(i), names[i]);
-    b->setGeometry(308 + (i % 4) * 42, 132 + (i / 4) * 22, 40, 20);
+    b->setGeometry(308 + (i % 4) * 42, 142 + (i / 4) * 22, 40, 20);
     b->setFocusPolicy(Qt::NoFocus);
     connect(b, &QPushButton::clicked, this, [this, i] { Cmd_FNC_Click(i); });
   }
