@@ -17,6 +17,8 @@
 #include "player/engine/Views.h"
 #include "player/parts/FileList.h"
 #include "player/parts/WindowSize.h"
+#include "player/parts/CommentLine.h"
+#include "player/windows/Form_TEX.h"
 #include "player/windows/PictureBox.h"
 
 #include <QCheckBox>
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -163,8 +166,16 @@ class Fm_MCI : public QWidget,
   QLabel* Label1;  // "SIZE"
 
   // ---- the comment and status line (Fm_MCI_comments.cpp) ----
+  void Lab_CMT_MouseMove(int x);
+  void openCommentEditor();  // "コメントの編集"
+  void loadCommentSettings();  // at set-up: the line's mode ("status")
+  void saveCommentSettings();  // at unload
   QLabel* Lab_CMT;
   QMenu* Menu_Lab_CMT;
+  QPointer<Form_TEX> commentEditor;
+  CommentLine commentLine{[this](const QString& text, int colour) { putCommentLine(text, colour); }};
+  void putCommentLine(const QString& text, int colour);
+  int commentHome_ = -1;  // Lab_CMT's left edge as laid out; -1 not yet known
 
   // ---- the sleep timer (Fm_MCI_timer.cpp) ----
   QCheckBox* Check_TMR;
@@ -192,13 +203,13 @@ class Fm_MCI : public QWidget,
   // RangeView
   void showRangePoints(std::optional<qint32>, std::optional<qint32>) override {}
   // CommentView
-  void loadComments(const QString&) override {}
+  void loadComments(const QString& infoFile) override;
   void showComment(const QString& text) override;
   void showOpenedLine(const QString& fileInfo) override;
   void stepComments(const PlaybackState& state) override;
-  void resetCommentCursor() override {}
-  void showCommentAtPosition() override {}
-  bool commentsShownAndExist() override { return false; }
+  void resetCommentCursor() override;
+  void showCommentAtPosition() override;
+  bool commentsShownAndExist() override;
   // MacroView
   void loadMacro(const QString&) override {}
   void runMacroStep() override {}
