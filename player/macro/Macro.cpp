@@ -119,7 +119,7 @@ double leadingNumber(QStringView text) {
 
 QString explanation(const QString& word, qint32 lastFrame) {
   for (const Command& c : kCommands)
-    if (word == QStringView(c.word)) return QString::fromUtf16(c.help).arg(lastFrame);
+    if (word == QStringView(c.word)) return QString::fromUtf16(c.help).replace(u"%1"_s, QString::number(lastFrame));
   if (kKeys.contains(word)) return {};
   return u"??"_s + word;
 }
