@@ -202,7 +202,11 @@ void Form_EDIT::Lab_CMD_MouseMove(int index, int x) {
   QLabel* label = Lab_CMD[std::size_t(index)];
   if (!label->isEnabled()) return;
   const QFontMetrics fm(label->font());
-  const int c = x / std::max(1, fm.horizontalAdvance(u'W')) + 1;
+  // The character under the mouse, by the widths of the characters before it (a full-width
+  // character is wider than a cell of the fixed-pitch font).
+  const QString caption = label->text();
+  int c = 1;
+  while (c <= caption.size() && fm.horizontalAdvance(caption.left(c)) <= x) ++c;
   int start = 0;
   const QString word = paletteWord(label->text(), c, &start);
   if (word.isEmpty()) {

@@ -110,24 +110,31 @@ TEST_F(Editor, PaletteExplainsAndInsertsWords) {
   editor.setMacroFile(macroFile);
   editor.Tex->clear();
   editor.show();
-  const QFontMetrics fm(editor.Lab_CMD[0]->font());
-  const int w = fm.horizontalAdvance(QLatin1Char('W'));
-  editor.Lab_CMD_MouseMove(0, w * 7);  // the "S" of SPEED
+  // x of the middle of a palette label's character at index i.
+  const auto at = [&](int label, qsizetype i) {
+    const QFontMetrics fm(editor.Lab_CMD[std::size_t(label)]->font());
+    const QString caption = editor.Lab_CMD[std::size_t(label)]->text();
+    return (fm.horizontalAdvance(caption.left(i)) + fm.horizontalAdvance(caption.left(i + 1))) / 2;
+  };
+  const QString first = editor.Lab_CMD[0]->text();
+  editor.Lab_CMD_MouseMove(0, at(0, first.indexOf(u"EED")));
   EXPECT_EQ(editor.Lab_CMD_RED->text(), QStringLiteral("SPEED"));
   EXPECT_TRUE(editor.Lab_CMD_RED->isVisible());
   EXPECT_TRUE(editor.Lab_SETU->text().startsWith(QStringLiteral("SPEED x\r\n")));
-  editor.Lab_CMD_MouseMove(0, w * 4);  // the comma after PLAY
+  editor.Lab_CMD_MouseMove(0, at(0, 4));  // the comma after PLAY
   EXPECT_FALSE(editor.Lab_CMD_RED->isVisible());
 
-  editor.Lab_CMD_MouseMove(0, 0);
+  editor.Lab_CMD_MouseMove(0, at(0, 0));
   click(editor.Lab_CMD_RED);
-  editor.Lab_CMD_MouseMove(2, w * 2);  // "１"
+  const QString keys = editor.Lab_CMD[2]->text();
+  editor.Lab_CMD_MouseMove(2, at(2, keys.indexOf(u"１")));
   EXPECT_EQ(editor.Lab_CMD_RED->text(), QStringLiteral("１"));
   editor.Lab_CMD_RED_Click();
-  editor.Lab_CMD_MouseMove(2, w * 22);  // "(SP)"
+  editor.Lab_CMD_MouseMove(2, at(2, keys.indexOf(u"SP")));
+  EXPECT_EQ(editor.Lab_CMD_RED->text(), QStringLiteral("(SP)"));
   editor.Lab_CMD_RED_Click();
   EXPECT_EQ(editor.Tex->toPlainText(), QStringLiteral("PLAY 1 TO "));
-  editor.Lab_CMD_MouseMove(1, w * 9);  // EXIT goes on a line of its own
+  editor.Lab_CMD_MouseMove(1, at(1, 9));  // EXIT goes on a line of its own
   editor.Lab_CMD_RED_Click();
   EXPECT_EQ(editor.Tex->toPlainText(), QStringLiteral("PLAY 1 TO \nEXIT\n"));
   EXPECT_TRUE(editor.modified());
