@@ -9,7 +9,7 @@
 #include "platform/paths.h"
 #include "platform/program.h"
 
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -124,12 +124,10 @@ void Form_EDIT::Form_Unload() {
   settings::write(settings::kEditTop, numberText(y() * kTwipsPerPixel));
 }
 
-void Form_EDIT::closeEvent(QCloseEvent* event) {
-  if (!unloaded_) {
-    unloaded_ = true;
-    Form_Unload();
-  }
-  event->accept();
+// The place is kept whenever the window goes: OK, Cancel, its close box or the program's end.
+void Form_EDIT::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) Form_Unload();
+  QWidget::hideEvent(event);
 }
 
 bool Form_EDIT::folderWritable() const {

@@ -58,7 +58,7 @@ class Form_EDIT : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
   void Tex_KeyPress(QKeyEvent* event, bool& swallow);
@@ -73,7 +73,6 @@ class Form_EDIT : public QWidget {
   Session& session_;
   QString file_;
   bool modified_ = false;
-  bool unloaded_ = false;
 };
 
 }  // namespace player
