@@ -9,7 +9,6 @@
 #include "platform/program.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace common {
 namespace {
@@ -36,10 +35,9 @@ QStringList readLines(const QString& hostFile) {
 }
 
 bool writeLines(const QString& hostFile, const QStringList& lines) {
-  QSaveFile f(hostFile);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  for (const QString& line : lines) f.write(toCp932(line) + "\r\n");
-  return f.commit();
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += toCp932(line) + "\r\n";
+  return platform::files::replaceFile(hostFile, bytes);
 }
 
 bool isKeyLine(const QString& line, const QString& key) {

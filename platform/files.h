@@ -35,6 +35,12 @@ bool clearReadOnly(const QString& hostPath);
 // target at the end; the modification time is kept. On failure the target is unchanged.
 // A file is not copied onto itself (false).
 bool copyFile(const QString& hostFrom, const QString& hostTo);
+// Replaces (or creates) the file with bytes in one step: they go to a new file beside it, which
+// is renamed over it, so a reader sees the old or the new contents, never a part. An existing
+// file keeps its permissions; a read-only one (owner write bit clear) is refused. There is no
+// flush to disk: the rename is what makes the change whole. False, with nothing changed, when
+// anything fails.
+bool replaceFile(const QString& hostPath, const QByteArray& bytes);
 // True when both paths name one existing file (the same device and inode).
 bool sameFile(const QString& hostA, const QString& hostB);
 

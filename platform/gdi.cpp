@@ -1,7 +1,8 @@
 #include "platform/gdi.h"
 
+#include "platform/files.h"
+
 #include <QPainter>
-#include <QSaveFile>
 #include <QtEndian>
 #include <map>
 #include <mutex>
@@ -201,13 +202,7 @@ bool writeBmp24(const QImage& image, const QString& hostPath) {
       d[3 * x + 2] = s[3 * x];
     }
   }
-  QSaveFile f(hostPath);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bmp) != bmp.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return files::replaceFile(hostPath, bmp);
 }
 
 QImage readPicture(const QString& hostPath) { return QImage(hostPath); }

@@ -1,12 +1,12 @@
 #include "platform/profile.h"
 
 #include "platform/codepage.h"
+#include "platform/files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <atomic>
 #include <ctime>
 #include <mutex>
@@ -317,14 +317,7 @@ bool Document::save(const QString& hostFile) {
     if (i + 1 < lines_.size() || endsWithNewline_) out += "\r\n";
   }
   forget(target);
-  QSaveFile f(target);
-  f.setDirectWriteFallback(false);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(out) != out.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  const bool ok = f.commit();
+  const bool ok = files::replaceFile(target, out);
   forget(target);  // a reader may have kept the old file while it was replaced
   if (!ok) return false;
   if (target == hostFile_) modified_ = false;

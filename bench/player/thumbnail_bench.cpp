@@ -1,5 +1,6 @@
-// The catalog's thumbnail run of QUORVIX against the same capture made by the ffmpeg tool,
-// on one clip per fixture format. Each command runs several times; the medians are compared.
+// The catalog's thumbnail run of QUORVIX against the same capture made by the ffmpeg tool and
+// by ffmpegthumbnailer (when installed: scripts/bench-setup), on one clip per fixture format.
+// Whole processes, interleaved; each command runs several times and the medians are compared.
 //   bench_player_thumbnail [runs] [WxH]
 #include "platform/paths.h"
 #include "tests/fixtures/clip_reader.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSize>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -65,7 +67,9 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   out << "medians of " << runs << " runs, " << size.width() << "x" << size.height()
       << ", 150 frames at 25 fps; wall and processor (user + system) milliseconds\n"
-      << "format        QUORVIX wall  ffmpeg wall  ratio   QUORVIX cpu  ffmpeg cpu  ratio\n";
+      << "format        QUORVIX wall  ffmpeg wall  ratio   QUORVIX cpu  ffmpeg cpu  ratio"
+      << "   thumbnailer wall  ratio\n";
+  const QString thumbnailer = QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));
   const std::pair<VideoCodec, AudioKind> formats[] = {
       {VideoCodec::Mjpeg, AudioKind::Pcm16Stereo}, {VideoCodec::Mpeg4, AudioKind::Mp3},
       {VideoCodec::MsMpeg4v2, AudioKind::Pcm16Mono}, {VideoCodec::Cinepak, AudioKind::Pcm8Mono},
@@ -90,18 +94,23 @@ int main(int argc, char** argv) {
     const QStringList theirs = {"-v", "error", "-y", "-ss", "3", "-i", clip, "-frames:v", "1",
                                 "-vf", "scale=iw/2:ih/2:flags=neighbor",
                                 dir.filePath(codecName(codec) + "-ffmpeg.bmp")};
-    std::vector<double> wa, wb, ca, cb;
-    for (int i = 0; i < runs; ++i) {  // interleaved, so both see the same machine load
+    const QStringList peer = {"-i", clip, "-o", dir.filePath(codecName(codec) + "-t.png"), "-t",
+                              "00:00:03", "-s", "320"};
+    std::vector<double> wa, wb, ca, cb, wt;
+    for (int i = 0; i < runs; ++i) {  // interleaved, so all see the same machine load
       const Times a = timeRun(QStringLiteral(QUORVIX_EXE), {ours});
       const Times b = timeRun(QStringLiteral("ffmpeg"), theirs);
       wa.push_back(a.wall), ca.push_back(a.cpu), wb.push_back(b.wall), cb.push_back(b.cpu);
+      if (!thumbnailer.isEmpty()) wt.push_back(timeRun(thumbnailer, peer).wall);
     }
     const auto cell = [](double v) { return QString::number(v, 'f', 1).rightJustified(11); };
     const auto ratio = [](double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); };
     out << codecName(codec).leftJustified(12) << "  " << cell(median(wa)) << "  "
         << cell(median(wb)) << "  " << ratio(median(wa), median(wb)) << "   "
-        << cell(median(ca)) << " " << cell(median(cb)) << "  " << ratio(median(ca), median(cb))
-        << "\n";
+        << cell(median(ca)) << " " << cell(median(cb)) << "  " << ratio(median(ca), median(cb));
+    if (!wt.empty())
+      out << "   " << cell(median(wt)).rightJustified(16) << "  " << ratio(median(wa), median(wt));
+    out << "\n";
     out.flush();
   }
   return 0;

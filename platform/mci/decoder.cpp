@@ -49,6 +49,12 @@ struct VideoDecoder::Impl {
   bool demuxEnd = false;
   bool decoderEnd = false;
   int length = 0;
+  // AVI: the decoder gives a picture out with the dts of a later chunk (its reorder delay,
+  // and an encoder's delay written as empty chunks after the first picture). The first
+  // picture is frame 0: `outDelay` is the chunk its dts names; `lead` is the part of it
+  // that is not the decoder's own reorder delay (chunk of key picture k = k + lead).
+  int outDelay = 0;
+  int lead = 0;
   AVRational fps{25, 1};
   int64_t startTs = 0;   // stream time base
 
@@ -72,7 +78,7 @@ struct VideoDecoder::Impl {
   int numberOf(const AVFrame* f) const {
     if (aviContainer) {
       // AVI timestamps are decode order: the decoder's reorder delay turns them into display order.
-      if (f->pkt_dts != AV_NOPTS_VALUE) return toFrame(f->pkt_dts) - dec->has_b_frames;
+      if (f->pkt_dts != AV_NOPTS_VALUE) return toFrame(f->pkt_dts) - outDelay;
     } else if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
       return toFrame(f->best_effort_timestamp);
     }
@@ -90,7 +96,8 @@ struct VideoDecoder::Impl {
       const bool ours = pkt->stream_index == st->index && pkt->size > 0;
       if (ours) {
         // Far before the target, pictures nothing refers to need not be decoded at all.
-        const bool far = skipBefore >= 0 && pkt->dts != AV_NOPTS_VALUE && toFrame(pkt->dts) < skipBefore;
+        const bool far = skipBefore >= 0 && pkt->dts != AV_NOPTS_VALUE &&
+                         toFrame(pkt->dts) - lead < skipBefore;
         dec->skip_frame = far ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         const int s = avcodec_send_packet(dec, pkt);
         av_packet_unref(pkt);
@@ -195,6 +202,17 @@ struct VideoDecoder::Impl {
     return last;
   }
 
+  // AVI: the chunk whose dts the first picture comes out with (see outDelay).
+  void measureOutDelay() {
+    rewind();
+    if (decodeNext() >= 0 && frame->pkt_dts != AV_NOPTS_VALUE) {
+      outDelay = std::max(0, toFrame(frame->pkt_dts));
+      lead = std::max(0, outDelay - dec->has_b_frames);
+    }
+    av_frame_unref(frame);
+    positioned = false;
+  }
+
   // Decodes forward until the picture for n is held: the last one numbered <= n.
   void decodeTo(int n) {
     // AVI timestamps are exact index positions: safe to judge "far" by them.
@@ -230,7 +248,7 @@ struct VideoDecoder::Impl {
     int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
     for (;;) {
       const int64_t target = n - delay - back;
-      if (target <= 0) rewind(); else seekTs(toTs(target));
+      if (target <= 0) rewind(); else seekTs(toTs(target + (aviContainer ? lead : 0)));
       decodeTo(n);
       if (heldNumber >= 0 || target <= 0) break;
       // Landed past the target: back off 1, 2, 4 s.
@@ -301,6 +319,7 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
     frames = av_rescale_q_rnd(d->fmt->duration, AV_TIME_BASE_Q, av_inv_q(fps), AV_ROUND_NEAR_INF);
   d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
 
+  if (d->aviContainer) d->measureOutDelay();
   if (!d->aviContainer) {
     const int last = d->lastPictureNumber(frames);
     if (last >= 0) frames = last + 1;
@@ -336,9 +355,9 @@ bool VideoDecoder::pictureAt(int n, QImage* out, int* shown) {
 
 int VideoDecoder::keyFrameAtOrBefore(int n) const {
   if (!d->st || !d->aviContainer) return -1;  // only an AVI index is exact
-  const int i = av_index_search_timestamp(d->st, d->toTs(n), AVSEEK_FLAG_BACKWARD);
+  const int i = av_index_search_timestamp(d->st, d->toTs(n + d->lead), AVSEEK_FLAG_BACKWARD);
   const AVIndexEntry* e = i < 0 ? nullptr : avformat_index_get_entry(d->st, i);
-  return e ? std::min(n, d->toFrame(e->timestamp)) : -1;
+  return e ? std::clamp(d->toFrame(e->timestamp) - d->lead, 0, n) : -1;
 }
 
 bool VideoDecoder::convertLast(QImage* out) {

@@ -1,6 +1,9 @@
 #pragma once
 // The decode core: one video stream of one file, pictures numbered exactly as the system's
-// AVI and MPEG devices number frames (0-based). Not thread-safe: one thread uses an instance.
+// AVI and MPEG devices number frames (0-based). Frame n shows the picture the file's own
+// timing puts on screen at n / rate (as a constant-rate decode gives it): in AVI, counted from
+// the first picture, a chunk that gives out no picture (empty, not coded, an encoder's delay)
+// repeats the one before. Not thread-safe: one thread uses an instance.
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -20,7 +23,9 @@ class VideoDecoder {
   // Opens the file's first video stream; returns an error code of errors.h (0 success).
   unsigned open(const QString& hostPath, MediaKind kind);
 
-  int length() const;         // frames
+  // Frames. AVI: the index entries, empty ones included, as the system counted them (frames
+  // past the last picture's time show the last picture). MPEG: the last picture's number + 1.
+  int length() const;
   double frameRate() const;   // frames per second
   QSize size() const;         // pixels
   double startSeconds() const;  // file time of frame 0

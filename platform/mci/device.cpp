@@ -10,8 +10,14 @@ namespace platform::mci {
 using Clock = std::chrono::steady_clock;
 
 namespace {
-// A reverse chunk is decoded forward and shown backward; its pictures stay in memory.
+// A reverse chunk is decoded forward and shown backward; its pictures stay in memory. While
+// one chunk is shown the one before it is decoded, so reverse play holds at most two chunks
+// (2 x 96 MiB of RGB32: 78 pictures each at 640x480) and the pictures of the decoder.
 constexpr qsizetype kReverseChunkBytes = 96 << 20;
+// A chunk that starts at a key frame is cut there, unless that leaves it shorter than this
+// (seconds): a short chunk is shown before the one before it, which must be decoded from an
+// earlier key frame, can be ready.
+constexpr double kShortestKeyChunkSeconds = 2.0;
 }  // namespace
 
 void Screen::show(const QImage& image, int) {
@@ -252,7 +258,8 @@ void Device::rebaseClock() {
 }
 
 bool Device::late(int number) const {
-  if (speed_ <= 0 || paused_) return false;
+  // Before the first picture is on show the clock has not started: nothing is late yet.
+  if (speed_ <= 0 || paused_ || !clockStarted_) return false;
   const double at = clockFrame(Clock::now());
   return dir_ > 0 ? number + 1 < at : number - 1 > at;
 }
@@ -313,8 +320,10 @@ void Device::produceReverse(unsigned serial, int from, int to) {
   // A chunk reaches back to its key frame when the index names one within reach: those
   // pictures are decoded anyway. Without an index, small chunks first, so that the first
   // pictures come at once. A whole chunk may wait in the queue while the next is decoded.
+  const int shortest = std::min(chunk, static_cast<int>(std::ceil(fps_ * kShortestKeyChunkSeconds)));
   for (int end = from, size = std::min(chunk, 8); end >= to; size = std::min(chunk, size * 2)) {
-    const int key = decoder_->keyFrameAtOrBefore(end);
+    int key = decoder_->keyFrameAtOrBefore(end);
+    if (key >= 0 && key > to && end - key + 1 < shortest) key = 0;  // decoded from the key before
     const int start = key >= 0 ? std::max({to, key, end - chunk + 1})
                                : std::max(to, end - size + 1);
     std::vector<Pic> pics;

@@ -5,9 +5,8 @@
 #include "player/parts/Capture.h"
 #include "platform/gdi.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTextStream>
-#include <QWidget>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,8 +36,8 @@ class HeadlessView : public VideoView, public TransportView, public RangeView,
     return PlayerViews{*this, *this, *this, *this, *this, *this, *this, *this, *this};
   }
 
-  // A window that is never shown: the child style needs a parent for the device's view.
-  qint64 videoWindowHandle() override { return qint64(parent_.winId()); }
+  // No window: the device draws only into the capture surfaces.
+  qint64 videoWindowHandle() override { return 0; }
   void hideVideo() override {}
   void setTitle(const QString&) override {}
   void layoutVideo(QSize) override {}
@@ -89,7 +88,6 @@ class HeadlessView : public VideoView, public TransportView, public RangeView,
   const StartRequest& r_;
   int sizeChoice_ = 0;
   QString sizeText_;
-  QWidget parent_;
   int source_ = 0;
   int target_ = 0;
 };
@@ -97,9 +95,8 @@ class HeadlessView : public VideoView, public TransportView, public RangeView,
 }  // namespace
 
 int runThumbnail(int argc, char** argv, const StartRequest& request, MciBackend backend) {
-  // Widgets drawn nowhere: no display connection, nothing on the screen.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  // No window system at all: no display connection, no fonts, nothing on the screen.
+  QCoreApplication app(argc, argv);
   HeadlessView view(request);
   PlayerViews views = view.views();
   Session session(std::move(backend), StartFlags{request.thumbnail, request.textInfo});

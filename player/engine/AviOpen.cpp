@@ -41,6 +41,7 @@ void readVideoFacts(MciDevice& mci, OpenedVideo& v, const QString& hostPath) {
 
 QString openByStyle(Session& s, PlayerViews& views, const QString& mciPath) {
   const qint64 parent = views.video.videoWindowHandle();
+  if (!parent) return s.mci.MCI_Open_Windowless(mciPath);  // a run without a window
   if (windowModeRow(s.play.windowMode).style == u"child"_s)
     return s.mci.MCI_Open_Child(parent, mciPath);
   return s.mci.MCI_Open_Overlapped(parent, mciPath);

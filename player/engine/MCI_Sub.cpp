@@ -36,10 +36,14 @@ QString MciDevice::sendForText(const QString& command) {
 }
 
 QString MciDevice::openCommand(qint64 parentWindow, const QString& path, const QString& style) {
+  return openCommand(path) + u" style "_s + style + u" parent "_s +
+         plainNumberText(static_cast<double>(parentWindow));
+}
+
+QString MciDevice::openCommand(const QString& path) {
   alias_ = b_.timeOfDay().toString(QStringLiteral("hhmmss")) + u"avfile"_s;
   openedPath_ = path;
-  return u"open "_s + path + u" alias "_s + alias_ + u" style "_s + style + u" parent "_s +
-         plainNumberText(static_cast<double>(parentWindow));
+  return u"open "_s + path + u" alias "_s + alias_;
 }
 
 unsigned MciDevice::MCI_Send(const QString& command, QString& reply) {
@@ -59,6 +63,8 @@ QString MciDevice::MCI_Open_Child(qint64 parentWindow, const QString& path) {
 QString MciDevice::MCI_Open_Overlapped(qint64 parentWindow, const QString& path) {
   return sendForText(openCommand(parentWindow, path, u"overlapped"_s));
 }
+
+QString MciDevice::MCI_Open_Windowless(const QString& path) { return sendForText(openCommand(path)); }
 
 QString MciDevice::MCI_Play(qint32 from, qint32 to, bool wait, PlayWindow window) {
   if (window == PlayWindow::Remembered) window = window_;

@@ -35,6 +35,8 @@ class MciDevice {
   unsigned MCI_Send(const QString& command, QString& reply);
   QString MCI_Open_Child(qint64 parentWindow, const QString& path);
   QString MCI_Open_Overlapped(qint64 parentWindow, const QString& path);
+  // Opens without a window: the picture reaches only "update ... hdc" (an unattended capture).
+  QString MCI_Open_Windowless(const QString& path);
   QString MCI_Play(qint32 from, qint32 to, bool wait, PlayWindow window);
   QString MCI_Play_Reverse(qint32 from, qint32 to, bool wait);
   void MCI_Set_Speed(int speed);
@@ -54,6 +56,7 @@ class MciDevice {
  private:
   QString sendForText(const QString& command);
   QString openCommand(qint64 parentWindow, const QString& path, const QString& style);
+  QString openCommand(const QString& path);  // names a new alias
 
   MciBackend b_;
   QString alias_;

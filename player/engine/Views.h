@@ -15,7 +15,8 @@ namespace player {
 class VideoView {
  public:
   virtual ~VideoView() = default;
-  virtual qint64 videoWindowHandle() = 0;  // Pic1: parent of the device's picture
+  // Pic1: parent of the device's picture; 0 in a run without a window.
+  virtual qint64 videoWindowHandle() = 0;
   virtual void hideVideo() = 0;
   virtual void setTitle(const QString& title) = 0;
   virtual void layoutVideo(QSize videoPixels) = 0;

@@ -65,7 +65,7 @@ Fm_MCI::Fm_MCI(Session& s, platform::Machine& machine)
   loopTimer_->setObjectName(u"loopTimer"_s);
   connect(loopTimer_, &QTimer::timeout, this, &Fm_MCI::loopPass);
   onLoopLeft = [](int code) { QApplication::exit(code); };
-  layoutVideo(QSize());
+  layoutVideo(QSize(320, 240));
 }
 
 Fm_MCI::~Fm_MCI() {
@@ -87,6 +87,10 @@ void Fm_MCI::Form_Load() {
     if (!stored.isEmpty()) Tex_BMP->setText(stored);
   }
   Opt_TMG[0]->hide();
+  // The drawer where the user left it, when that is inside the window.
+  const int handle = int(settings::readNumber(settings::kFlistLeft)) / twipsPerPixel_;
+  if (handle > 0 && handle < width() - 6) Pic_HIKIDASI->move(handle, Pic_HIKIDASI->y());
+  placeFileList();
   Opt_NEXT[0]->setChecked(true);
   Opt_NEXT_Click(0);
   Opt_WIN[0]->setChecked(true);
@@ -117,6 +121,7 @@ void Fm_MCI::closeEvent(QCloseEvent* event) {
       settings::write(settings::kTop, numberText(y() * twipsPerPixel_));
       settings::write(settings::kLeft, numberText(x() * twipsPerPixel_));
     }
+    settings::write(settings::kFlistLeft, numberText(Pic_HIKIDASI->x() * twipsPerPixel_));
     settings::write(settings::kPanel, panel_[0] ? u"1"_s : u"0"_s);
   }
   play.quit = true;

@@ -16,6 +16,8 @@
 #include "player/engine/PlayLoop.h"
 #include "player/engine/Session.h"
 #include "player/engine/Views.h"
+#include "player/parts/FileList.h"
+#include "player/parts/WindowSize.h"
 #include "player/windows/PictureBox.h"
 
 #include <QCheckBox>
@@ -79,12 +81,47 @@ class Fm_MCI : public QWidget,
   QPushButton* Cmd_DEL;
   QMenu* Menu_File1;
   QMenu* Menu_List_FILE1;
+  void Cmd_FILE_Click();
+  void Cmd_DEL_Click();
+  void Menu_File1_Click(const QString& caption);
+  void Menu_List_FILE1_Click(const QString& caption);
+  void loadShuffleList();
+  QString currentFolder() const { return folder_; }
+  bool mediumWritable() const { return writable_; }
+
+ private:
+  void List_FILE1_ItemCheck();
+  void showListing(const FolderListing& listing);
+  void setShuffleTicks(bool ticked);
+  bool writeShuffleFile();
+  bool writable_ = true;   // the current video's medium can be written
+  QString dialogPath_;     // the file dialog's last answer
+
+ public:
 
   // ---- window modes, panel and drawer (Fm_MCI_layout.cpp) ----
   void Cmd_SMALL_Click(int index);
   void Opt_WIN_Click(int index);
+  // Lays the window out around the video; only in the normal window state. The argument is
+  // not used.
+  void set_window_size(int unused = 0);
+  bool panelOpen(int index) const { return panel_[std::size_t(index)]; }
   std::array<QPushButton*, 2> Cmd_SMALL;
   QWidget* Pic_HIKIDASI;  // the drawer's grip
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void drawerMoved(int x, bool leftHeld);
+  void placeFileList();
+  void paintGrip();
+  QSize videoSize_{320, 240};  // Pic1's size as the layout sees it
+  int drawerLimit() const;
+  DrawerDrag drawer_;
+
+ public:
   QGroupBox* Frame4;      // "WINDOW"
   std::array<QRadioButton*, 4> Opt_WIN;
 
@@ -189,7 +226,7 @@ class Fm_MCI : public QWidget,
   int fileCount() override;
   int fileIndex() override;
   int fileIndexOf(const QString& name) override;
-  QStringList shuffleList() override { return {}; }
+  QStringList shuffleList() override;
   void selectFile(int index) override;
   // TimerView
   void showMinutesLeft(qint64) override {}
@@ -218,8 +255,6 @@ class Fm_MCI : public QWidget,
 
   void Tex_AVI_Change();
   void File1_Click();
-  void Menu_File1_Click(const QString& caption);
-  void Menu_List_FILE1_Click(const QString& caption);
   void Menu_Lab_AB_Click(const QString& caption);
   void Menu_Lab_CMT_Click(const QString& caption);
   void Menu_Help_Click(const QString& caption);

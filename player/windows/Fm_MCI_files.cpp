@@ -2,10 +2,14 @@
 #include "common/File_Manage.h"
 #include "common/Rot_sub.h"
 #include "player/engine/Settings.h"
+#include "common/Dialog.h"
 #include "player/parts/FileList.h"
+#include "player/parts/Shuffle.h"
+#include "player/parts/VideoDelete.h"
 #include "player/windows/Fm_MCI.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/shell.h"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -39,6 +43,7 @@ void Fm_MCI::buildFileControls() {
   connect(Tex_AVI, &QLineEdit::textChanged, this, [this] { Tex_AVI_Change(); });
   Cmd_FILE = new QPushButton(u"選択(F)"_s, this);
   nameControl(Cmd_FILE, u"Cmd_FILE"_s);
+  connect(Cmd_FILE, &QPushButton::clicked, this, [this] { Cmd_FILE_Click(); });
 
   File1 = new QListWidget(this);
   nameControl(File1, u"File1"_s, u"ファイル一覧"_s);
@@ -54,6 +59,7 @@ void Fm_MCI::buildFileControls() {
   List_FILE1 = new QListWidget(this);
   nameControl(List_FILE1, u"List_FILE1"_s, u"シャッフル対象"_s);
   List_FILE1->hide();
+  connect(List_FILE1, &QListWidget::itemChanged, this, [this] { List_FILE1_ItemCheck(); });
   List_FILE1->setContextMenuPolicy(Qt::CustomContextMenu);
   Menu_List_FILE1 = popupMenu(this, u"Menu_List_FILE1"_s,
                               {u"キャンセル"_s, u"全部選択"_s, u"全部非選択"_s, u"設定を保存する"_s},
@@ -68,6 +74,7 @@ void Fm_MCI::buildFileControls() {
   nameControl(Cmd_DEL, u"Cmd_DEL"_s, u"削除"_s);
   Cmd_DEL->setToolTip(u"現在再生中のファイルを削除します(Delete)"_s);
   Cmd_DEL->setEnabled(false);
+  connect(Cmd_DEL, &QPushButton::clicked, this, [this] { Cmd_DEL_Click(); });
 }
 
 void Fm_MCI::select_new_file(const QString& path) {
@@ -82,17 +89,25 @@ void Fm_MCI::select_new_file(const QString& path) {
   Chk_PLAY->setEnabled(true);
   Cmd_DEL->setEnabled(true);
   settings::write(settings::kDrive, path.left(2));
-  folder_ = listing->folder;
+  writable_ = common::Is_Writable(path.left(2));
+  showListing(*listing);
+  if (listing->row >= 0) {
+    Tex_AVI->clear();
+    if (File1->currentRow() == listing->row)
+      File1_Click();
+    else
+      File1->setCurrentRow(listing->row);
+  }
+  loadShuffleList();
+}
+
+void Fm_MCI::showListing(const FolderListing& listing) {
+  folder_ = listing.folder;
   suppress_ = true;
   File1->clear();
-  File1->addItems(listing->videos);
+  File1->addItems(listing.videos);
+  File1->setCurrentRow(-1);
   suppress_ = false;
-  if (listing->row < 0) return;
-  Tex_AVI->clear();
-  if (File1->currentRow() == listing->row)
-    File1_Click();
-  else
-    File1->setCurrentRow(listing->row);
 }
 
 void Fm_MCI::File1_Click() {
@@ -108,6 +123,18 @@ void Fm_MCI::Tex_AVI_Change() {
   Chk_PLAY->setEnabled(video);
   for (QPushButton* b : Cmd_MAKI) b->setEnabled(video);
   if (!video) return;
+  // A path typed in may lie in another folder or on another medium than the list's.
+  writable_ = common::Is_Writable(path.left(2));
+  const QString folder = path.left(path.lastIndexOf(u'\\') + 1);
+  if (folder.compare(folder_, Qt::CaseInsensitive) != 0) {
+    if (const auto listing = listFolderOf(path)) {
+      showListing(*listing);
+      suppress_ = true;
+      File1->setCurrentRow(listing->row);
+      suppress_ = false;
+      loadShuffleList();
+    }
+  }
   if (idleTitle_) {
     idleTitle_ = false;
     Timer1->stop();
@@ -124,22 +151,142 @@ void Fm_MCI::Tex_AVI_Change() {
   scheduleLoop();
 }
 
+void Fm_MCI::Cmd_FILE_Click() {
+  Cmd_FILE->setEnabled(false);
+  if (dialogPath_.isEmpty()) dialogPath_ = settings::read(settings::kDrive) + u"\\"_s;
+  int index = 1;
+  dialogPath_ = common::Open_File_Dialog(this, u"再生するファイル(AVI)"_s + QChar(0) + u"*.avi"_s + QChar(0),
+                                         dialogPath_, u"再生ファイルの指定"_s, index);
+  Cmd_FILE->setEnabled(true);
+  if (!dialogPath_.isEmpty()) select_new_file(dialogPath_);
+}
+
 void Fm_MCI::Menu_File1_Click(const QString& caption) {
   if (caption == u"キャンセル"_s) return;
-  if (caption == u"シャッフル対象"_s || caption == u"最新の表示"_s ||
-      caption == u"フォルダの変更"_s || caption == u"エクスプローラ"_s)
-    return;  // the file-list actions come with the file list's own work
-  platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+  if (caption == u"シャッフル対象"_s) {
+    loadShuffleList();
+    List_FILE1->show();
+    List_FILE1->raise();
+  } else if (caption == u"最新の表示"_s) {
+    if (File1->currentRow() < 0) return;
+    const QString name = File1->currentItem()->text();
+    const QStringList videos = videosIn(folder_);
+    suppress_ = true;
+    File1->clear();
+    File1->addItems(videos);
+    File1->setCurrentRow(int(videos.indexOf(name)));
+    suppress_ = false;
+    loadShuffleList();
+  } else if (caption == u"フォルダの変更"_s) {
+    Cmd_FILE_Click();
+  } else if (caption == u"エクスプローラ"_s) {
+    if (!folder_.isEmpty()) platform::shell::openWithDesktop(platform::paths::toHost(folder_));
+  } else {
+    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+  }
+}
+
+// ---- the shuffle subset ----
+
+void Fm_MCI::loadShuffleList() {
+  suppress_ = true;
+  List_FILE1->clear();
+  QStringList videos;
+  for (int i = 0; i < File1->count(); ++i) videos << File1->item(i)->text();
+  const QList<bool> ticks = shuffle::ticks(videos, shuffle::readExcluded(folder_));
+  for (qsizetype i = 0; i < videos.size(); ++i) {
+    auto* item = new QListWidgetItem(videos[i], List_FILE1);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(ticks[i] ? Qt::Checked : Qt::Unchecked);
+  }
+  List_SHUFL->clear();
+  List_SHUFL->addItems(shuffle::withTick(videos, ticks, true));
+  suppress_ = false;
+}
+
+namespace {
+
+QStringList withCheck(const QListWidget* list, Qt::CheckState state) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->checkState() == state) out << list->item(i)->text();
+  return out;
+}
+
+}  // namespace
+
+bool Fm_MCI::writeShuffleFile() {
+  if (writable_ && shuffle::writeExcluded(folder_, withCheck(List_FILE1, Qt::Unchecked))) return true;
+  platform::dialogs::msgBox(shuffle::cannotSaveText(folder_));
+  return false;
+}
+
+void Fm_MCI::List_FILE1_ItemCheck() {
+  if (suppress_) return;
+  // Once a folder has its file, every change of a tick is kept in it.
+  if (writable_ && shuffle::fileExists(folder_)) writeShuffleFile();
+  List_SHUFL->clear();
+  List_SHUFL->addItems(withCheck(List_FILE1, Qt::Checked));
+}
+
+void Fm_MCI::setShuffleTicks(bool ticked) {
+  suppress_ = true;
+  for (int i = 0; i < List_FILE1->count(); ++i)
+    List_FILE1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  suppress_ = false;
+  if (writable_ && shuffle::fileExists(folder_)) writeShuffleFile();
+  List_SHUFL->clear();
+  List_SHUFL->addItems(withCheck(List_FILE1, Qt::Checked));
 }
 
 void Fm_MCI::Menu_List_FILE1_Click(const QString& caption) {
   if (caption == u"キャンセル"_s) {
     List_FILE1->hide();
+  } else if (caption == u"全部選択"_s) {
+    setShuffleTicks(true);
+  } else if (caption == u"全部非選択"_s) {
+    setShuffleTicks(false);
+  } else if (caption == u"設定を保存する"_s) {
+    if (!writeShuffleFile()) return;
+    platform::dialogs::msgBox(shuffle::savedText(folder_));
+    List_FILE1->hide();
+  } else {
+    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+  }
+}
+
+QStringList Fm_MCI::shuffleList() {
+  QStringList names;
+  for (int i = 0; i < List_SHUFL->count(); ++i) names << List_SHUFL->item(i)->text();
+  return names;
+}
+
+// ---- deleting the current video ----
+
+void Fm_MCI::Cmd_DEL_Click() {
+  const int row = File1->currentRow();
+  const DeleteResult r = deleteVideo(Tex_AVI->text(), [this] {
+    if (play.deviceState >= kOpenStopped) avi_close();
+  });
+  if (r == DeleteResult::Failed) {
+    loop_.setLoopState(kClosing);  // the video stays: open it again
+    scheduleLoop();
     return;
   }
-  if (caption == u"全部選択"_s || caption == u"全部非選択"_s || caption == u"設定を保存する"_s)
-    return;  // the shuffle subset comes with the file list's own work
-  platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+  if (r != DeleteResult::Deleted) return;
+  FolderListing listing;
+  listing.folder = folder_;
+  listing.videos = videosIn(folder_);
+  showListing(listing);
+  const int next = std::max(0, std::min(row, int(listing.videos.size()) - 1));
+  if (next < File1->count()) {
+    File1->setCurrentRow(next);  // opens it
+  } else {
+    loop_.setLoopState(kReset);
+    scheduleLoop();
+    Cmd_FILE_Click();
+  }
+  loadShuffleList();
 }
 
 // ---- FileListView ----

@@ -1,5 +1,6 @@
 // Window modes, the folding panel, the file-list drawer and the window's size around the video.
 #include "common/Rot_sub.h"
+#include "player/parts/WindowSize.h"
 #include "player/windows/Fm_MCI.h"
 
 #include <QCheckBox>
@@ -8,10 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,24 +25,26 @@ namespace player {
 namespace {
 
 constexpr QSize kIdleVideo{320, 240};
-constexpr int kMargin = 10;       // pixels around the video in its area
-constexpr int kDrawerWidth = 180;
+constexpr int kHandleWidth = 8;     // the file list starts this far right of the handle's left
+constexpr int kDefaultHandle = 204; // the handle's design place: the list covers the right column
 
 }  // namespace
 
 void Fm_MCI::buildLayoutControls() {
-  const QString tips[] = {u"ﾊﾟﾈﾙ(V)"_s, u"BMP"_s};
   for (int i = 0; i < 2; ++i) {
     Cmd_SMALL[i] = new QPushButton(u"▼"_s, this);
     nameControl(Cmd_SMALL[i], u"Cmd_SMALL(%1)"_s.arg(i), i == 0 ? u"パネル"_s : u"取込みパネル"_s);
     connect(Cmd_SMALL[i], &QPushButton::clicked, this, [this, i] { Cmd_SMALL_Click(i); });
   }
-  Cmd_SMALL[0]->setToolTip(tips[0]);
+  Cmd_SMALL[0]->setToolTip(u"ﾊﾟﾈﾙ(V)"_s);
   Pic_HIKIDASI = new QWidget(this);
   nameControl(Pic_HIKIDASI, u"Pic_HIKIDASI"_s, u"ファイル一覧の引出し"_s);
   Pic_HIKIDASI->setCursor(Qt::SplitHCursor);
   Pic_HIKIDASI->setAutoFillBackground(true);
-  Pic_HIKIDASI->setBackgroundRole(QPalette::Mid);
+  Pic_HIKIDASI->setBackgroundRole(QPalette::Button);
+  Pic_HIKIDASI->setMouseTracking(true);
+  Pic_HIKIDASI->installEventFilter(this);
+  Pic_HIKIDASI->setGeometry(kDefaultHandle, 0, kHandleWidth, 20);
 
   Frame4 = new QGroupBox(u"WINDOW"_s, this);
   nameControl(Frame4, u"Frame4"_s);
@@ -55,14 +63,22 @@ void Fm_MCI::buildLayoutControls() {
 void Fm_MCI::Cmd_SMALL_Click(int index) {
   panel_[index] = !panel_[index];
   Cmd_SMALL[index]->setText(panel_[index] ? u"▲"_s : u"▼"_s);
-  layoutVideo(Pic1->isVisible() ? Pic1->size() : QSize());
+  set_window_size(0);
+  if (!play.screenSaver) Pic_POSP->setFocus();
 }
 
 void Fm_MCI::Opt_WIN_Click(int index) {
   const auto mode = WindowMode(index);
-  if (mode == play.windowMode) return;
+  // Capturing works only while the video is drawn inside the window.
+  Frame3->setEnabled(mode == kFixed);
+  if (mode != kMax) {
+    Cmd_SAVE->setEnabled(mode == kFixed);
+    Tex_BMP->setEnabled(mode == kFixed);
+  }
+  const bool changed = mode != play.windowMode;
   play.windowMode = mode;
-  if (play.deviceState >= kOpenStopped) loop_.setLoopState(kClosing);  // reopen in the new mode
+  // "Max" applies from the next video; the others reopen the open one in the new style.
+  if (changed && mode != kMax && play.deviceState >= kOpenStopped) loop_.setLoopState(kClosing);
   scheduleLoop();
 }
 
@@ -71,64 +87,133 @@ void Fm_MCI::selectFixedWindow() {
   Opt_WIN_Click(kFixed);
 }
 
+void Fm_MCI::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !isMaximized()) return;
+  // Maximising the player means full-screen playing; the window keeps its own size.
+  QTimer::singleShot(0, this, [this] {
+    showNormal();
+    Opt_WIN[kFull]->setChecked(true);
+    Opt_WIN_Click(kFull);
+  });
+}
+
 void Fm_MCI::layoutVideo(QSize v) {
-  if (v.isEmpty()) v = kIdleVideo;
-  // Video area at least 320 x 240 with its margin; the panel follows below it.
-  const int areaW = std::max(v.width(), kIdleVideo.width()) + 2 * kMargin;
-  const int areaH = std::max(v.height(), kIdleVideo.height()) + 2 * kMargin;
-  Pic_BASE->setGeometry(0, 0, areaW, areaH);
-  Pic1->setGeometry((areaW - v.width()) / 2, (areaH - v.height()) / 2, v.width(), v.height());
+  videoSize_ = v;
+  Pic1->resize(v);
   Pic2->setPictureSize(v);
-  Pic2->move(Pic1->pos());
+  set_window_size(0);
+}
 
-  int y = areaH + 2;
-  Chk_PLAY->setGeometry(4, y, 26, 22);
-  Cmd_MAKI[0]->setGeometry(32, y, 26, 22);
-  Cmd_MAKI[1]->setGeometry(60, y, 26, 22);
-  Pic_POS->setGeometry(90, y + 5, areaW - 240, 12);
-  Lab_POS->setGeometry(areaW - 146, y, 86, 22);
-  Cmd_SMALL[0]->setGeometry(areaW - 58, y, 26, 22);
-  Cmd_SMALL[1]->setGeometry(areaW - 30, y, 26, 22);
-  y += 24;
-  Lab_CMT->setGeometry(4, y, areaW - 8, 20);
-  y += 22;
+void Fm_MCI::set_window_size(int) {
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  WindowSizeInput in;
+  in.video = videoSize_;
+  in.panelOpen = panel_[0];
+  in.captureOpen = panel_[1];
+  in.frame = frameGeometry();
+  const QRect inner = geometry();
+  in.decoration = QMargins(inner.left() - in.frame.left(), inner.top() - in.frame.top(),
+                           in.frame.right() - inner.right(), in.frame.bottom() - inner.bottom());
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  in.available = s ? s->availableGeometry() : QRect(0, 0, 1 << 15, 1 << 15);
+  const WindowSize out = player::set_window_size(in);
 
-  const bool panel = panel_[0];
-  for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame4),
-                     static_cast<QWidget*>(Frame2), static_cast<QWidget*>(Frame5)})
-    w->setVisible(panel);
-  for (QWidget* w : {static_cast<QWidget*>(Cmd_AB[0]), static_cast<QWidget*>(Cmd_AB[1]),
-                     static_cast<QWidget*>(Lab_AB[0]), static_cast<QWidget*>(Lab_AB[1]),
-                     static_cast<QWidget*>(Cmd_AB_SAVE), static_cast<QWidget*>(Check_TMR),
-                     static_cast<QWidget*>(Cmd_DEL)})
-    w->setVisible(panel);
-  if (panel) {
-    Frame1->setGeometry(4, y, 96, 112);
-    Frame4->setGeometry(104, y, 96, 94);
-    Frame2->setGeometry(204, y, 150, 70);
-    Frame5->setGeometry(204, y + 72, 150, 48);
-    y += 124;
-    Cmd_AB[0]->setGeometry(4, y, 26, 22);
-    Lab_AB[0]->setGeometry(32, y, 70, 22);
-    Cmd_AB[1]->setGeometry(104, y, 26, 22);
-    Lab_AB[1]->setGeometry(132, y, 70, 22);
-    Cmd_AB_SAVE->setGeometry(204, y, 50, 22);
-    Check_TMR->setGeometry(258, y, 120, 22);
-    Cmd_DEL->setGeometry(areaW - 54, y, 50, 22);
-    y += 26;
-  }
-  Frame3->setVisible(panel && panel_[1]);
-  if (panel && panel_[1]) {
-    Frame3->setGeometry(4, y, 300, 100);
-    y += 104;
-  }
-  Tex_AVI->setGeometry(4, y, areaW - 80, 22);
-  Cmd_FILE->setGeometry(areaW - 74, y, 70, 22);
-  y += 26;
-  Pic_HIKIDASI->setGeometry(areaW, 0, 6, y);
-  File1->setGeometry(areaW + 8, 0, kDrawerWidth - 4, y);
+  const int w = out.client.width();
+  const int p = out.barTop;
+  Pic_BASE->setVisible(out.videoArea);
+  Pic_BASE->setGeometry(0, 0, w, p);
+  Pic1->setGeometry(out.video);
+  Pic2->move(out.video.topLeft());
+
+  Pic_POS->setGeometry(0, p, w, panel::kBarHeight);
+  const int row = p + panel::kButtonsTop;
+  Chk_PLAY->setGeometry(4, row, 26, 22);
+  Cmd_MAKI[0]->setGeometry(32, row, 26, 22);
+  Cmd_MAKI[1]->setGeometry(60, row, 26, 22);
+  Cmd_SMALL[0]->setGeometry(w - 26, row, 26, 22);
+  Lab_POS->setGeometry(Cmd_SMALL[0]->x() - 86 - 2, row, 86, 22);
+  Lab_CMT->setGeometry(90, row, Lab_POS->x() - 2 - 90, 22);
+
+  const int t = p + panel::kSectionTop;
+  Frame1->setGeometry(4, t, 96, 112);
+  Frame4->setGeometry(104, t, 96, 94);
+  Cmd_SMALL[1]->setGeometry(174, t + 96, 26, 18);
+  Cmd_AB[0]->setGeometry(204, t + 4, 26, 22);
+  Lab_AB[0]->setGeometry(232, t + 4, 70, 22);
+  Cmd_AB[1]->setGeometry(204, t + 30, 26, 22);
+  Lab_AB[1]->setGeometry(232, t + 30, 70, 22);
+  Cmd_AB_SAVE->setGeometry(204, t + 56, 50, 22);
+  Cmd_DEL->setGeometry(256, t + 56, 46, 22);
+  Check_TMR->setGeometry(204, t + 82, 110, 22);
+  Tex_AVI->setGeometry(4, t + 116, 226, 22);
+  Cmd_FILE->setGeometry(234, t + 116, 80, 22);
+  Frame5->setGeometry(4, t + 142, 150, 46);
+  Frame2->setGeometry(158, t + 142, 150, 64);
+  Frame3->setGeometry(4, t + 210, 300, 96);
+
+  File1->move(File1->x(), t);
+  if (out.fileListHeight) File1->resize(File1->width(), *out.fileListHeight);
+  resize(out.client);
+  move(out.framePos);
+  placeFileList();
+}
+
+int Fm_MCI::drawerLimit() const { return Check_TMR->x() + Check_TMR->width() + 4; }
+
+void Fm_MCI::placeFileList() {
+  const int left = Pic_HIKIDASI->x();
+  File1->setGeometry(left + kHandleWidth, File1->y(),
+                     fileListWidth(width(), left, std::max(File1->width(), 20)), File1->height());
   List_FILE1->setGeometry(File1->geometry());
-  setFixedSize(areaW + 8 + kDrawerWidth, y);
+  Pic_HIKIDASI->setGeometry(left, File1->y(), kHandleWidth, File1->height());
+  Pic_HIKIDASI->raise();
+  File1->raise();
+  List_FILE1->raise();
+}
+
+void Fm_MCI::drawerMoved(int x, bool leftHeld) {
+  Pic_HIKIDASI->move(drawer_.move(x, leftHeld, Pic_HIKIDASI->x(), drawerLimit()),
+                     Pic_HIKIDASI->y());
+  placeFileList();
+}
+
+bool Fm_MCI::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Pic_HIKIDASI) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (m->button() == Qt::LeftButton) drawer_.press(int(m->position().x()));
+      return true;
+    }
+    case QEvent::MouseMove: {
+      auto* m = static_cast<QMouseEvent*>(event);
+      drawerMoved(int(m->position().x()), m->buttons() & Qt::LeftButton);
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      drawer_.release();
+      return true;
+    case QEvent::Paint:
+      paintGrip();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Fm_MCI::paintGrip() {
+  QPainter g(Pic_HIKIDASI);
+  const int h = Pic_HIKIDASI->height();
+  g.setPen(Qt::white);
+  g.drawLine(1, 1, 1, h - 1);
+  g.drawLine(4, 1, 4, h - 1);
+  g.drawLine(1, 1, 6, 1);
+  g.setPen(palette().color(QPalette::Dark));
+  g.drawLine(3, 1, 3, h - 1);
+  g.drawLine(6, 1, 6, h - 1);
+  g.drawLine(2, h - 2, 3, h - 2);
+  g.drawLine(5, h - 2, 6, h - 2);
 }
 
 qint64 Fm_MCI::videoWindowHandle() { return static_cast<qint64>(Pic1->winId()); }
@@ -140,8 +225,6 @@ void Fm_MCI::resetView() {
   Pic1->hide();
   if (play.windowMode == kFixed && !titles_[0].isEmpty() && !titles_[1].isEmpty() &&
       !play.screenSaver && !play.thumbnail) {
-    Pic1->resize(kIdleVideo);
-    Pic2->setPictureSize(kIdleVideo);
     layoutVideo(kIdleVideo);
     idleTitle_ = true;
     Timer1->start();

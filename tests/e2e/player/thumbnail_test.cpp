@@ -78,6 +78,8 @@ TEST(ThumbnailRun, EveryFormatGivesTheFrameAtThreeSecondsAndTheTechnicalData) {
       {VideoCodec::Cinepak, AudioKind::None, {15, 1}, 60},
       {VideoCodec::Rgb, AudioKind::Pcm16Stereo, {15, 1}, 30},   // 45 mod 30 = 15
       {VideoCodec::Mpeg1, AudioKind::Mp2, {30000, 1001}, 120},  // 89.91 rounds to 90
+      // libxvid with packed B-frames: 301 index entries (its delay chunks) for 300 pictures
+      {VideoCodec::Xvid, AudioKind::Mp3, {25, 1}, 300},
   };
   testsupport::SandBoxDir box;
   for (const Format& f : formats) {
@@ -96,6 +98,8 @@ TEST(ThumbnailRun, EveryFormatGivesTheFrameAtThreeSecondsAndTheTechnicalData) {
     const auto info = probeClip(clip);
     ASSERT_TRUE(info);
     const QString bmp = box.file(name + ".bmp");
+    const bool avi = f.codec != VideoCodec::Mpeg1;
+    const int length = avi ? int(info->frameCount) : f.frames;  // an AVI counts index entries
 
     const Outcome run = runQuorvix(catalogArguments(clip, bmp));
     ASSERT_TRUE(run.finished);
@@ -104,16 +108,24 @@ TEST(ThumbnailRun, EveryFormatGivesTheFrameAtThreeSecondsAndTheTechnicalData) {
     const QImage picture = QImageReader(bmp).read();
     EXPECT_EQ(picture.size(), QSize(160, 120));
     EXPECT_EQ(QImageReader(bmp).format(), "bmp");
-    const int expected = int(std::llround(3 * f.fps.value())) % f.frames;
+    // Frame round(3 x rate) of the clip's own timing, as a constant-rate decode gives it. It
+    // is that picture, except where libxvid let its delay grow after the start (an empty
+    // chunk mid-stream): the file then shows the picture before a frame longer.
+    const int at = int(std::llround(3 * f.fps.value())) % length;
+    const auto truth = decodeClip(clip);
+    ASSERT_TRUE(truth);
+    const int expected = at < int(truth->frames.size())
+                             ? readFrameNumber(truth->frames[size_t(at)].image)
+                             : readFrameNumber(truth->frames.back().image);
+    EXPECT_LE(std::abs(expected - at), f.codec == VideoCodec::Xvid ? 3 : 0);
     EXPECT_EQ(readFrameNumberFromBmp(bmp), expected);
 
     const QString rate = f.fps.den == 1 ? QString::number(f.fps.num) : QStringLiteral("29.97");
-    const double tenths = std::floor(f.frames * 10 / f.fps.value());
-    const bool avi = f.codec != VideoCodec::Mpeg1;
+    const double tenths = std::floor(length * 10 / f.fps.value());
     const QStringList expectedKeys = {
         "times= " + QString::number(tenths / 10, 'g', 7),
         "picsize=320x240",
-        "frames=" + QString::number(f.frames),
+        "frames=" + QString::number(length),
         "framerate=" + rate,
         "filesize=" + QString::number(QFileInfo(clip).size()),
         "date=" + QFileInfo(clip).lastModified().toString("yy/MM/dd"),

@@ -25,8 +25,21 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+fixtures::ClipSpec with(fixtures::ClipSpec s, QList<int> notCoded, double audioLead = 0) {
+  s.notCoded = std::move(notCoded);
+  s.audioLead = audioLead;
+  return s;
+}
+
 std::vector<Case> cases() {
   return {
+      // libxvid, two packed B-frames, key every 50: delay chunks after the first picture,
+      // placeholders after every packed pair, 301 index entries for 300 pictures.
+      {"xvid_packed", {VideoCodec::Xvid, 176, 144, {25, 1}, 300, AudioKind::Mp3}},
+      {"divx_not_coded", with({VideoCodec::Divx, 160, 120, {25, 1}, 40, AudioKind::Mp3Vbr},
+                              {1, 2, 12, 13, 25, 39})},
+      {"sound_ahead", with({VideoCodec::Mpeg4, 160, 120, {25, 1}, 60, AudioKind::Mp3Vbr}, {}, 2.0)},
+      {"sound_behind", with({VideoCodec::Xvid, 160, 120, {25, 1}, 80, AudioKind::Pcm16Stereo}, {}, -1.5)},
       {"mjpeg", {VideoCodec::Mjpeg, 160, 120, {15, 1}, 40, AudioKind::Pcm16Stereo}},
       {"xvid_bframes", {VideoCodec::Mpeg4, 176, 144, {30000, 1001}, 64, AudioKind::Mp3}},
       {"msmpeg4v2", {VideoCodec::MsMpeg4v2, 160, 120, {25, 1}, 50, AudioKind::Pcm8Mono}},
