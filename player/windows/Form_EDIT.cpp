@@ -239,7 +239,7 @@ void Form_EDIT::Lab_CMD_RED_Click() {
       c.insertText(text);
     } else if (col > 0) {
       c.movePosition(QTextCursor::EndOfBlock);
-      c.insertText(u"\n"_s + word + (ownLine ? u"\n"_s : u" "_s));
+      c.insertText(u"\n"_s + word + (ownLine ? QString() : u" "_s));
     } else {
       c.movePosition(QTextCursor::StartOfBlock);
       c.insertText(text + (ownLine ? QString() : u"\n"_s));

@@ -136,7 +136,13 @@ TEST_F(Editor, PaletteExplainsAndInsertsWords) {
   EXPECT_EQ(editor.Tex->toPlainText(), QStringLiteral("PLAY 1 TO "));
   editor.Lab_CMD_MouseMove(1, at(1, 9));  // EXIT goes on a line of its own
   editor.Lab_CMD_RED_Click();
-  EXPECT_EQ(editor.Tex->toPlainText(), QStringLiteral("PLAY 1 TO \nEXIT\n"));
+  EXPECT_EQ(editor.Tex->toPlainText(), QStringLiteral("PLAY 1 TO \nEXIT"));
+  QTextCursor c = editor.Tex->textCursor();
+  c.setPosition(2);  // inside the first line: the word goes on a line after it
+  editor.Tex->setTextCursor(c);
+  editor.Lab_CMD_MouseMove(0, at(0, first.indexOf(u"END")));
+  editor.Lab_CMD_RED_Click();
+  EXPECT_EQ(editor.Tex->toPlainText(), QStringLiteral("PLAY 1 TO \nEND LOOP\nEXIT"));
   EXPECT_TRUE(editor.modified());
 }
 
