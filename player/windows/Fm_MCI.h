@@ -10,6 +10,7 @@
 //   Fm_MCI_comments.cpp   the comment and status line
 //   Fm_MCI_timer.cpp      the sleep timer
 //   Fm_MCI_help.cpp       the help menu
+//   Fm_MCI_macro.cpp      the macro: its editor window and its runner
 // Handlers read their controls and make one call into the logic beside them (player/parts,
 // player/engine), which is plain C++ tested without a window.
 #include "player/engine/PlayLoop.h"
@@ -38,6 +39,9 @@
 #include <functional>
 
 namespace player {
+
+class Form_EDIT;
+class MacroHost;
 
 class Fm_MCI : public QWidget,
                public VideoView,
@@ -183,6 +187,12 @@ class Fm_MCI : public QWidget,
   // ---- the help menu (Fm_MCI_help.cpp) ----
   QMenu* Menu_Help;
 
+  // ---- the macro (Fm_MCI_macro.cpp) ----
+  // Play pressed in the macro play mode (or "Macro" chosen while playing), and released.
+  void Mac_Play();
+  void Mac_Stop();
+  Form_EDIT* macroEditor();  // made on first use; hidden, not closed, by OK and Cancel
+
   // ---- the engine's views ----
   // VideoView
   qint64 videoWindowHandle() override;
@@ -211,8 +221,8 @@ class Fm_MCI : public QWidget,
   void showCommentAtPosition() override;
   bool commentsShownAndExist() override;
   // MacroView
-  void loadMacro(const QString&) override {}
-  void runMacroStep() override {}
+  void loadMacro(const QString& macroFile) override;
+  void runMacroStep() override;
   // CaptureView
   QString captureFile() override;
   bool timedCaptureSelected() override;
@@ -262,6 +272,7 @@ class Fm_MCI : public QWidget,
   void Timer1_Timer();
   void loopPass();
   void scheduleLoop();
+  MacroHost& macroHost();
 
   platform::Machine& machine_;
   PlayerViews views_;
@@ -277,6 +288,7 @@ class Fm_MCI : public QWidget,
   bool unloaded_ = false;
   std::array<bool, 2> panel_{false, false};
   std::array<QString, 2> titles_;  // idle-screen title lines
+  MacroHost* macro_ = nullptr;     // a child object: the editor and the runner
 };
 
 // Names a control for code and for assistive tools: its object name is its name in the
