@@ -7,7 +7,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   platform::useQtServices();
   catalog::Form1 window;
-  window.Form_Load();
-  window.show();
+  if (!window.Form_Load()) return 1;
   return app.exec();
 }
