@@ -1,5 +1,5 @@
 #pragma once
-// The catalog's test sandbox: a program folder named ORBELLE with a drive table file that
+// The catalog's test sandbox: a program folder (C:\prog) of ORBELLE with a drive table file that
 // lists only the test's drives (each a folder of the sandbox), a catalog folder on drive C,
 // a player file beside the program, and real AVI clips written with FFmpeg's encoders.
 // Link: common (or anything above it), clipfixtures, testsupport, GTest.
@@ -27,11 +27,13 @@ struct TestDrive {
 
 class CatalogSandbox : public ::testing::Test {
  protected:
+  // The program folder lies on drive C, so that it has a Windows path like any other folder.
+  inline static const QString kProg = QStringLiteral("drive_C/prog");
   testsupport::SandBoxDir box;
 
   CatalogSandbox() {
     platform::profile::Document::setCacheSettleTime(std::chrono::milliseconds(0));
-    platform::setProgramIdentity(box.mkdir("prog"), "ORBELLE");
+    platform::setProgramIdentity(box.mkdir(kProg), "ORBELLE");
     platform::setEndProgramHandler([](int code) { throw platform::ProgramEnded{code}; });
     common::ResetDriveState();
   }
@@ -53,7 +55,7 @@ class CatalogSandbox : public ::testing::Test {
                   .arg(QChar(d.letter), driveHost(d.letter), d.kind, d.serial);
       if (!d.label.isEmpty()) text += "Label=" + d.label + "\r\n";
     }
-    QSaveFile f(box.file("prog/drives.ini"));
+    QSaveFile f(box.file(kProg + "/drives.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(platform::codepage::toCp932(text));
     ASSERT_TRUE(f.commit());
@@ -94,13 +96,13 @@ class CatalogSandbox : public ::testing::Test {
 
   // ---- program folder, catalog folder ----
 
-  QString programFolder() const { return box.file("prog"); }
+  QString programFolder() const { return box.file(kProg); }
   // A stand-in for the player beside the program (the catalog only checks that it is there;
   // tests that run it link the real one instead).
   void installPlayer(const QString& realPlayer = {}) {
-    const QString target = box.file("prog/QUORVIX");
+    const QString target = box.file(kProg + "/QUORVIX");
     QFile::remove(target);
-    if (realPlayer.isEmpty()) box.write("prog/QUORVIX", "#!/bin/sh\nexit 0\n");
+    if (realPlayer.isEmpty()) box.write(kProg + "/QUORVIX", "#!/bin/sh\nexit 0\n");
     else ASSERT_TRUE(QFile::link(realPlayer, target));
   }
   // The catalog folder as a Windows path on drive C (which must be in the drive table).
@@ -129,7 +131,7 @@ class CatalogSandbox : public ::testing::Test {
     doc.load(settingsHost());
     return doc.value("ORBELLE", key).has_value();
   }
-  QString settingsHost() const { return box.file("prog/ORBELLE.ini"); }
+  QString settingsHost() const { return box.file(kProg + "/ORBELLE.ini"); }
   // Disk_Ent.ini as text (CP932 decoded).
   QString diskEntryText() const {
     QFile f(catalogHost("Disk_Ent.ini"));

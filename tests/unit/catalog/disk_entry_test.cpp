@@ -294,7 +294,7 @@ TEST_F(Store, StartUpScanAndMediaMap) {
 
 TEST_F(Store, AnEmptyMountPointHoldsNoDisk) {
   // E: is declared a mount point; its folder exists but nothing is mounted on it.
-  QSaveFile f(box.file("prog/drives.ini"));
+  QSaveFile f(box.file(kProg + "/drives.ini"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(QString("[Table]\r\nBuiltin=0\r\n[A]\r\nKind=REMOVE\r\n[C]\r\nFolder=%1\r\nKind=FIX\r\nSerial=0000C0DE\r\n"
                   "[E]\r\nFolder=%2\r\nKind=FIX\r\nSerial=AB12CD34\r\nMount=1\r\n")
