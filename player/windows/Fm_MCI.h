@@ -17,6 +17,7 @@
 #include "player/engine/Session.h"
 #include "player/engine/Views.h"
 #include "player/parts/FileList.h"
+#include "player/parts/SleepTimer.h"
 #include "player/parts/WindowSize.h"
 #include "player/parts/CommentLine.h"
 #include "player/windows/Form_TEX.h"
@@ -182,7 +183,16 @@ class Fm_MCI : public QWidget,
   int commentHome_ = -1;  // Lab_CMT's left edge as laid out; -1 not yet known
 
   // ---- the sleep timer (Fm_MCI_timer.cpp) ----
+  void Check_TMR_Click();
   QCheckBox* Check_TMR;
+  SleepTimer& sleepTimer() { return *sleep_; }
+  std::function<bool()> mayPowerOff;  // whether the dialog offers switching off
+
+ private:
+  void showTimerOff();
+  SleepTimer* sleep_ = nullptr;
+
+ public:
 
   // ---- the help menu (Fm_MCI_help.cpp) ----
   QMenu* Menu_Help;
@@ -240,7 +250,7 @@ class Fm_MCI : public QWidget,
   QStringList shuffleList() override;
   void selectFile(int index) override;
   // TimerView
-  void showMinutesLeft(qint64) override {}
+  void showMinutesLeft(qint64 minutes) override;
   // ProgramView
   void showError(const QString& text) override;
   void endProgram(int exitCode) override;
