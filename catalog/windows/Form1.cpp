@@ -66,6 +66,8 @@ Form1::Form1() {
   setAccessibleName(u"Orbelle"_s);
   buildControls();
   buildMenus();
+  buildGridControls();
+  buildMakeControls();
 }
 
 Form1::~Form1() {
