@@ -42,6 +42,7 @@ class MakeRun : public QObject {
   bool cancelled() const { return cancelled_; }
   int total() const { return int(todo_.size()); }
   int done() const { return done_; }
+  int playersRunning() const { return int(active_.size()); }
   QStringList failures() const { return failures_; }
   QStringList removedThumbnails() const { return removed_; }
 

@@ -137,6 +137,7 @@ class Form1 : public QWidget {
   void Menu_Cmd_Mak_Click(const QString& caption);
   void Make_Catalog();
   bool making() const;
+  const MakeRun& maker() const { return *makeRun_; }
   // Players started at once on a fixed disk ("同時作成数").
   int parallelPlayers() const;
   QLabel* Lab_MAK = nullptr;  // progress of the run, in the list's place
