@@ -1,5 +1,6 @@
 // Catalog making with the real player: one process per video, two at once on a fixed disk.
 #include "catalog/logic/MakeRun.h"
+#include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
 #include "platform/dialogs.h"
 #include "tests/fixtures/clip_reader.h"
@@ -115,6 +116,23 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   makeAndWait(w);
   EXPECT_EQ(catalogFiles(), QStringList({"M4.bmp", "M4.txt", "m1.bmp", "m1.txt", "m3.bmp", "m3.txt"}));
   EXPECT_EQ(w.gridItems.size(), 3);
+
+  // Closing starts the converter beside the program (the stored path leads nowhere here); the
+  // grid then draws its JPEGs.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(PELTRAN_EXE), programFolder() + "/PELTRAN"));
+  w.close();
+  EXPECT_TRUE(testsupport::waitFor([&] { return catalogFiles().filter(".bmp").isEmpty(); }, std::chrono::seconds(30)));
+  EXPECT_EQ(catalogFiles(), QStringList({"M4.jpg", "M4.txt", "m1.jpg", "m1.txt", "m3.jpg", "m3.txt"}));
+  catalog::Form1 again;
+  ASSERT_TRUE(again.Form_Load());
+  ASSERT_EQ(again.gridItems.size(), 3);
+  EXPECT_EQ(again.gridItems[0].thumbnail, "m1.jpg");
+  // The frame's picture (80x60, drawn at 96x72) is there, not an empty black box.
+  const QImage cell = again.Pic_AVI->picture().copy(2 + 32, 15 + 24, 96, 72);
+  int light = 0;
+  for (int y = 0; y < cell.height(); ++y)
+    for (int x = 0; x < cell.width(); ++x) light += qGray(cell.pixel(x, y)) > 128;
+  EXPECT_GT(light, 96 * 72 / 10);
 }
 
 TEST_F(CatalogMaking, CancelStopsStartingPlayersAndLeavesNoHalfFiles) {
