@@ -100,6 +100,20 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   EXPECT_TRUE(w.converterPending);
   EXPECT_EQ(w.gridItems.size(), 4);
   EXPECT_EQ(w.gridItems[0].titleTip.left(3), u"04秒"_s);
+  // Marks and comments as the information window writes them; QO_SCREENSHOTS=<folder> keeps
+  // pictures of both grid sizes to look at.
+  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m1.txt", "AVI", "mark", u"★"_s);
+  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m1.txt", "AVI", "edit", u"保存版"_s);
+  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m3.txt", "AVI", "mark", u"◎"_s);
+  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m3.txt", "AVI", "edit", u"テスト/削除予定"_s);
+  w.表示(-1, 0);
+  EXPECT_EQ(dialogs.texts().last(), u"『削除予定』が1件あります。"_s);  // the folder's first one
+  const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
+  if (!shots.isEmpty()) w.grab().save(shots + "/grid-small.png");
+  w.Menu_Disp_Click(1);
+  EXPECT_EQ(w.gridItems.size(), 4);
+  if (!shots.isEmpty()) w.grab().save(shots + "/grid-large.png");
+  w.Menu_Disp_Click(0);
 
   // Without the broken file a second run has nothing to make, and the button ends disabled.
   QFile::remove(host('D', "Movies/bad.avi"));
