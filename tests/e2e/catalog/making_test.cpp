@@ -6,6 +6,7 @@
 #include "tests/fixtures/clip_reader.h"
 #include "tests/fixtures/frame_pattern.h"
 #include "tests/support/catalog_sandbox.h"
+#include "tests/support/widget_app.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,21 +17,13 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
-
 const bool kQuiet = (fixtures::quietFfmpegLog(), true);
 
 class CatalogMaking : public catalogtest::CatalogSandbox {
  protected:
   platform::dialogs::ScriptedDialogs dialogs;
   void SetUp() override {
-    app();
+    testsupport::widgetApp();
     setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}});
     // A copy, not a link: the player finds its drive table beside its own executable.
     const QString player = programFolder() + "/QUORVIX";

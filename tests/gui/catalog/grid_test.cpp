@@ -3,6 +3,7 @@
 #include "catalog/windows/Form1.h"
 #include "platform/dialogs.h"
 #include "tests/support/catalog_sandbox.h"
+#include "tests/support/widget_app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,14 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 using catalog::DisplayLarge;
 using catalog::DisplaySmall;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
-}
-
 const QColor kTimeBar(0, 0x80, 0);  // &H8000
 const QColor kSizeBar(0x80, 0, 0);  // &H80
 
@@ -32,7 +25,7 @@ class CatalogGrid : public catalogtest::CatalogSandbox {
  protected:
   platform::dialogs::ScriptedDialogs dialogs;
   void SetUp() override {
-    app();
+    testsupport::widgetApp();
     setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}});
     installPlayer();
     useCatalogFolder();
