@@ -66,6 +66,8 @@ Form1::Form1() {
   setAccessibleName(u"Orbelle"_s);
   buildControls();
   buildMenus();
+  buildGridControls();
+  buildMakeControls();
 }
 
 Form1::~Form1() {
@@ -374,8 +376,10 @@ void Form1::Form_Unload() {
     converter = u"[Common]\\PELTRAN\\PELTRAN.EXE"_s;
     settings::write(key, converter);
   }
-  const QString resolved = common::Resolve_Drive_Path(converter, 0);
-  if (!resolved.isEmpty() && common::File_Exists(resolved))
+  QString resolved = common::Resolve_Drive_Path(converter, 0);
+  // Our own converter sits beside the catalog when the stored path leads nowhere.
+  if (resolved.isEmpty() || !common::File_Exists(resolved)) resolved = programFolder() + u"PELTRAN"_s;
+  if (common::File_Exists(resolved))
     platform::shell::start(platform::paths::toHost(resolved), {});
 }
 

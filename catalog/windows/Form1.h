@@ -5,16 +5,20 @@
 //
 //   Form1.cpp          set-up, layout, wheel, closing, settings keys, busy state
 //   Form1_list.cpp     the catalog list Combo1: scan, drive entry, choosing, keys, media timer
-//   Form1_display.cpp  drawing the grid (表示, FocusBox_of_Play)
+//   Form1_display.cpp  drawing the grid (表示, FocusBox_of_Play), the disk bar, display modes
+//   Form1_make.cpp     catalog making (the update button and its menu)
 //
 // Other windows read and set the public state below directly, as the window's own code does.
 #include "catalog/logic/CatalogState.h"
+#include "catalog/logic/Grid.h"
 #include "common/File_Manage.h"
 
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 
 class QComboBox;
+class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -24,6 +28,7 @@ class QTimer;
 namespace catalog {
 
 class Canvas;
+class MakeRun;
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -107,6 +112,35 @@ class Form1 : public QWidget {
   void 表示(int first, int keepScroll);
   // how = 0 redraws the item's play frame, 1 makes it the most recently played item.
   void FocusBox_of_Play(int item, int how);
+  void Disp_Disk_Ber_2(double freeBytes, double totalBytes);
+  void Pic_BER_Click();
+  // 0 "小" (two columns), 1 "大" (one column); redraws the folder.
+  void Menu_Disp_Click(int index);
+  void Pic_AVI_MouseMove(double x, double y);
+
+  // The per-item tables of the last full redraw.
+  struct GridItem {
+    QString thumbnail;   // file name in the catalog directory
+    QString pictureTip;
+    QString titleTip;
+    int16_t playState = 0;  // 0 not played, 1 the latest, 2 played earlier
+  };
+  QList<GridItem> gridItems;
+  int lastPlayed = -1;      // the item in play state 1
+  bool gridTruncated = false;
+
+  // ---- catalog making (Form1_make.cpp) ----
+
+  // Left click on the update button: makes the missing thumbnails, or cancels a run.
+  void Cmd_MAK_Click();
+  // The update button's menu, by caption.
+  void Menu_Cmd_Mak_Click(const QString& caption);
+  void Make_Catalog();
+  bool making() const;
+  const MakeRun& maker() const { return *makeRun_; }
+  // Players started at once on a fixed disk ("同時作成数").
+  int parallelPlayers() const;
+  QLabel* Lab_MAK = nullptr;  // progress of the run, in the list's place
 
   // ---- controls ----
 
@@ -139,6 +173,10 @@ class Form1 : public QWidget {
 
  private:
   void buildControls();
+  void buildGridControls();
+  void buildMakeControls();
+  void makeEnded();
+  void setRunControls(bool running);
   void buildMenus();
   void buildHelpMenu();
   void layOut();
@@ -149,6 +187,8 @@ class Form1 : public QWidget {
   void Form_KeyDown(int key);
 
   int busy_ = 0;
+  MakeRun* makeRun_ = nullptr;
+  std::unique_ptr<BusyScope> makeBusy_;  // held while a catalog is being made
   int fixedWidth_ = 0;
   int wheelRest_ = 0;  // wheel deltas not yet making a whole notch
   bool unloaded_ = false;

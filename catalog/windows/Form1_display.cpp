@@ -1,23 +1,280 @@
-// Drawing the grid of the chosen folder.
+// Drawing the grid of the chosen folder, the disk bar and the display modes. A view is drawn
+// in one go without handling events: a new request can never start inside a running draw.
+#include "catalog/logic/Grid.h"
+#include "catalog/store/DiskInfo.h"
+#include "catalog/store/Listing.h"
 #include "catalog/windows/Canvas.h"
+#include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
+#include "common/File_Manage.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
 
+#include <QAction>
+#include <QCollator>
+#include <QComboBox>
+#include <QImageReader>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace catalog {
+namespace {
+
+// Windows colour values keep red in the low byte.
+QColor fromRgbValue(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+const QColor kLightRed(255, 0, 0);      // palette colour 12
+const QColor kLightCyan(0, 255, 255);   // palette colour 11
+const QColor kCyan(0, 128, 128);        // palette colour 3
+const QColor kDarkGrey(128, 128, 128);  // palette colour 8
+
+// Filled rectangle between two corners, both included.
+void fillCorners(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) {
+  p.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), c);
+}
+// Outline through two corners, both included.
+void outlineCorners(QPainter& p, int x1, int y1, int x2, int y2, const QColor& c) {
+  p.setPen(QPen(c, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
+}
+
+void printAt(QPainter& p, int x, int y, const QString& text, const QColor& c) {
+  p.setPen(c);
+  p.drawText(QPoint(x, y + p.fontMetrics().ascent()), text);
+}
+
+// The thumbnail as a picture; a missing or half-written file gives a null image.
+QImage loadThumbnail(const QString& windowsPath) {
+  QImageReader r(platform::paths::toHost(windowsPath));
+  r.setDecideFormatFromContent(true);
+  return r.read();
+}
+
+}  // namespace
+
+void Form1::buildGridControls() {
+  QFont f = Pic_AVI->font();
+  f.setPixelSize(12);
+  Pic_AVI->setFont(f);
+  Pic_BER->setFont(f);
+  Pic_AVI->setMouseTracking(true);
+  auto* hook = new EventHook(this, [this](QObject* watched, QEvent* e) {
+    if (watched == Pic_AVI && e->type() == QEvent::MouseMove) {
+      const QPointF at = static_cast<QMouseEvent*>(e)->position();
+      Pic_AVI_MouseMove(at.x(), at.y());
+    } else if (watched == Pic_BER && e->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+      Pic_BER_Click();
+      return true;
+    }
+    return false;
+  });
+  hook->watch(Pic_AVI);
+  hook->watch(Pic_BER);
+  const QList<QAction*> modes = Menu_Disp->actions();
+  for (int i = 0; i < modes.size(); ++i)
+    connect(modes[i], &QAction::triggered, this, [this, i] { Menu_Disp_Click(i); });
+}
 
 void Form1::表示(int first, int keepScroll) {
-  if (first < 0) {
-    Pic_AVI->setGeometry(0, 0, Pic_BAS->width(), Pic_BAS->height());
-    Pic_AVI->clear();
-    VScroll1->setMaximum(std::max(0, Pic_AVI->height() - VScroll1->height()));
+  const bool full = first < 0;
+  if (full) {
+    gridItems.clear();
+    gridTruncated = false;
+  }
+  lastPlayed = -1;
+  Pic_BER->hide();
+  if (sel.catalogDir.isEmpty() || !common::Dir_Exists(sel.catalogDir)) {
+    if (full) Pic_AVI->clear();
+    return;
+  }
+  Combo1->hide();
+  Locate_Removable();
+
+  // The disk bar: the drive's sizes while its medium is in, the stored ones while it is away.
+  store::DiskSpace space;
+  if (sel.videoFolder.isEmpty()) {
+    space = store::readDiskSpace(sel.diskInfFile);
+  } else {
+    const QString drive = sel.videoFolder.left(1);
+    space.freeBytes = common::Get_Disk_ByteEx(drive, u"FREE"_s);
+    space.totalBytes = common::Get_Disk_ByteEx(drive, u"ALL"_s);
+    store::writeDiskSpace(sel.diskInfFile, space);
+  }
+  if (space.totalBytes != 0) {
+    Disp_Disk_Ber_2(space.freeBytes, space.totalBytes);
+    Pic_BER->show();
+  }
+
+  const grid::Geometry g = grid::geometry(displayMode);
+  if (full) {
+    QStringList names = store::filesMatching(sel.catalogDir, u"*.bmp;*.jpg"_s).value_or(QStringList());
+    QCollator order;
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), order);
+    const int n = grid::shownCount(displayMode, int(names.size()), &gridTruncated);
+    for (int i = 0; i < n; ++i) gridItems.append(GridItem{names[i], {}, {}, 0});
+  }
+  const int n = int(gridItems.size());
+  const int height = grid::canvasHeight(displayMode, n);
+  Pic_AVI->setGeometry(0, Pic_AVI->y(), Pic_BAS->width(), std::max(height, Pic_BAS->height()));
+  if (full) Pic_AVI->clear();
+  VScroll1->setSingleStep(g.rowHeight);
+  VScroll1->setPageStep(std::max(1, Pic_BAS->height() / g.rowHeight) * g.rowHeight);
+  const int max = height - VScroll1->height();
+  if (max < 0) {
+    VScroll1->setMaximum(0);
+    VScroll1->setValue(0);
+  } else {
+    VScroll1->setMaximum(max);
   }
   if (keepScroll == 0) VScroll1->setValue(0);
+  Pic_AVI->move(0, -VScroll1->value());
+
+  const QColor nameColour = fromRgbValue(bars.fileNameBarColor);
+  double totalMB = 0;
+  const QList<int> items = full ? [n] {
+    QList<int> all;
+    for (int i = 0; i < n; ++i) all << i;
+    return all;
+  }() : grid::redrawItems(displayMode, first, n);
+  {
+    QPainter p(&Pic_AVI->picture());
+    p.setFont(Pic_AVI->font());
+    for (int i : items) {
+      GridItem& item = gridItems[i];
+      const int x0 = grid::cellX0(displayMode, i), y0 = grid::cellY0(displayMode, i);
+      if (item.thumbnail.isEmpty() || y0 > height) break;
+      const QImage picture = loadThumbnail(sel.catalogDir + item.thumbnail);
+      fillCorners(p, x0 + 2, y0 + 1, x0 + g.w - 5, y0 + 30, Qt::black);
+      outlineCorners(p, x0 - 1, y0, x0 + g.w - 1, y0 + 13 + g.h, Qt::white);
+      const grid::Placement at = grid::picturePlacement(displayMode, i, picture.width());
+      if (picture.isNull()) fillCorners(p, at.x, at.y, at.x + at.width - 1, at.y + at.height - 1, Qt::black);
+      else p.drawImage(QRect(at.x, at.y, at.width, at.height), picture);  // nearest neighbour
+      outlineCorners(p, at.x, at.y, at.x + at.width, at.y + at.height - 1, QColor(0xBB, 0xBB, 0xBB));
+      if (!full) {
+        p.end();
+        FocusBox_of_Play(i, 0);
+        p.begin(&Pic_AVI->picture());
+        p.setFont(Pic_AVI->font());
+      }
+      const QString info = sel.catalogDir + item.thumbnail.left(item.thumbnail.size() - 4) + u".txt"_s;
+      const grid::ItemView v = grid::describe(displayMode, item.thumbnail, info, grid::readInfo(info), bars);
+      item.pictureTip = v.pictureTip;
+      item.titleTip = v.titleTip;
+      totalMB += v.totalMB;
+      if (v.bars) {
+        fillCorners(p, x0 + 1, y0 + 1, x0 + 1 + v.timeBar, y0 + 7, fromRgbValue(bars.timeSizeBarColor));
+        if (v.megabytes != 0)
+          fillCorners(p, x0 + 1, y0 + 8, x0 + 1 + v.sizeBar, y0 + 14, fromRgbValue(bars.fileSizeBarColor));
+      }
+      printAt(p, x0 + 1, y0 + 1, v.mark + v.name, nameColour);
+      if (!v.comment.isEmpty()) {
+        if (!sel.videoFolder.isEmpty() && grid::scheduledForDeletion(v.comment) && deleteScheduledCounter > 0)
+          ++deleteScheduledCounter;
+        const int tw = p.fontMetrics().horizontalAdvance(v.comment);
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);  // mask pen: darken
+        fillCorners(p, x0 + 2, y0 + 15, x0 + 2 + tw, y0 + 29, QColor(0x80, 0x80, 0x80));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        printAt(p, x0 + 2, y0 + 15, v.comment, nameColour);
+      }
+      fillCorners(p, x0 + g.w, y0, x0 + 2 + 2 * g.w, y0 + 14, Qt::black);  // cuts a long name
+    }
+    if (full) {
+      if (!gridTruncated) {
+        printAt(p, 10, height - 23, grid::summaryLine(n, totalMB), Qt::white);
+        if (n > 75 && n % 2 == 1) {
+          const QStringList hint = grid::fullFolderHint();
+          for (int l = 0; l < hint.size(); ++l)
+            printAt(p, 170, height - 100 + l * p.fontMetrics().height(), hint[l], kDarkGrey);
+        }
+      } else {
+        printAt(p, 10, height - 23, grid::truncationLine(g.maxItems), QColor(255, 128, 128));
+      }
+    }
+  }
+  Pic_AVI->update();
+  if (deleteScheduledCounter > 1) {
+    const int count = deleteScheduledCounter - 1;
+    deleteScheduledCounter = 0;
+    platform::dialogs::msgBox(u"『削除予定』が"_s + QString::number(count) + u"件あります。"_s);
+  }
+  if (!making()) Combo1->show();
 }
 
 void Form1::FocusBox_of_Play(int item, int how) {
-  (void)item;
-  (void)how;
+  if (item < 0 || item >= gridItems.size()) return;
+  QColor colour;
+  if (how == 1) {
+    if (lastPlayed >= 0 && lastPlayed < gridItems.size() && lastPlayed != item) {
+      gridItems[lastPlayed].playState = 2;
+      FocusBox_of_Play(lastPlayed, 0);
+    }
+    lastPlayed = item;
+    gridItems[item].playState = 1;
+  }
+  const int16_t state = gridItems[item].playState;
+  if (state == 0) return;
+  colour = state == 1 ? kLightRed : kLightCyan;
+  const grid::Edges r = grid::Cell_Rect(displayMode, item);
+  QPainter p(&Pic_AVI->picture());
+  p.setPen(QPen(colour, 4));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(r.left + 2, r.top + 4, r.right - r.left - 4, r.bottom - r.top - 7));
+  Pic_AVI->update();
+}
+
+void Form1::Disp_Disk_Ber_2(double freeBytes, double totalBytes) {
+  Pic_BER->setToolTip(u"空き容量 "_s + common::Byte_Text(freeBytes, u"0.0"_s));
+  QImage& bar = Pic_BER->picture();
+  if (bar.size() != Pic_BER->size()) Pic_BER->clear();
+  const int w = Pic_BER->width(), h = Pic_BER->height();
+  QPainter p(&bar);
+  p.fillRect(bar.rect(), kLightCyan);
+  const int left = int(std::nearbyint(w - freeBytes / totalBytes * w));
+  fillCorners(p, w, 0, left, h, kCyan);
+  p.setFont(Pic_BER->font());
+  printAt(p, 2, 0, common::Byte_Text(totalBytes, u"0.0"_s) + u"  "_s + store::readDiskMemo(sel.diskInfFile),
+          Qt::black);
+  Pic_BER->update();
+}
+
+void Form1::Pic_BER_Click() {
+  if (sel.diskInfFile.isEmpty() || making()) return;
+  const QString old = store::readDiskMemo(sel.diskInfFile);
+  QString memo;
+  {
+    BusyScope busy(*this);
+    memo = platform::dialogs::inputBox(u"ディスクのメモなど"_s, u"Disk Comment"_s, old);
+  }
+  if (memo.isEmpty() || memo == old) return;
+  if (!store::writeDiskMemo(sel.diskInfFile, memo)) {
+    platform::dialogs::msgBox(u"『"_s + sel.diskInfFile + u"』が書き込めません。"_s);
+    return;
+  }
+  表示(0, 1);
+}
+
+void Form1::Menu_Disp_Click(int index) {
+  if (making()) return;
+  const QList<QAction*> items = Menu_Disp->actions();
+  displayMode = index == 0 ? DisplaySmall : DisplayLarge;
+  items.value(0)->setChecked(index == 0);
+  items.value(1)->setChecked(index == 1);
+  Combo1->setEnabled(false);
+  表示(-1, 0);
+  Combo1->setEnabled(true);
+}
+
+void Form1::Pic_AVI_MouseMove(double x, double y) {
+  bool onBars = false;
+  const int item = grid::itemAt(displayMode, x, y, int(gridItems.size()), &onBars);
+  Pic_AVI->setToolTip(item < 0 ? QString() : onBars ? gridItems[item].titleTip : gridItems[item].pictureTip);
 }
 
 }  // namespace catalog

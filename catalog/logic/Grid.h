@@ -1,0 +1,90 @@
+#pragma once
+// The thumbnail grid's arithmetic: cells, canvas height, bar lengths, tool tips, hit tests.
+// Pixels throughout; the painting itself is the window's.
+#include "catalog/logic/CatalogState.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace catalog::grid {
+
+struct Geometry {
+  int w;          // cell (picture) width
+  int h;          // cell height
+  int rowHeight;  // cell pitch
+  int columns;
+  int maxItems;   // more thumbnails than this are left out
+};
+Geometry geometry(int displayMode);
+
+// Left and top of item n's cell.
+int cellX0(int displayMode, int n);
+int cellY0(int displayMode, int n);
+
+// The picture rectangle of item n as left, top, right, bottom.
+struct Edges {
+  int left, top, right, bottom;
+};
+Edges Cell_Rect(int displayMode, int n);
+
+// Items shown of total thumbnails; *truncated tells whether some were left out.
+int shownCount(int displayMode, int total, bool* truncated);
+// Height of the canvas for n items (before it is raised to the viewport's height).
+int canvasHeight(int displayMode, int n);
+
+// Where the thumbnail of item n is drawn: the scale depends on the picture's own width.
+struct Placement {
+  int x, y, width, height;
+};
+Placement picturePlacement(int displayMode, int n, int pictureWidth);
+
+// What the video info file beside a thumbnail says ([AVI]).
+struct InfoValues {
+  bool exists = false;
+  QString times, mark, edit, picsize, framerate, filesize;
+};
+// Reads the six keys the grid shows from a Windows path; exists false when the file is missing.
+InfoValues readInfo(const QString& infoFile);
+
+// Everything drawn and shown for one item, from its thumbnail name and info values.
+struct ItemView {
+  QString name;         // thumbnail name without its last 4 characters
+  QString pictureTip;   // over the picture
+  QString titleTip;     // over the bars: " 2分05秒／ 400MB"
+  bool bars = false;    // false: no info file, no bars
+  int timeBar = 0;      // length in pixels
+  int sizeBar = 0;      // 0: no size bar
+  int megabytes = 0;    // whole megabytes shown
+  double totalMB = 0;   // what the item adds to the folder total
+  QString mark;
+  QString comment;
+};
+ItemView describe(int displayMode, const QString& thumbnailName, const QString& infoFile,
+                  const InfoValues& info, const BarSettings& bars);
+
+// The title tip's time part: " 2分05秒" or "59秒".
+QString timeText(double seconds);
+// Whole megabytes of a "filesize" text: (bytes + 512) / 1048576 rounded down; 0 when empty.
+int wholeMegabytes(const QString& filesize);
+// Bar length: value * cellWidth / scale rounded to the nearest whole number, halves to even.
+int barLength(double value, int cellWidth, int scale);
+
+// The summary line under the grid, or the truncation line.
+QString summaryLine(int n, double totalMB);
+QString truncationLine(int maxItems);
+// The hint printed in the empty right cell of a long folder's last row.
+QStringList fullFolderHint();
+
+// The item under a canvas point; -1 outside the items. *onBars tells whether the point lies
+// in the bar band at the top of the cell.
+int itemAt(int displayMode, double x, double y, int count, bool* onBars);
+
+// The items a redraw of item first touches: in the small mode the whole row when first is a
+// left item that is not the last.
+QList<int> redrawItems(int displayMode, int first, int count);
+
+// "削除予定" in a comment counts the video as scheduled for deletion.
+bool scheduledForDeletion(const QString& comment);
+
+}  // namespace catalog::grid

@@ -1,0 +1,154 @@
+#include "catalog/logic/MakeRun.h"
+
+#include "catalog/store/Listing.h"
+#include "common/File_Manage.h"
+#include "platform/paths.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace catalog {
+namespace {
+
+QString base(const QString& name) { return name.left(std::max<qsizetype>(0, name.size() - 4)); }
+
+bool hostFileExists(const QString& windowsPath) {
+  const QString host = platform::paths::toHost(windowsPath);
+  return !host.isEmpty() && QFileInfo(host).isFile() && QFileInfo(host).size() > 0;
+}
+
+}  // namespace
+
+MakeRun::MakeRun(QObject* parent) : QObject(parent) {}
+
+MakeRun::~MakeRun() { abandon(); }
+
+QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, bool manual) {
+  return u" AVI="_s + videoPath + (manual ? u"/TIMR=-1"_s : u"/TIMR=3"_s) + u"/BMP="_s + bmpPath +
+         u"/BS50%/TXT"_s;
+}
+
+MakeRun::Prepared MakeRun::prepare(const Request& request) {
+  request_ = request;
+  todo_.clear();
+  removed_.clear();
+  failures_.clear();
+  done_ = 0;
+  next_ = 0;
+  cancelled_ = false;
+  if (request.videoFolder.isEmpty()) return Prepared::MediumRemoved;
+  if (request.catalogDir.isEmpty()) return Prepared::NoCatalogDir;
+  QStringList thumbnails;
+  if (!common::Dir_Exists(request.catalogDir)) {
+    common::Make_Dir(request.catalogDir);
+  } else if (auto t = store::filesMatching(request.catalogDir, u"*.bmp;*.jpg"_s)) {
+    thumbnails = *t;
+  }
+  const std::optional<QStringList> videos = store::filesMatching(request.videoFolder, u"*.avi"_s);
+  if (!videos || videos->isEmpty()) return Prepared::NoAvi;
+  todo_ = *videos;
+  for (const QString& t : thumbnails) {
+    const QString key = base(t).toUpper();
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < todo_.size() && found < 0; ++i)
+      if (base(todo_[i]).toUpper() == key) found = i;
+    if (found >= 0) {
+      todo_.removeAt(found);
+    } else {  // the video has gone: its thumbnail and info file go too
+      common::Delete_File(request.catalogDir + t);
+      common::Delete_File(request.catalogDir + base(t) + u".txt"_s);
+      removed_ << t;
+    }
+  }
+  return todo_.isEmpty() ? Prepared::NothingToDo : Prepared::Ready;
+}
+
+void MakeRun::start() {
+  running_ = true;
+  Q_EMIT progress(done_, total());
+  fill();
+}
+
+void MakeRun::fill() {
+  while (running_ && !cancelled_ && next_ < todo_.size() &&
+         active_.size() < std::max(1, request_.parallel)) {
+    auto* job = new Job;
+    job->video = todo_[next_++];
+    job->bmp = request_.catalogDir + base(job->video) + u".bmp"_s;
+    job->txt = request_.catalogDir + base(job->video) + u".txt"_s;
+    active_ << job;
+    launch(*job);
+  }
+  if (running_ && active_.isEmpty()) {
+    running_ = false;
+    Q_EMIT finished();
+  }
+}
+
+void MakeRun::launch(Job& job) {
+  Q_EMIT playerStarted();
+  if (common::File_Exists(job.bmp)) common::Delete_File(job.bmp);
+  job.txtExisted = common::File_Exists(job.txt);
+  job.process = new QProcess(this);
+  job.process->setProgram(request_.player);
+  job.process->setArguments({arguments(request_.videoFolder + job.video, job.bmp, request_.manual)});
+  job.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  Job* j = &job;
+  connect(job.process, &QProcess::finished, this, [this, j] { ended(*j, false); });
+  connect(job.process, &QProcess::errorOccurred, this, [this, j](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) ended(*j, true);
+  });
+  job.process->start();
+}
+
+void MakeRun::ended(Job& job, bool startFailed) {
+  if (!active_.contains(&job)) return;
+  active_.removeOne(&job);
+  // The player writes its picture beside the target and renames it into place: a file at the
+  // path is whole. Without it the video failed (or the run was cancelled under it).
+  if (!startFailed && hostFileExists(job.bmp)) {
+    ++done_;
+  } else {
+    removeHalfDone(job);
+    if (!cancelled_) failures_ << job.video;
+  }
+  job.process->disconnect(this);
+  job.process->deleteLater();
+  delete &job;
+  Q_EMIT progress(done_, total());
+  // Start the next one from the event loop, not inside the process's signal.
+  QTimer::singleShot(0, this, &MakeRun::fill);
+}
+
+void MakeRun::removeHalfDone(const Job& job) {
+  if (common::File_Exists(job.bmp)) common::Delete_File(job.bmp);
+  if (!job.txtExisted && common::File_Exists(job.txt)) common::Delete_File(job.txt);
+}
+
+void MakeRun::cancel() {
+  if (!running_) return;
+  cancelled_ = true;
+  if (request_.manual)
+    for (Job* j : active_) j->process->terminate();
+  if (active_.isEmpty()) QTimer::singleShot(0, this, &MakeRun::fill);
+}
+
+void MakeRun::abandon() {
+  running_ = false;
+  cancelled_ = true;
+  const QList<Job*> jobs = active_;
+  active_.clear();
+  for (Job* j : jobs) {
+    j->process->disconnect(this);
+    j->process->kill();
+    j->process->waitForFinished(3000);
+    removeHalfDone(*j);
+    delete j->process;
+    delete j;
+  }
+}
+
+}  // namespace catalog

@@ -1,0 +1,81 @@
+#pragma once
+// Catalog making: the player is started once per video without a thumbnail and asked for the
+// frame, the picture and the technical data. A run is a state machine driven by the players'
+// end signals; nothing here waits or handles events. Up to `parallel` players run at once.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+namespace catalog {
+
+class MakeRun : public QObject {
+  Q_OBJECT
+ public:
+  struct Request {
+    QString videoFolder;  // Windows path ending in "\"; empty when the medium is away
+    QString catalogDir;   // Windows path ending in "\"
+    QString player;       // host path of the player
+    bool manual = false;  // "/TIMR=-1": the user picks the frame
+    int parallel = 1;
+  };
+  enum class Prepared { Ready, MediumRemoved, NoCatalogDir, NoAvi, NothingToDo };
+
+  explicit MakeRun(QObject* parent = nullptr);
+  // Ends every player still running and removes what it left half done.
+  ~MakeRun() override;
+
+  // Lists the videos and thumbnails, deletes the thumbnails (and info files) whose video has
+  // gone and builds the to-do list. Ready when there is something to make.
+  Prepared prepare(const Request& request);
+  // Starts the first players; finished() follows when the last one has ended.
+  void start();
+  // Starts no further player. In the manual run the open player is ended too; automatic
+  // players end by themselves and keep what they made.
+  void cancel();
+  // Ends every running player at once (the window is closing); no signal follows.
+  void abandon();
+
+  bool running() const { return running_; }
+  bool cancelled() const { return cancelled_; }
+  int total() const { return int(todo_.size()); }
+  int done() const { return done_; }
+  int playersRunning() const { return int(active_.size()); }
+  QStringList failures() const { return failures_; }
+  QStringList removedThumbnails() const { return removed_; }
+
+  // The player's argument text for one video (one argument; the player reads it whole).
+  static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual);
+
+ Q_SIGNALS:
+  void playerStarted();
+  void progress(int done, int total);
+  void finished();
+
+ private:
+  struct Job {
+    QString video;  // file name
+    QString bmp;    // Windows path
+    QString txt;
+    bool txtExisted = false;
+    QProcess* process = nullptr;
+  };
+  void fill();
+  void launch(Job& job);
+  void ended(Job& job, bool startFailed);
+  void removeHalfDone(const Job& job);
+
+  Request request_;
+  QStringList todo_;
+  QList<Job*> active_;
+  int next_ = 0;
+  int done_ = 0;
+  QStringList failures_;
+  QStringList removed_;
+  bool running_ = false;
+  bool cancelled_ = false;
+};
+
+}  // namespace catalog

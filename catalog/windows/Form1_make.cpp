@@ -1,0 +1,147 @@
+// Catalog making: the update button, its menu and the run of player processes. While a run
+// goes on the selection, the folder and disk menus and the grid's actions are closed.
+#include "catalog/logic/MakeRun.h"
+#include "catalog/store/Settings.h"
+#include "catalog/windows/EventHook.h"
+#include "catalog/windows/Form1.h"
+#include "common/File_Manage.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace catalog {
+namespace {
+
+const QString kIdle = u"更新"_s;
+const QString kRunning = u"ｷｬﾝｾﾙ"_s;
+
+}  // namespace
+
+void Form1::buildMakeControls() {
+  Lab_MAK = new QLabel(this);
+  Lab_MAK->setObjectName(u"Lab_MAK"_s);
+  Lab_MAK->setAccessibleName(u"作成状況"_s);
+  Lab_MAK->hide();
+  makeRun_ = new MakeRun(this);
+  connect(makeRun_, &MakeRun::playerStarted, this, [this] { converterPending = true; });
+  connect(makeRun_, &MakeRun::progress, this, [this](int done, int total) {
+    Lab_MAK->setText(u"ｻﾑﾈｲﾙ作成中 "_s + QString::number(done) + u" / "_s + QString::number(total));
+  });
+  connect(makeRun_, &MakeRun::finished, this, &Form1::makeEnded);
+  connect(Cmd_MAK, &QPushButton::clicked, this, &Form1::Cmd_MAK_Click);
+  connect(Menu_Cmd_Mak, &QMenu::triggered, this, [this](QAction* a) { Menu_Cmd_Mak_Click(a->text()); });
+  auto* hook = new EventHook(this, [this](QObject* watched, QEvent* e) {
+    if (watched == Cmd_MAK && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+      if (Cmd_MAK->text() == kIdle) Menu_Cmd_Mak->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+      else Cmd_MAK_Click();
+      return true;
+    }
+    // Closing ends the run at once: no player is left behind, nothing is drawn.
+    if (watched == this && e->type() == QEvent::Close && makeRun_->running()) {
+      closing = true;
+      makeRun_->abandon();
+      makeBusy_.reset();
+    }
+    return false;
+  });
+  hook->watch(Cmd_MAK);
+  hook->watch(this);
+}
+
+bool Form1::making() const { return makeRun_ && makeRun_->running(); }
+
+int Form1::parallelPlayers() const {
+  const QString text = settings::read(u"同時作成数"_s).trimmed();
+  const int n = text.isEmpty() ? std::min(2, std::max(1, QThread::idealThreadCount())) : int(text.toDouble());
+  return std::clamp(n, 1, 8);
+}
+
+void Form1::Cmd_MAK_Click() {
+  if (Cmd_MAK->text() != kIdle) {
+    cancelRequest = true;
+    makeRun_->cancel();
+    return;
+  }
+  makingMode = u"auto"_s;
+  Make_Catalog();
+}
+
+void Form1::Menu_Cmd_Mak_Click(const QString& caption) {
+  if (Cmd_MAK->text() != kIdle) return;
+  if (caption == u"キャンセル"_s) return;
+  if (caption == u"更新"_s) makingMode = u"auto"_s;
+  else if (caption == u"更新(ﾏﾆｭｱﾙ)"_s) makingMode = u"manual"_s;
+  else {
+    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ/Menu_Cmd_Mak_Click："_s + caption);
+    return;
+  }
+  Make_Catalog();
+}
+
+void Form1::Make_Catalog() {
+  if (making() || isBusy()) return;
+  MakeRun::Request r;
+  r.videoFolder = sel.videoFolder;
+  r.catalogDir = sel.catalogDir;
+  r.player = platform::paths::toHost(paths.playerProgram);
+  r.manual = makingMode != u"auto"_s;
+  // A CD or removable disk is read in order, one player at a time; so is the manual run.
+  const QString kind = sel.videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(sel.videoFolder.left(1));
+  r.parallel = r.manual || kind == u"REMOVE"_s || kind == u"CDROM"_s ? 1 : parallelPlayers();
+  switch (makeRun_->prepare(r)) {
+    case MakeRun::Prepared::MediumRemoved:
+      platform::dialogs::msgBox(u"このﾒﾃﾞｨｱは外されています"_s);
+      return;
+    case MakeRun::Prepared::NoCatalogDir:
+      return;
+    case MakeRun::Prepared::NoAvi:
+      platform::dialogs::msgBox(u"NO AVI File"_s);
+      return;
+    case MakeRun::Prepared::NothingToDo:
+      cancelRequest = false;
+      makeEnded();
+      return;
+    case MakeRun::Prepared::Ready:
+      break;
+  }
+  cancelRequest = false;
+  makeBusy_ = std::make_unique<BusyScope>(*this);
+  setRunControls(true);
+  makeRun_->start();
+}
+
+void Form1::setRunControls(bool running) {
+  Cmd_MAK->setText(running ? kRunning : kIdle);
+  Combo1->setVisible(!running);
+  Lab_MAK->setGeometry(Combo1->geometry());
+  Lab_MAK->setVisible(running);
+  for (QMenu* m : {Menu_Disk, Menu_Folder, Menu_Disp, Menu_Set}) m->menuAction()->setEnabled(!running);
+  click_pic->setEnabled(!running);
+  Cmd_MAK->setEnabled(true);
+  Cmd_MAK->repaint();
+}
+
+void Form1::makeEnded() {
+  makeBusy_.reset();
+  if (closing) return;
+  setRunControls(false);
+  const int failed = int(makeRun_->failures().size());
+  // The folder is complete only when every video got its thumbnail.
+  Cmd_MAK->setEnabled(cancelRequest || failed > 0);
+  表示(-1, 0);
+  Combo1->show();
+  if (failed > 0)
+    platform::dialogs::msgBox(QString::number(failed) + u"本のビデオのｻﾑﾈｲﾙが作れませんでした。"_s);
+}
+
+}  // namespace catalog

@@ -1,0 +1,191 @@
+// Catalog making with the real player: one process per video, two at once on a fixed disk.
+#include "catalog/logic/MakeRun.h"
+#include "catalog/windows/Canvas.h"
+#include "catalog/windows/Form1.h"
+#include "platform/dialogs.h"
+#include "tests/fixtures/clip_reader.h"
+#include "tests/fixtures/frame_pattern.h"
+#include "tests/support/catalog_sandbox.h"
+#include "tests/support/widget_app.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QPushButton>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+const bool kQuiet = (fixtures::quietFfmpegLog(), true);
+
+class CatalogMaking : public catalogtest::CatalogSandbox {
+ protected:
+  platform::dialogs::ScriptedDialogs dialogs;
+  void SetUp() override {
+    testsupport::widgetApp();
+    setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}});
+    // A copy, not a link: the player finds its drive table beside its own executable.
+    const QString player = programFolder() + "/QUORVIX";
+    QFile::remove(player);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVIX_EXE), player));
+    useCatalogFolder();
+  }
+  // A 160x120 clip of 60 frames at 15 frames per second: second 3 is frame 45.
+  void video(const QString& relative, fixtures::VideoCodec codec = fixtures::VideoCodec::Mjpeg) {
+    const QString path = host('D', relative);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    ASSERT_TRUE(fixtures::writeClip(path, fixtures::ClipSpec(codec, 160, 120, {15, 1}, 60), &error))
+        << error.toStdString();
+  }
+  QString thumb(const QString& name) const { return catalogHost("0000D15C/Movies/" + name); }
+  // Runs the update button's left click to its end; the most players seen at once.
+  int makeAndWait(catalog::Form1& w) {
+    w.Cmd_MAK->click();
+    int most = 0;
+    EXPECT_TRUE(testsupport::waitFor([&] {
+      most = std::max(most, w.maker().playersRunning());
+      if (w.making()) {
+        EXPECT_EQ(w.Cmd_MAK->text(), u"ｷｬﾝｾﾙ"_s);
+        EXPECT_FALSE(w.Combo1->isVisible());
+        EXPECT_TRUE(w.isBusy());
+      }
+      return !w.making();
+    }, std::chrono::seconds(60)));
+    return most;
+  }
+  QStringList catalogFiles() const {
+    QStringList out;
+    QDirIterator it(catalogHost("0000D15C/Movies"), QDir::Files);
+    while (it.hasNext()) out << it.next().section('/', -1);
+    out.sort();
+    return out;
+  }
+};
+
+TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
+  video("Movies/m1.avi");
+  video("Movies/m2.avi", fixtures::VideoCodec::Mpeg4);
+  video("Movies/m3.avi", fixtures::VideoCodec::MsMpeg4v2);
+  video("Movies/M4.AVI");
+  box.write(driveRelative('D') + "/Movies/bad.avi", "this is no video\r\n");
+  video("root.avi");
+  setSetting("Dir", "D\\Movies");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  w.show();
+  ASSERT_EQ(w.selectedEntryText(), "D\\Movies");
+  ASSERT_TRUE(w.Cmd_MAK->isEnabled());
+
+  EXPECT_EQ(makeAndWait(w), 2);
+  for (const char* base : {"m1", "m2", "m3", "M4"}) {
+    SCOPED_TRACE(base);
+    EXPECT_EQ(fixtures::readFrameNumberFromBmp(thumb(QString(base) + ".bmp")), 45);
+    EXPECT_EQ(common::INI_Read("C:\\Cat\\0000D15C\\Movies\\" + QString(base) + ".txt", "AVI", "times"), "4");
+  }
+  EXPECT_EQ(catalogFiles(), QStringList({"M4.bmp", "M4.txt", "m1.bmp", "m1.txt", "m2.bmp", "m2.txt", "m3.bmp", "m3.txt"}));
+  EXPECT_EQ(dialogs.texts().last(), u"1本のビデオのｻﾑﾈｲﾙが作れませんでした。"_s);
+  EXPECT_TRUE(w.Cmd_MAK->isEnabled());  // the folder is not complete
+  EXPECT_EQ(w.Cmd_MAK->text(), u"更新"_s);
+  EXPECT_TRUE(w.Combo1->isVisible());
+  EXPECT_FALSE(w.isBusy());
+  EXPECT_TRUE(w.converterPending);
+  EXPECT_EQ(w.gridItems.size(), 4);
+  EXPECT_EQ(w.gridItems[0].titleTip.left(3), u"04秒"_s);
+  // Marks and comments as the information window writes them; QO_SCREENSHOTS=<folder> keeps
+  // pictures of both grid sizes to look at.
+  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m1.txt", "AVI", "mark", u"★"_s);
+  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m1.txt", "AVI", "edit", u"保存版"_s);
+  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m3.txt", "AVI", "mark", u"◎"_s);
+  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m3.txt", "AVI", "edit", u"テスト/削除予定"_s);
+  w.表示(-1, 0);
+  EXPECT_EQ(dialogs.texts().last(), u"『削除予定』が1件あります。"_s);  // the folder's first one
+  const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
+  if (!shots.isEmpty()) w.grab().save(shots + "/grid-small.png");
+  w.Menu_Disp_Click(1);
+  EXPECT_EQ(w.gridItems.size(), 4);
+  if (!shots.isEmpty()) w.grab().save(shots + "/grid-large.png");
+  w.Menu_Disp_Click(0);
+
+  // Without the broken file a second run has nothing to make, and the button ends disabled.
+  QFile::remove(host('D', "Movies/bad.avi"));
+  const QDateTime made = QFileInfo(thumb("m1.bmp")).lastModified();
+  const qsizetype messages = dialogs.texts().size();
+  EXPECT_EQ(makeAndWait(w), 0);
+  EXPECT_EQ(QFileInfo(thumb("m1.bmp")).lastModified(), made);
+  EXPECT_EQ(dialogs.texts().size(), messages);
+  EXPECT_FALSE(w.Cmd_MAK->isEnabled());
+
+  // A video that has gone takes its thumbnail and info file with it.
+  QFile::remove(host('D', "Movies/m2.avi"));
+  w.Cmd_MAK->setEnabled(true);
+  makeAndWait(w);
+  EXPECT_EQ(catalogFiles(), QStringList({"M4.bmp", "M4.txt", "m1.bmp", "m1.txt", "m3.bmp", "m3.txt"}));
+  EXPECT_EQ(w.gridItems.size(), 3);
+
+  // Closing starts the converter beside the program (the stored path leads nowhere here); the
+  // grid then draws its JPEGs.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(PELTRAN_EXE), programFolder() + "/PELTRAN"));
+  w.close();
+  EXPECT_TRUE(testsupport::waitFor([&] { return catalogFiles().filter(".bmp").isEmpty(); }, std::chrono::seconds(30)));
+  EXPECT_EQ(catalogFiles(), QStringList({"M4.jpg", "M4.txt", "m1.jpg", "m1.txt", "m3.jpg", "m3.txt"}));
+  catalog::Form1 again;
+  ASSERT_TRUE(again.Form_Load());
+  ASSERT_EQ(again.gridItems.size(), 3);
+  EXPECT_EQ(again.gridItems[0].thumbnail, "m1.jpg");
+  // The frame's picture (80x60, drawn at 96x72) is there, not an empty black box.
+  const QImage cell = again.Pic_AVI->picture().copy(2 + 32, 15 + 24, 96, 72);
+  int light = 0;
+  for (int y = 0; y < cell.height(); ++y)
+    for (int x = 0; x < cell.width(); ++x) light += qGray(cell.pixel(x, y)) > 128;
+  EXPECT_GT(light, 96 * 72 / 10);
+}
+
+TEST_F(CatalogMaking, CancelStopsStartingPlayersAndLeavesNoHalfFiles) {
+  for (int i = 0; i < 8; ++i) video(QString("Movies/c%1.avi").arg(i));
+  setSetting("Dir", "D\\Movies");
+  setSetting("同時作成数", "1");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  w.Cmd_MAK->click();
+  ASSERT_TRUE(w.making());
+  ASSERT_TRUE(testsupport::waitFor([&] { return w.maker().done() >= 1; }, std::chrono::seconds(30)));
+  EXPECT_FALSE(w.selectEntry(0));  // the selection is held while the run goes on
+  w.Cmd_MAK->click();              // "ｷｬﾝｾﾙ"
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.making(); }, std::chrono::seconds(30)));
+  const QStringList files = catalogFiles();
+  const int made = int(files.filter(".bmp").size());
+  EXPECT_GE(made, 1);
+  EXPECT_LT(made, 8);
+  for (const QString& f : files) {  // every picture with its info file, nothing else
+    const QString base = f.left(f.size() - 4);
+    EXPECT_TRUE(files.contains(base + ".bmp") && files.contains(base + ".txt")) << f.toStdString();
+  }
+  EXPECT_TRUE(w.Cmd_MAK->isEnabled());
+  EXPECT_EQ(w.Cmd_MAK->text(), u"更新"_s);
+  EXPECT_TRUE(dialogs.texts().filter(u"作れませんでした"_s).isEmpty());
+  // The next run makes the rest.
+  w.Cmd_MAK->click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.making(); }, std::chrono::seconds(60)));
+  EXPECT_EQ(catalogFiles().filter(".bmp").size(), 8);
+  EXPECT_FALSE(w.Cmd_MAK->isEnabled());
+}
+
+TEST_F(CatalogMaking, MessagesWhenThereIsNothingToRead) {
+  video("Movies/m1.avi");
+  setSetting("Dir", "D\\Movies");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  QFile::remove(host('D', "Movies/m1.avi"));
+  w.Cmd_MAK->click();
+  EXPECT_EQ(dialogs.texts().last(), u"NO AVI File"_s);
+  w.sel.videoFolder.clear();
+  w.Cmd_MAK->click();
+  EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは外されています"_s);
+  w.Menu_Cmd_Mak_Click(u"削除"_s);
+  EXPECT_EQ(dialogs.texts().last(), u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ/Menu_Cmd_Mak_Click：削除"_s);
+  EXPECT_FALSE(w.making());
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// One QApplication for all tests of a widget test program (link Qt6::Widgets).
+#include <QApplication>
+
+namespace testsupport {
+
+inline QApplication& widgetApp() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+}  // namespace testsupport
