@@ -8,6 +8,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 
 namespace platform::dialogs {
 namespace {
@@ -71,11 +73,18 @@ class QtDialogs : public Backend {
 
   std::optional<QString> input(const QString& prompt, const QString& title,
                                const QString& defaultText) override {
-    bool ok = false;
-    QString answer = QInputDialog::getText(nullptr, titleOr(title), prompt, QLineEdit::Normal,
-                                           defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return answer;
+    QInputDialog dlg;
+    dlg.setWindowTitle(titleOr(title));
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    // Wide enough to show the offered text (a full path) whole, within most of the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->availableGeometry().width() * 4 / 5 : 800;
+    dlg.resize(std::min(widest, std::max(dlg.sizeHint().width(),
+                                         dlg.fontMetrics().horizontalAdvance(defaultText) + 80)),
+               dlg.sizeHint().height());
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return dlg.textValue();
   }
 
   std::optional<FileAnswer> file(const FileRequest& r) override {
