@@ -196,6 +196,14 @@ class Fm_MCI : public QWidget,
 
   // ---- the help menu (Fm_MCI_help.cpp) ----
   QMenu* Menu_Help;
+  void showHelpMenu(const QPoint& globalPos);
+  void installScreenSaver();
+
+ private:
+  void addHelpHeadings();  // once, on the first opening
+  bool helpHeadingsAdded_ = false;
+
+ public:
 
   // ---- the macro (Fm_MCI_macro.cpp) ----
   // Play pressed in the macro play mode (or "Macro" chosen while playing), and released.
