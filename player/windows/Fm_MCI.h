@@ -198,6 +198,8 @@ class Fm_MCI : public QWidget,
   QMenu* Menu_Help;
   void showHelpMenu(const QPoint& globalPos);
   void installScreenSaver();
+  // Starts a program without waiting (the saver's settings, "/C"); tests record instead.
+  std::function<bool(const QString&, const QStringList&)> startProgram;
 
  private:
   void addHelpHeadings();  // once, on the first opening

@@ -47,6 +47,9 @@ bool copyChecked(const QString& from, const QString& to) {
 }  // namespace
 
 void Fm_MCI::buildHelpMenu() {
+  startProgram = [](const QString& program, const QStringList& args) {
+    return QProcess::startDetached(program, args);
+  };
   Menu_Help = popupMenu(this, u"Menu_Help"_s,
                         {u"キャンセル"_s, u"ｽｸﾘﾝｾｰﾊﾞｲﾝｽﾄｰﾙ"_s, u"ReadMe.jpg"_s},
                         [this](const QString& c) { Menu_Help_Click(c); });
@@ -140,9 +143,10 @@ void Fm_MCI::installScreenSaver() {
   platform::dialogs::msgBox(u"ｽｸﾘｰﾝｾｰﾊﾞｰ『Quorvix』の設定をして下さい。"_s,
                             platform::dialogs::OkOnly, title);
   for (const QString& tool : {u"xscreensaver-settings"_s, u"xscreensaver-demo"_s}) {
-    if (!QStandardPaths::findExecutable(tool).isEmpty() && QProcess::startDetached(tool, {})) break;
+    const QString found = QStandardPaths::findExecutable(tool);
+    if (!found.isEmpty() && startProgram(found, {})) break;
   }
-  QProcess::startDetached(QCoreApplication::applicationFilePath(), {u"/C"_s});
+  startProgram(QCoreApplication::applicationFilePath(), {u"/C"_s});
 }
 
 }  // namespace player
