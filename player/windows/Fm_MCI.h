@@ -38,11 +38,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace player {
 
 class Form_EDIT;
 class MacroHost;
+class ScreenSaverHold;
 
 class Fm_MCI : public QWidget,
                public VideoView,
@@ -191,6 +193,12 @@ class Fm_MCI : public QWidget,
  private:
   void showTimerOff();
   SleepTimer* sleep_ = nullptr;
+
+ public:
+  // The desktop's screen saver is held off while a video plays (not in the saver itself).
+  std::shared_ptr<ScreenSaverHold> saverHold;
+
+ private:
 
  public:
 
