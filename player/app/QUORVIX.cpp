@@ -4,7 +4,9 @@
 #include "common/System.h"
 #include "player/app/CommandLine.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/Form_SET.h"
 #include "player/windows/Form_SSVR.h"
+#include "platform/shell.h"
 #include "platform/windows.h"
 #include "player/engine/MCI_Sub.h"
 #include "player/engine/Settings.h"
@@ -62,10 +64,26 @@ void applyCatalogSwitches(Fm_MCI& w, const StartRequest& r) {
   if (r.sizeText) w.Tex_BMPSIZ->setText(*r.sizeText);
 }
 
+// Given to the profile service without a folder, the saver's settings file and its copy of the
+// help text live in the Windows folder.
+QString saverFile(const QString& extension) {
+  return common::Get_Dir_Name(u"Windows"_s) + platform::programBaseName() + extension;
+}
+
+// "再生ファイルの設定" until the user closes it.
+int runSaverSettings() {
+  Form_SET settings(saverFile(u".ini"_s), platform::programBaseName(), saverFile(u".txt"_s),
+                    platform::shell::canPowerOff());
+  settings.Form_Load();
+  settings.show();
+  platform::onTermination([&settings](int) { settings.reject(); });
+  settings.exec();
+  return 0;
+}
+
 // The screen saver: the video or folder of the screen-saver settings, full screen.
 bool prepareScreenSaver(Fm_MCI& w, QString& video) {
-  // Given to the profile service without a folder, the file lives in the Windows folder.
-  const QString ini = common::Get_Dir_Name(u"Windows"_s) + platform::programBaseName() + u".ini"_s;
+  const QString ini = saverFile(u".ini"_s);
   const auto s = settings::readSaverSettings(
       [&](const QString& key) {
         return common::INI_Read(ini, platform::programBaseName(), key, 0);
@@ -131,7 +149,8 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     if (common::Find_Wild_Window(QString(), u"Screen Saver Back"_s) ||
         common::Find_Wild_Window(QString(), u"Screen Saver Error"_s))
       return 0;
-    if (!prepareScreenSaver(window, video)) return 0;
+    // Nothing to play: the settings window, to choose something.
+    if (!prepareScreenSaver(window, video)) return runSaverSettings();
     // Under xscreensaver the picture goes into the window it names, else over the screen.
     back = std::make_unique<Form_SSVR>(Form_SSVR::Mode::Saver);
     const quint64 host = windowIdText(qEnvironmentVariable("XSCREENSAVER_WINDOW"));
@@ -148,7 +167,8 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     window.Cmd_SMALL_Click(0);
   }
   if (!video.isEmpty()) {
-    window.show();
+    // The saver's picture is the device's full-screen view alone: the main window stays hidden.
+    if (r.mode != RunMode::ScreenSaver) window.show();
     const QString path = longPathOf(video);
     if (r.mode == RunMode::Interactive && !common::File_Exists(path))
       platform::dialogs::msgBox(u"『"_s + path + u"』がありません"_s);
@@ -186,8 +206,11 @@ int Main(int argc, char** argv) {
   switch (r.mode) {
     case RunMode::EndAtOnce:
       return 0;
-    case RunMode::SaverSettings:
-      return 0;  // the screen-saver settings window is not part of this program yet
+    case RunMode::SaverSettings: {
+      QApplication app(argc, argv);
+      platform::useQtServices();
+      return runSaverSettings();
+    }
     case RunMode::Preview:
       return runPreview(argc, argv, r.previewHandle);
     case RunMode::Thumbnail:

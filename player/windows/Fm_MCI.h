@@ -38,11 +38,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace player {
 
 class Form_EDIT;
 class MacroHost;
+class ScreenSaverHold;
 
 class Fm_MCI : public QWidget,
                public VideoView,
@@ -193,9 +195,25 @@ class Fm_MCI : public QWidget,
   SleepTimer* sleep_ = nullptr;
 
  public:
+  // The desktop's screen saver is held off while a video plays (not in the saver itself).
+  std::shared_ptr<ScreenSaverHold> saverHold;
+
+ private:
+
+ public:
 
   // ---- the help menu (Fm_MCI_help.cpp) ----
   QMenu* Menu_Help;
+  void showHelpMenu(const QPoint& globalPos);
+  void installScreenSaver();
+  // Starts a program without waiting (the saver's settings, "/C"); tests record instead.
+  std::function<bool(const QString&, const QStringList&)> startProgram;
+
+ private:
+  void addHelpHeadings();  // once, on the first opening
+  bool helpHeadingsAdded_ = false;
+
+ public:
 
   // ---- the macro (Fm_MCI_macro.cpp) ----
   // Play pressed in the macro play mode (or "Macro" chosen while playing), and released.

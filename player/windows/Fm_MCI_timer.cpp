@@ -3,6 +3,7 @@
 #include "player/windows/Form_TMR.h"
 
 #include "player/engine/Settings.h"
+#include "player/parts/ScreenSaverHold.h"
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,6 +53,13 @@ void Fm_MCI::buildTimerControls() {
       },
       [this] { close(); }, this);
   connect(Check_TMR, &QCheckBox::clicked, this, &Fm_MCI::Check_TMR_Click);
+  saverHold = std::make_shared<ScreenSaverHold>(sessionInhibitBus());
+  auto* hold = new QTimer(this);
+  hold->setObjectName(u"saverHoldTimer"_s);
+  connect(hold, &QTimer::timeout, this, [this] {
+    saverHold->setPlaying(!play.screenSaver && play.deviceState == kDevicePlaying);
+  });
+  hold->start(1000);
 }
 
 void Fm_MCI::showMinutesLeft(qint64 minutes) { Check_TMR->setText(QString::number(minutes)); }

@@ -1,7 +1,13 @@
 // The player as an xscreensaver hack: a window of this test stands in for the saver's host.
+// "/S" plays the clip of the saver settings into it and ends when the pointer moves;
 // "/P <window>" draws the colour-cycling preview into it; a handle that is not a window ends
 // quietly.
+#include "platform/paths.h"
+#include "tests/fixtures/clip_writer.h"
+#include "tests/fixtures/frame_pattern.h"
 #include "tests/support/sandbox.h"
+
+#include <QCursor>
 
 #include <QApplication>
 #include <QProcess>
@@ -51,6 +57,34 @@ TEST_F(Saver, PreviewCyclesColoursInsideTheHostWindow) {
     return first.isValid() && c != first;  // drawn, and then a different colour
   }));
   EXPECT_EQ(p.state(), QProcess::Running);
+}
+
+// The saver's settings file lives in the Windows folder of the sandbox's data home.
+void writeSaverSettings(const testsupport::SandBoxDir& box, const QByteArray& lines) {
+  box.write("data/QuorvixOrbelle/Windows/QUORVIX.ini", "[QUORVIX]\r\n" + lines);
+}
+
+TEST_F(Saver, PlaysTheClipIntoTheHostAndEndsWhenThePointerMoves) {
+  const QString clip = box.file("clip.avi");
+  QString error;
+  ASSERT_TRUE(fixtures::writeClip(clip, fixtures::ClipSpec{fixtures::VideoCodec::Mjpeg, 160, 120,
+                                                           {15, 1}, 150}, &error))
+      << error.toStdString();
+  writeSaverSettings(box, "mode=0\r\nfile=" + platform::paths::toWindows(clip).toLocal8Bit() +
+                              "\r\npoff=0\r\n");
+  QCursor::setPos(host.geometry().center());
+  start({"/S"});
+  // The clip's own frames fill the host: the number grid reads back from a capture of it.
+  int seen = -1;
+  EXPECT_TRUE(testsupport::waitFor(
+      [&] { return (seen = fixtures::readFrameNumber(hostPicture())) >= 0; },
+      std::chrono::seconds(20)));
+  EXPECT_EQ(p.state(), QProcess::Running);
+  // A move of 10 pixels ends it.
+  QCursor::setPos(QCursor::pos() + QPoint(10, 0));
+  ASSERT_TRUE(p.waitForFinished(20000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
 }
 
 TEST_F(Saver, PreviewIntoSomethingThatIsNoWindowEndsQuietly) {
