@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace player;
@@ -36,9 +37,11 @@ class Controls : public ::testing::Test {
     platform::setProgramIdentity({}, {});
   }
   // Opens a clip of `frames` frames (15 per second) and pauses it at its first frame.
-  void openPaused(int frames) {
+  void openPaused(int frames, QSize size = QSize(160, 120)) {
     fixtures::ClipSpec params;
     params.frames = frames;
+    params.width = size.width();
+    params.height = size.height();
     params.fps = {15, 1};
     const QString path = box.file(QStringLiteral("clip.avi"));
     ASSERT_TRUE(fixtures::writeClip(path, params));
@@ -110,7 +113,7 @@ TEST_F(Controls, ATextBoxKeepsItsKeys) {
 }
 
 TEST_F(Controls, RangeSetSavedAndShownAgainOnOpening) {
-  openPaused(300);
+  openPaused(300, QSize(480, 240));
   seek(40);
   key(Qt::Key_A);
   seek(25);
@@ -142,10 +145,22 @@ TEST_F(Controls, RangeSetSavedAndShownAgainOnOpening) {
   EXPECT_EQ(window.play.b, 299);
   EXPECT_FALSE(window.Opt_NEXT[2]->styleSheet().isEmpty());  // blue: a stored range
 
-  if (const char* shot = qgetenv("QO_SCREENSHOT").constData(); shot && *shot) {
+  // A picture of the panel for a person to look at (QO_SCREENSHOT=file.png under Xvfb).
+  if (const QByteArray shot = qgetenv("QO_SCREENSHOT"); !shot.isEmpty()) {
+    if (!window.panelOpen(0)) key(Qt::Key_V);
+    // The file list's drawer pushed to the right, out of the range's way.
+    const auto mouse = [&](QEvent::Type type, int x, Qt::MouseButtons held) {
+      QMouseEvent e(type, QPointF(x, 10), window.Pic_HIKIDASI->mapToGlobal(QPointF(x, 10)),
+                    Qt::LeftButton, held, Qt::NoModifier);
+      QApplication::sendEvent(window.Pic_HIKIDASI, &e);
+    };
+    mouse(QEvent::MouseButtonPress, 2, Qt::LeftButton);
+    for (int x = 12; x <= 122; x += 10) mouse(QEvent::MouseMove, x, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 122, Qt::NoButton);
     window.Chk_PLAY->click();
+    seek(250);
     QCoreApplication::processEvents();
-    window.grab().save(QString::fromLocal8Bit(shot));
+    EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(shot)));
   }
 }
 
