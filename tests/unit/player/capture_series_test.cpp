@@ -1,6 +1,7 @@
 // Saving a range of frames with the fake device: the fake draws the frame number of its
 // position into the picture it is asked to update, so every file tells which frame it holds.
 #include "fake_mci.h"
+#include "quiet_views.h"
 #include "platform/gdi.h"
 #include "platform/paths.h"
 #include "platform/program.h"
@@ -18,8 +19,7 @@ using playertest::FakeMci;
 
 namespace {
 
-struct CaptureHost : VideoView, TransportView, RangeView, CommentView, MacroView, CaptureView,
-                     FileListView, TimerView, ProgramView {
+struct CaptureHost : playertest::QuietViews {
   QString file;
   int choice = 0;
   QString sizeText;
@@ -30,33 +30,7 @@ struct CaptureHost : VideoView, TransportView, RangeView, CommentView, MacroView
     platform::gdi::unregisterSurface(source);
     platform::gdi::unregisterSurface(target);
   }
-  qint64 videoWindowHandle() override { return 1; }
-  void hideVideo() override {}
-  void setTitle(const QString&) override {}
-  void layoutVideo(QSize) override {}
-  void resetView() override {}
-  void selectFixedWindow() override {}
-  void placeUnderVideoWindow(const QString&) override {}
-  void resetPlayButton() override {}
-  void tickPlayButton() override {}
-  void showPosition(qint32, qint32) override {}
-  void resetPositionBar() override {}
-  void setVolume(int) override {}
-  int speedSetting() override { return 100; }
-  void colourPlayModes(bool, bool, bool) override {}
-  void showRangePoints(std::optional<qint32>, std::optional<qint32>) override {}
-  void loadComments(const QString&) override {}
-  void showComment(const QString&) override {}
-  void showOpenedLine(const QString&) override {}
-  void stepComments(const PlaybackState&) override {}
-  void resetCommentCursor() override {}
-  void showCommentAtPosition() override {}
-  bool commentsShownAndExist() override { return false; }
-  void loadMacro(const QString&) override {}
-  void runMacroStep() override {}
   QString captureFile() override { return file; }
-  bool timedCaptureSelected() override { return false; }
-  QString captureSeconds() override { return {}; }
   int captureSizeChoice() override { return choice; }
   QString captureSizeText() override { return sizeText; }
   int captureSourceHdc(QSize size) override {
@@ -67,17 +41,7 @@ struct CaptureHost : VideoView, TransportView, RangeView, CommentView, MacroView
     platform::gdi::resizeSurface(target, size);
     return target;
   }
-  void captureDone() override {}
-  QString videoPath() override { return {}; }
-  int fileCount() override { return 0; }
-  int fileIndex() override { return 0; }
-  int fileIndexOf(const QString&) override { return -1; }
-  QStringList shuffleList() override { return {}; }
-  void selectFile(int) override {}
-  void showMinutesLeft(qint64) override {}
   void showError(const QString& t) override { errors << t; }
-  void endProgram(int) override {}
-  PlayerViews views() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 };
 
 class Series : public ::testing::Test {
