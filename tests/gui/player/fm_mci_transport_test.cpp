@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace player;
@@ -223,6 +224,63 @@ TEST_F(Controls, StartWritesEveryFrameFromAToB) {
                                                                                     QLatin1Char('0')))),
               f);
   EXPECT_TRUE(window.Cmd_SAVE_AB_BMP->isEnabled());
+}
+
+TEST_F(Controls, HalfNotchesOfTheWheelAddUpAndTheMiddleButtonPlays) {
+  openPaused(2000);
+  const auto wheel = [&](int delta) {
+    QWheelEvent e(QPointF(10, 10), window.mapToGlobal(QPointF(10, 10)), QPoint(),
+                  QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.Pic1, &e);
+  };
+  wheel(-60);
+  EXPECT_EQ(window.play.position, 0);
+  wheel(-60);
+  EXPECT_EQ(window.play.position, 1);
+  wheel(-240);
+  EXPECT_EQ(window.play.position, 5);
+  wheel(120);
+  EXPECT_EQ(window.play.position, 4);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(10, 10), window.mapToGlobal(QPointF(10, 10)),
+                 Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(window.Pic1, &up);
+  EXPECT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
+}
+
+TEST_F(Controls, TheNameBoxSaysWhatSavingWouldDo) {
+  openPaused(30);
+  const auto colour = [&](const QString& relative) {
+    window.Tex_BMP->setText(platform::paths::toWindows(box.file(relative)));
+    return window.Tex_BMP->styleSheet();
+  };
+  box.write(QStringLiteral("old.bmp"), "BM");
+  EXPECT_TRUE(colour(QStringLiteral("new.bmp")).contains(u"#ffffff"));
+  EXPECT_TRUE(colour(QStringLiteral("old.bmp")).contains(u"#ffff80"));      // overwrite
+  EXPECT_TRUE(colour(QStringLiteral("gone/new.bmp")).contains(u"#ff8080"));  // no folder
+  EXPECT_TRUE(colour(QStringLiteral("new.png")).contains(u"#ff8080"));       // no ".BMP"
+}
+
+TEST_F(Controls, AFailedCaptureInTheUsersThumbnailRunEndsItWithAnError) {
+  fixtures::ClipSpec params;
+  params.frames = 40;
+  const QString clip = box.file(QStringLiteral("clip.avi"));
+  ASSERT_TRUE(fixtures::writeClip(clip, params));
+  Session run{realMciBackend(), StartFlags{true, false}};  // "/TIMR=-1/BMP=..."
+  Fm_MCI thumbnail{run};
+  std::optional<int> left;
+  thumbnail.onLoopLeft = [&](int code) { left = code; };
+  thumbnail.Form_Load();
+  thumbnail.Opt_TMG[1]->setChecked(true);
+  thumbnail.Opt_TMG_Click(1);
+  thumbnail.Tex_BMP->setText(platform::paths::toWindows(box.file(QStringLiteral("gone/t.bmp"))));
+  thumbnail.runLoop();
+  thumbnail.select_new_file(platform::paths::toWindows(clip));
+  ASSERT_TRUE(testsupport::waitFor([&] { return thumbnail.play.deviceState >= kPaused; }));
+  thumbnail.Cmd_SAVE->click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return left.has_value(); }));
+  EXPECT_NE(*left, 0);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_TRUE(dialogs.shown[0].text.endsWith(u"t.bmp』は作成できません"));
 }
 
 }  // namespace
