@@ -18,7 +18,9 @@ QString App_INI_File();
 QString App_INI_Read(const QString& key, int16_t mode = 0);
 void App_INI_Write(const QString& key, const QString& value);
 QString INI_Read_Text(const QString& file, const QString& section, const QString& key, int16_t warn);
-void INI_Write_Text(const QString& file, const QString& section, const QString& key,
+// Rewrites the file with key=value in section, keeping the previous file as ".Bak".
+// False when the backup or the new file could not be written (the file is then unchanged).
+bool INI_Write_Text(const QString& file, const QString& section, const QString& key,
                     const QString& value);
 QString Get_Path_Setting(const QString& name, const QString& defaultPath, const QString& prompt,
                          const QString& title, int16_t flags);

@@ -112,18 +112,15 @@ QString INI_Read_Text(const QString& file, const QString& section, const QString
   return value;
 }
 
-void INI_Write_Text(const QString& file, const QString& section, const QString& key,
+bool INI_Write_Text(const QString& file, const QString& section, const QString& key,
                     const QString& value) {
   const QString host = platform::paths::toHost(file);
-  if (host.isEmpty()) return;
+  if (host.isEmpty()) return false;
   const QString header = QLatin1Char('[') + section + QLatin1Char(']');
   const QString entry = key + QLatin1Char('=') + value;
-  if (!File_Exists(file)) {
-    writeLines(host, {header, entry});
-    return;
-  }
+  if (!File_Exists(file)) return writeLines(host, {header, entry});
   const QString backup = Copy_As_Ext(file, QStringLiteral("Bak"));
-  if (backup.isEmpty()) return;  // never rewrite without the backup copy
+  if (backup.isEmpty()) return false;  // never rewrite without the backup copy
   QStringList out;
   bool inside = false, found = false, written = false;
   for (const QString& line : readLines(platform::paths::toHost(backup))) {
@@ -145,7 +142,7 @@ void INI_Write_Text(const QString& file, const QString& section, const QString& 
     if (!found) out.append(header);
     out.append(entry);
   }
-  writeLines(host, out);
+  return writeLines(host, out);
 }
 
 QString Get_Path_Setting(const QString& name, const QString& defaultPath, const QString& prompt,

@@ -156,6 +156,7 @@ QList<Drive> builtinTable() {
             [](const Mount& a, const Mount& b) { return a.mountPoint < b.mountPoint; });
   for (const Mount& m : volumes) {
     add(m.mountPoint, mountType(m));
+    if (table.last().hostDir == m.mountPoint) table.last().mountPoint = true;
     opticalMounted << QFileInfo(sysBlockPath(m.majorMinor)).fileName();
   }
   // Optical drives are listed even without a disc: a letter without a medium.
@@ -208,6 +209,7 @@ void applyTableFile(QList<Drive>& table, const QString& file) {
     d.fileSystem = value(section, "FileSystem");
     if (d.fileSystem.isEmpty()) d.fileSystem = QStringLiteral("FAT32");
     d.readOnly = value(section, "ReadOnly") == QLatin1String("1");
+    d.mountPoint = value(section, "Mount") == QLatin1String("1");
     byLetter.insert(letter, d);
   }
   table = byLetter.values();
@@ -290,7 +292,14 @@ std::optional<Drive> drive(QChar letter) {
   return std::nullopt;
 }
 
-bool hasMedium(const Drive& d) { return !d.hostDir.isEmpty() && QFileInfo(d.hostDir).isDir(); }
+bool hasMedium(const Drive& d) {
+  if (d.hostDir.isEmpty() || !QFileInfo(d.hostDir).isDir()) return false;
+  if (!d.mountPoint) return true;
+  const QString dir = QFileInfo(d.hostDir).canonicalFilePath();
+  for (const Mount& m : readMounts())
+    if (m.mountPoint == dir) return true;
+  return false;
+}
 
 std::optional<Space> space(QChar letter) {
   const auto d = drive(letter);

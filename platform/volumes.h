@@ -12,6 +12,8 @@
 //   Serial=1234ABCD          8 hex digits; default derived from the folder
 //   Label=DATA
 //   FileSystem=FAT32
+//   Mount=1                  Folder is a mount point: without a mounted file system on it
+//                            the drive has no medium (an empty mount point is not a disk)
 //   [F]
 //   Remove=1                 drops a built-in letter
 //   [Table]
@@ -44,6 +46,7 @@ struct Drive {
   QString label;
   QString fileSystem;   // as the system names it: FAT32, NTFS, CDFS, EXT4...
   bool readOnly = false;  // the table marks the medium write-protected
+  bool mountPoint = false;  // hostDir holds a medium only while something is mounted on it
 };
 
 // File name of the drive table file, in the program folder.
@@ -52,7 +55,8 @@ inline constexpr const char* kTableFileName = "drives.ini";
 // The current table in letter order.
 QList<Drive> driveTable();
 std::optional<Drive> drive(QChar letter);
-// True when the drive's host folder exists now (a medium is inserted).
+// True when the drive's host folder exists now (a medium is inserted) and, for a declared
+// mount point, something is mounted on it.
 bool hasMedium(const Drive& d);
 
 // Host path of the drive table file.

@@ -1,17 +1,382 @@
+// The main window: set-up, layout, settings keys, wheel, closing.
 #include "catalog/windows/Form1.h"
+
+#include "catalog/store/Settings.h"
+#include "catalog/windows/Canvas.h"
+#include "common/File_Manage.h"
+#include "common/Module1.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QWheelEvent>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace catalog {
+namespace {
+
+constexpr int kViewportWidth = 330;
+constexpr int kMinimumHeightPx = 200;
+
+QString programFolder() {
+  return common::Tail_Backslash(platform::paths::toWindows(platform::programHostDir()), u"+"_s);
+}
+
+// Twips <-> pixels at the screen's real dots per inch.
+double dotsPerInch() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? s->logicalDotsPerInchY() : 96.0;
+}
+int toTwips(int px) { return int(px * 1440.0 / dotsPerInch() + 0.5); }
+int toPixels(double twips) { return int(twips * dotsPerInch() / 1440.0 + 0.5); }
+
+int32_t colourValue(const QString& text) {
+  QString t = text.trimmed();
+  bool ok = false;
+  if (t.startsWith(u"&h"_s, Qt::CaseInsensitive)) return int32_t(t.mid(2).toUInt(&ok, 16));
+  return int32_t(t.toLongLong(&ok));
+}
+
+// A setting in [low, high]; outside it the default, written back.
+int rangedSetting(const QString& key, int low, int high, int fallback) {
+  const int v = int(settings::readNumber(key));
+  if (v >= low && v <= high) return v;
+  settings::write(key, QString::number(fallback));
+  return fallback;
+}
+
+}  // namespace
 
 Form1::Form1() {
   setObjectName(u"Form1"_s);
   setWindowTitle(u"Orbelle"_s);
   setAccessibleName(u"Orbelle"_s);
+  buildControls();
+  buildMenus();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+  if (!unloaded_ && paths.catalogFolder.size() > 0) Form_Unload();
+}
 
-void Form1::Form_Load() { resize(345, 600); }
+void Form1::buildControls() {
+  Combo1 = new QComboBox(this);
+  Combo1->setObjectName(u"Combo1"_s);
+  Combo1->setAccessibleName(u"カタログ一覧"_s);
+  Cmd_MAK = new QPushButton(u"更新"_s, this);
+  Cmd_MAK->setObjectName(u"Cmd_MAK"_s);
+  Cmd_MAK->setToolTip(u"右ｸﾘｯｸでﾏﾆｭｱﾙﾀｲﾐﾝｸﾞ"_s);
+  Cmd_MAK->setEnabled(false);
+  Pic_BER = new Canvas(this);
+  Pic_BER->setObjectName(u"Pic_BER"_s);
+  Pic_BER->setAccessibleName(u"ディスクバー"_s);
+  Pic_BAS = new QWidget(this);
+  Pic_BAS->setObjectName(u"Pic_BAS"_s);
+  Pic_BAS->setAccessibleName(u"サムネイル表示枠"_s);
+  Pic_AVI = new Canvas(Pic_BAS);
+  Pic_AVI->setObjectName(u"Pic_AVI"_s);
+  Pic_AVI->setAccessibleName(u"サムネイル"_s);
+  VScroll1 = new QScrollBar(Qt::Vertical, this);
+  VScroll1->setObjectName(u"VScroll1"_s);
+  VScroll1->setAccessibleName(u"スクロール"_s);
+  VScroll1->setRange(0, 0);
+  VScroll1->setSingleStep(138);
+  VScroll1->setPageStep(138 * 2);
+  connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
+    if (Pic_AVI->height() <= Pic_BAS->height()) v = 0;
+    Pic_AVI->move(0, -v);
+  });
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(u"Timer1"_s);
+  connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+  connect(Combo1, &QComboBox::activated, this, [this](int index) {
+    if (isBusy()) {
+      Combo1->setCurrentIndex(currentIndex);
+      return;
+    }
+    Combo1->setCurrentIndex(index);
+    Combo1_Click();
+  });
+  for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Cmd_MAK),
+                     static_cast<QWidget*>(Pic_AVI), static_cast<QWidget*>(Pic_BAS),
+                     static_cast<QWidget*>(VScroll1)})
+    w->installEventFilter(this);
+}
+
+void Form1::buildMenus() {
+  menuBar_ = new QMenuBar(this);
+  menuBar_->setObjectName(u"MenuBar"_s);
+  auto top = [&](const QString& name, const QString& caption) {
+    QMenu* m = menuBar_->addMenu(caption);
+    m->setObjectName(name);
+    m->menuAction()->setObjectName(name + u"_main"_s);
+    return m;
+  };
+  auto items = [](QMenu* m, const QString& name, const QStringList& captions) {
+    for (int i = 0; i < captions.size(); ++i) {
+      QAction* a = captions[i] == u"-"_s ? m->addSeparator() : m->addAction(captions[i]);
+      a->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(i));
+    }
+  };
+  Menu_Disk = top(u"Menu_Disk"_s, u"ディスク"_s);
+  items(Menu_Disk, u"Menu_Disk"_s, {u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの登録"_s, u"ドライブリストの並べ替え"_s, u"ディスク残量一覧"_s});
+  Menu_Folder = top(u"Menu_Folder"_s, u"フォルダ"_s);
+  Menu_Serch_Main = top(u"Menu_Serch_Main"_s, u"検索"_s);
+  Menu_Disp = top(u"Menu_Disp"_s, u"表示"_s);
+  items(Menu_Disp, u"Menu_Disp"_s, {u"小"_s, u"大"_s});
+  for (QAction* a : Menu_Disp->actions()) a->setCheckable(true);
+  Menu_Set = top(u"Menu_Set"_s, u"設定"_s);
+  Menu_Help = top(u"Menu_Help"_s, u"ヘルプ"_s);
+  items(Menu_Help, u"Menu_Help"_s, {u"メモ"_s, u"Readme.JPG"_s});
+  connect(Menu_Help->actions().at(0), &QAction::triggered, this, [] { common::Open_Memo(); });
+
+  click_pic = new QMenu(this);
+  click_pic->setObjectName(u"click_pic"_s);
+  items(click_pic, u"click_pic"_s,
+        {u"ビデオ編集"_s, u"カタログ再作成"_s, u"ﾌｧｲﾙ名をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"_s, u"プロパティ"_s, u"-"_s,
+         u"キャンセル"_s, u"-"_s, u"コピー"_s, u"移動"_s, u"削除"_s});
+  Menu_Cmd_Mak = new QMenu(this);
+  Menu_Cmd_Mak->setObjectName(u"Menu_Cmd_Mak"_s);
+  items(Menu_Cmd_Mak, u"Menu_Cmd_Mak"_s, {u"キャンセル"_s, u"更新"_s, u"更新(ﾏﾆｭｱﾙ)"_s});
+}
+
+bool Form1::Form_Load() {
+  // The catalog folder; Get_Path_Setting ends the program when none is given.
+  paths.catalogFolder = common::Get_Path_Setting(u"ｶﾀﾛｸﾞ"_s, programFolder() + u"Cat"_s,
+                                                 u"Catalog Folder (FullPath)"_s,
+                                                 u"カタログファイルの置き場所"_s, 3);
+  if (paths.catalogFolder.isEmpty() || !common::Dir_Exists(paths.catalogFolder)) return false;
+  paths.diskEntryFile = paths.catalogFolder + u"Disk_Ent.ini"_s;
+
+  const QString player = u"QUORVIX"_s;
+  paths.playerProgram = programFolder() + player;
+  if (!common::Path_Exists(paths.playerProgram)) {
+    platform::dialogs::msgBox(u"ﾌﾟﾚｰﾔ『"_s + player + u"』がありません。"_s);
+    return false;
+  }
+
+  QString editor = settings::read(u"VSTUDIO2"_s);
+  if (editor.isEmpty()) {
+    editor = u"[]\\VSTUDIO2\\VEDITOR.EXE"_s;
+    settings::write(u"VSTUDIO2"_s, editor);
+  }
+  paths.editorProgram = common::Resolve_Drive_Path(editor, 0);
+  if (paths.editorProgram.isEmpty() || !common::File_Exists(paths.editorProgram)) {
+    paths.editorProgram.clear();
+    click_pic->actions().at(0)->setVisible(false);
+  }
+
+  Menu_Disp->actions().at(0)->setChecked(true);
+  displayMode = DisplaySmall;
+  readSettings();
+  layOut();
+  show();
+
+  scanning_ = true;
+  Scan_Drives();
+  コンボリスト();
+  scanning_ = false;
+  if (Combo1->count() == 0) {
+    platform::dialogs::msgBox(u"ﾊｰﾄﾞﾃﾞｨｽｸ上のAVIﾌｧｲﾙを検索しましたが\n"
+                              u"ﾄﾞﾗｲﾌﾞﾙｰﾄとその直下のﾌｫﾙﾀﾞにはありませんでした。\n"
+                              u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを使用するには『ﾃﾞｨｽｸ』ﾒﾆｭｰから\n"
+                              u"『ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸ』の登録を選択して下さい。"_s);
+  } else {
+    common::Set_Combo_Height(this, Combo1, 30);
+  }
+  homeEntry = settings::read(u"HOME"_s);
+  restoreLastEntry();
+  buildHelpMenu();
+  Pic_AVI->setFocus();
+  startMonitor();
+  autoShow = settings::readNumber(u"挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示"_s) != 0;
+  return true;
+}
+
+void Form1::readSettings() {
+  const QString nameKey = u"FileNameBarColor"_s, timeKey = u"TimeSizeBarColor"_s,
+                sizeKey = u"FileSizeBarColor"_s;
+  const int32_t name = colourValue(settings::read(nameKey));
+  const int32_t time = colourValue(settings::read(timeKey));
+  if (name == 0 && time == 0) {
+    bars.fileNameBarColor = 0xFFFFFF;
+    bars.timeSizeBarColor = 0x8000;
+    bars.fileSizeBarColor = 0x80;
+  } else {
+    bars.fileNameBarColor = name;
+    bars.timeSizeBarColor = time;
+    bars.fileSizeBarColor = colourValue(settings::read(sizeKey));
+  }
+  bars.fileSizeBarMB = int16_t(rangedSetting(u"FileSizeBar(MB)"_s, 10, 2000, 200));
+  bars.timeSizeBarSec = int16_t(rangedSetting(u"TimeSizeBar(Sec)"_s, 10, 3600, 120));
+  QString m = settings::read(u"Mark"_s);
+  if (m.isEmpty()) m = u"★/●/◎/○/△/×"_s;
+  marks = m.split(u'/');
+  QString c = settings::read(u"Comment"_s);
+  if (c.isEmpty()) c = u"保存版/マスター/編集/コピー/ﾊﾞｯｸｱｯﾌﾟ済/一時ファイル/テスト/削除予定"_s;
+  comments = c.split(u'/');
+}
+
+void Form1::layOut() {
+  const int menuHeight = menuBar_->sizeHint().height();
+  menuBar_->setGeometry(0, 0, kViewportWidth + 17, menuHeight);
+  const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int comboHeight = Combo1->sizeHint().height();
+  const int top = menuHeight + 2;
+  const int buttonWidth = 44;
+  const int right = kViewportWidth + barWidth;
+  Cmd_MAK->setGeometry(right - buttonWidth, top, buttonWidth, comboHeight);
+  Combo1->setGeometry(0, top, right - buttonWidth - 5, comboHeight);
+  Pic_BER->setGeometry(0, top + comboHeight + 2, Combo1->width(), 16);
+  Pic_BAS->move(0, Pic_BER->geometry().bottom() + 3);
+  fixedWidth_ = right;
+  menuBar_->setFixedWidth(fixedWidth_);
+
+  int heightPx = toPixels(settings::readNumber(u"height"_s));
+  const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                         : QRect(0, 0, 1024, 768);
+  if (heightPx <= kMinimumHeightPx) heightPx = std::min(700, screen.height());
+  setMinimumWidth(fixedWidth_);
+  setMaximumWidth(fixedWidth_);
+  resize(fixedWidth_, heightPx);
+  move(screen.right() + 1 - fixedWidth_, screen.top());
+}
+
+void Form1::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (isMinimized() || !Pic_BAS || fixedWidth_ == 0) return;
+  const int h = std::max(0, height() - Pic_BAS->y() - 5);
+  Pic_BAS->resize(kViewportWidth, h);
+  VScroll1->setGeometry(kViewportWidth, Pic_BAS->y(), fixedWidth_ - kViewportWidth, h);
+  if (Pic_AVI->height() < h || Pic_AVI->width() != kViewportWidth)
+    Pic_AVI->setGeometry(0, Pic_AVI->y(), kViewportWidth, std::max(Pic_AVI->height(), h));
+  VScroll1->setMaximum(std::max(0, Pic_AVI->height() - VScroll1->height()));
+}
+
+void Form1::restoreLastEntry() {
+  const int restore = int(settings::readNumber(u"起動時に前回位置復元"_s));
+  if (restore >= 0) {
+    const QString dir = settings::read(u"Dir"_s);
+    if (!dir.isEmpty() && selectEntryText(dir) && restore == 1) {
+      bool ok = false;
+      const int v = settings::read(u"VScroll"_s).trimmed().toInt(&ok);
+      if (ok && v >= VScroll1->minimum() && v <= VScroll1->maximum()) VScroll1->setValue(v);
+    }
+  }
+  if (currentIndex < 0 && Combo1->count() > 0) selectEntry(0);
+}
+
+void Form1::buildHelpMenu() {
+  const QString name = platform::programBaseName() + u".txt"_s;
+  QFile f(platform::programHostDir() + u'/' + name);
+  if (!f.open(QIODevice::ReadOnly)) {
+    platform::dialogs::msgBox(u"『"_s + name + u"』がありません。"_s);
+    return;
+  }
+  Menu_Help->addSeparator()->setObjectName(u"Menu_Help(3)"_s);
+  int index = 4;
+  for (QByteArray line : f.readAll().split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    const QString text = platform::codepage::fromCp932(line);
+    if (!text.startsWith(u"■"_s)) continue;
+    QAction* a = Menu_Help->addAction(text.mid(1));
+    a->setObjectName(QStringLiteral("Menu_Help(%1)").arg(index++));
+  }
+}
+
+void Form1::startMonitor() {
+  const QString key = u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)"_s;
+  const QString text = settings::read(key).trimmed();
+  int v = text.isEmpty() ? -1 : int(text.toDouble());
+  if (v == 0 || v == 1 || v > 60) {
+    v = 6;
+    settings::write(key, u"6"_s);
+  }
+  removableIntervalSec = v > 1 ? v : -1;
+  if (v > 1) {
+    Timer1->setInterval(v * 1000);
+    Timer1->start();
+  }
+}
+
+void Form1::wheel(int delta) {
+  wheelRest_ += delta;
+  const int notches = wheelRest_ / 120;
+  if (notches == 0) return;
+  wheelRest_ -= notches * 120;
+  int v = VScroll1->value();
+  if (notches == 1) v -= VScroll1->singleStep();
+  else if (notches >= 2) v = VScroll1->minimum();
+  else if (notches == -1) v += VScroll1->singleStep();
+  else v = VScroll1->maximum();
+  if (v < VScroll1->minimum()) v = 0;
+  if (v > VScroll1->maximum()) v = VScroll1->maximum();
+  VScroll1->setValue(v);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Wheel && watched != Combo1) {
+    wheel(static_cast<QWheelEvent*>(e)->angleDelta().y());
+    return true;
+  }
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const int key = k->key();
+    const bool ours = key == Qt::Key_Backspace || key == Qt::Key_Home || key == Qt::Key_Up ||
+                      key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
+                      (key >= Qt::Key_C && key <= Qt::Key_U);
+    if (ours) {
+      Form_KeyDown(key);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void Form1::keyPressEvent(QKeyEvent* e) {
+  if (!eventFilter(this, e)) QWidget::keyPressEvent(e);
+}
+
+void Form1::closeEvent(QCloseEvent* e) {
+  closing = true;
+  cancelRequest = true;
+  Timer1->stop();
+  if (!unloaded_) Form_Unload();
+  e->accept();
+}
+
+void Form1::Form_Unload() {
+  unloaded_ = true;
+  closing = true;
+  Timer1->stop();
+  const QString dir = selectedEntryText();
+  if (!dir.isEmpty()) settings::write(u"Dir"_s, dir);
+  settings::write(u"VScroll"_s, QString::number(VScroll1->value()));
+  settings::write(u"height"_s, QString::number(toTwips(height())));
+  if (!converterPending) return;
+  const QString key = u"PELTRAN Program"_s;
+  QString converter = settings::read(key);
+  if (converter.isEmpty()) {
+    converter = u"[Common]\\PELTRAN\\PELTRAN.EXE"_s;
+    settings::write(key, converter);
+  }
+  const QString resolved = common::Resolve_Drive_Path(converter, 0);
+  if (!resolved.isEmpty() && common::File_Exists(resolved))
+    platform::shell::start(platform::paths::toHost(resolved), {});
+}
 
 }  // namespace catalog

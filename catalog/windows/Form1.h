@@ -2,9 +2,28 @@
 // The catalog's main window. Each concern of the window lives in a source file of its own
 // (Form1_*.cpp) that builds its controls and holds its handlers; the logic they call is in
 // catalog/store and catalog/logic.
+//
+//   Form1.cpp          set-up, layout, wheel, closing, settings keys, busy state
+//   Form1_list.cpp     the catalog list Combo1: scan, drive entry, choosing, keys, media timer
+//   Form1_display.cpp  drawing the grid (表示, FocusBox_of_Play)
+//
+// Other windows read and set the public state below directly, as the window's own code does.
+#include "catalog/logic/CatalogState.h"
+#include "common/File_Manage.h"
+
 #include <QWidget>
+#include <cstdint>
+
+class QComboBox;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QScrollBar;
+class QTimer;
 
 namespace catalog {
+
+class Canvas;
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -12,7 +31,128 @@ class Form1 : public QWidget {
   Form1();
   ~Form1() override;
 
-  void Form_Load();
+  // ---- start-up and closing (Form1.cpp) ----
+
+  // The start-up sequence. False when the program is to end (no catalog folder given, the
+  // player missing); the caller then quits without showing the window.
+  bool Form_Load();
+  // Stores the window state and starts the converter when thumbnails were made. Runs once,
+  // from the close event or from the destructor.
+  void Form_Unload();
+
+  // ---- shared state ----
+
+  CatalogPaths paths;
+  DriveMaps drives;
+  Selection sel;  // set by Combo1_Click
+  BarSettings bars;
+  QStringList marks;     // offered marks ("Mark")
+  QStringList comments;  // offered comments ("Comment")
+  int16_t displayMode = DisplaySmall;
+  QString makingMode = QStringLiteral("auto");  // "auto" or "manual"
+  bool cancelRequest = false;
+  bool closing = false;
+  bool converterPending = false;  // thumbnails were made since start
+  int16_t currentIndex = -1;
+  int16_t previousIndex = -1;
+  int16_t firstRemovableIndex = 0;
+  QString homeEntry;   // "HOME": an entry's text without its mark
+  bool autoShow = false;
+  int16_t clickedItem = -1;              // the item last pressed on the canvas
+  int16_t writeState = WriteUntested;   // of the selected medium
+  int16_t deleteScheduledCounter = 0;   // "削除予定" message on the first view only
+  int removableIntervalSec = -1;        // monitor interval; -1 off
+
+  // ---- busy state ----
+  // While a run or a question box is open the selection must not change: keys, the media
+  // timer and other windows are refused. Every run works on a copy of `sel` taken at its
+  // start. Nested scopes count.
+  class BusyScope {
+   public:
+    explicit BusyScope(Form1& w) : w_(w) { ++w_.busy_; }
+    ~BusyScope() { --w_.busy_; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    Form1& w_;
+  };
+  bool isBusy() const { return busy_ > 0; }
+
+  // ---- the catalog list (Form1_list.cpp) ----
+
+  // Rebuilds Combo1 from Disk_Ent.ini and the catalog directories; keeps no selection.
+  void コンボリスト();
+  // Selects (and shows) the first entry whose text without its mark equals text. False when
+  // none does or the window is busy.
+  bool selectEntryText(const QString& text);
+  // Selects (and shows) entry index; false when it is out of range or the window is busy.
+  bool selectEntry(int index);
+  // Text of the selected entry without its mark; empty when none is selected.
+  QString selectedEntryText() const;
+  // Brings one disk's catalog tree in line with its drive; 1 when the disk holds no AVI file.
+  int16_t ドライブエントリー(const QString& drive, const QString& serial, const QString& section,
+                       const QString& nickname);
+  void Scan_Drives();
+  void Combo1_Click();
+  void Locate_Removable();
+  void Timer1_Timer();
+  // Rebuilds the enabled removable drives from "ﾘﾑｰﾊﾞﾌﾞﾙﾄﾞﾗｲﾌﾞ有効" (the settings window
+  // calls it after a change).
+  void readEnabledRemovable();
+
+  // ---- drawing (Form1_display.cpp) ----
+
+  // first = -1 redraws the whole folder, n >= 0 item n only; keepScroll = 0 scrolls to the top.
+  void 表示(int first, int keepScroll);
+  // how = 0 redraws the item's play frame, 1 makes it the most recently played item.
+  void FocusBox_of_Play(int item, int how);
+
+  // ---- controls ----
+
+  QMenuBar* menuBar_ = nullptr;
+  QMenu* Menu_Disk = nullptr;
+  QMenu* Menu_Folder = nullptr;
+  QMenu* Menu_Serch_Main = nullptr;
+  QMenu* Menu_Disp = nullptr;
+  QMenu* Menu_Set = nullptr;
+  QMenu* Menu_Help = nullptr;
+  QMenu* click_pic = nullptr;     // the item menu
+  QMenu* Menu_Cmd_Mak = nullptr;  // the update button's menu
+  QComboBox* Combo1 = nullptr;
+  QPushButton* Cmd_MAK = nullptr;
+  Canvas* Pic_BER = nullptr;  // the disk bar
+  QWidget* Pic_BAS = nullptr;  // viewport, 330 pixels wide
+  Canvas* Pic_AVI = nullptr;  // the thumbnail canvas inside Pic_BAS
+  QScrollBar* VScroll1 = nullptr;
+  QTimer* Timer1 = nullptr;
+  // Hidden work lists.
+  common::TextWorkList File1;
+  common::TextWorkList List1;
+  common::TextWorkList List_NONSORT;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void buildControls();
+  void buildMenus();
+  void buildHelpMenu();
+  void layOut();
+  void readSettings();
+  void restoreLastEntry();
+  void startMonitor();
+  void wheel(int delta);
+  void Form_KeyDown(int key);
+
+  int busy_ = 0;
+  int fixedWidth_ = 0;
+  int wheelRest_ = 0;  // wheel deltas not yet making a whole notch
+  bool unloaded_ = false;
+  bool scanning_ = false;  // the start-up scan: progress is printed on the canvas
 };
 
 }  // namespace catalog

@@ -115,8 +115,11 @@ bool avi_open(Session& s, PlayerViews& views) {
   state.length = static_cast<qint32>(v.data.frames);
   state.frameRate = v.data.frameRate;
 
-  if (s.flags.textInfo)
-    writeTechnicalData(common::Get_Chg_Filename_Ext(capture, u"txt"_s), v.data);
+  if (s.flags.textInfo) {
+    const QString infoOut = common::Get_Chg_Filename_Ext(capture, u"txt"_s);
+    v.infoWritten = writeTechnicalData(infoOut, v.data);
+    if (!v.infoWritten) views.program.showError(u"『"_s + infoOut + u"』に書き込めません"_s);
+  }
 
   const QString& info = v.infoFile;
   const QString program = platform::programBaseName();
@@ -137,7 +140,7 @@ bool avi_open(Session& s, PlayerViews& views) {
     s.mci.MCI_Seek(timedCaptureFrame(views.capture.captureSeconds(), state.frameRate, state.length));
     v.captured = bmp_save(s, views);
     avi_close(s, views);
-    if (!state.quit) endRun(state, views, v.captured ? 0 : 2);
+    if (!state.quit) endRun(state, views, v.captured && v.infoWritten ? 0 : 2);
   }
   return true;
 }
@@ -180,7 +183,7 @@ bool bmp_save(Session& s, PlayerViews& views) {
                                                  platform::paths::toHost(view.captureFile()));
   view.captureDone();
   if (!written) views.program.showError(u"『"_s + view.captureFile() + u"』は作成できません"_s);
-  if (s.flags.thumbnail) endRun(state, views, written ? 0 : 2);
+  if (s.flags.thumbnail) endRun(state, views, written && v.infoWritten ? 0 : 2);
   return written;
 }
 

@@ -21,6 +21,7 @@ struct OpenedVideo {
   TechnicalData data;
   QString fileInfo;      // one-line summary for the comment line
   bool captured = false; // the timed capture wrote its picture
+  bool infoWritten = true;  // the technical data asked for ("/TXT") was written
 };
 
 struct StartFlags {

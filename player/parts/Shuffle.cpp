@@ -2,10 +2,10 @@
 
 #include "common/File_Manage.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,13 +52,7 @@ bool writeExcluded(const QString& folder, const QStringList& names) {
   if (host.isEmpty()) return false;
   QByteArray bytes;
   for (const QString& n : names) bytes += platform::codepage::toCp932(n.toUpper()) + "\r\n";
-  QSaveFile f(host);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes) != bytes.size()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
+  return platform::files::replaceFile(host, bytes);
 }
 
 QString cannotSaveText(const QString& folder) {

@@ -91,6 +91,7 @@ void Fm_MCI::Form_Load() {
   const int handle = int(settings::readNumber(settings::kFlistLeft)) / twipsPerPixel_;
   if (handle > 0 && handle < width() - 6) Pic_HIKIDASI->move(handle, Pic_HIKIDASI->y());
   placeFileList();
+  loadCommentSettings();
   Opt_NEXT[0]->setChecked(true);
   Opt_NEXT_Click(0);
   Opt_WIN[0]->setChecked(true);
@@ -123,6 +124,7 @@ void Fm_MCI::closeEvent(QCloseEvent* event) {
     }
     settings::write(settings::kFlistLeft, numberText(Pic_HIKIDASI->x() * twipsPerPixel_));
     settings::write(settings::kPanel, panel_[0] ? u"1"_s : u"0"_s);
+    saveCommentSettings();
   }
   play.quit = true;
   loopPass();

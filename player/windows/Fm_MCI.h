@@ -10,6 +10,7 @@
 //   Fm_MCI_comments.cpp   the comment and status line
 //   Fm_MCI_timer.cpp      the sleep timer
 //   Fm_MCI_help.cpp       the help menu
+//   Fm_MCI_macro.cpp      the macro: its editor window and its runner
 // Handlers read their controls and make one call into the logic beside them (player/parts,
 // player/engine), which is plain C++ tested without a window.
 #include "player/engine/PlayLoop.h"
@@ -22,6 +23,8 @@
 #include "player/parts/Transport.h"
 #include "player/parts/Wheel.h"
 #include "player/parts/WindowSize.h"
+#include "player/parts/CommentLine.h"
+#include "player/windows/Form_TEX.h"
 #include "player/windows/PictureBox.h"
 
 #include <QCheckBox>
@@ -31,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -41,6 +45,9 @@
 #include <memory>
 
 namespace player {
+
+class Form_EDIT;
+class MacroHost;
 
 class Fm_MCI : public QWidget,
                public VideoView,
@@ -230,14 +237,28 @@ class Fm_MCI : public QWidget,
  public:
 
   // ---- the comment and status line (Fm_MCI_comments.cpp) ----
+  void Lab_CMT_MouseMove(int x);
+  void openCommentEditor();  // "コメントの編集"
+  void loadCommentSettings();  // at set-up: the line's mode ("status")
+  void saveCommentSettings();  // at unload
   QLabel* Lab_CMT;
   QMenu* Menu_Lab_CMT;
+  QPointer<Form_TEX> commentEditor;
+  CommentLine commentLine{[this](const QString& text, int colour) { putCommentLine(text, colour); }};
+  void putCommentLine(const QString& text, int colour);
+  int commentHome_ = -1;  // Lab_CMT's left edge as laid out; -1 not yet known
 
   // ---- the sleep timer (Fm_MCI_timer.cpp) ----
   QCheckBox* Check_TMR;
 
   // ---- the help menu (Fm_MCI_help.cpp) ----
   QMenu* Menu_Help;
+
+  // ---- the macro (Fm_MCI_macro.cpp) ----
+  // Play pressed in the macro play mode (or "Macro" chosen while playing), and released.
+  void Mac_Play();
+  void Mac_Stop();
+  Form_EDIT* macroEditor();  // made on first use; hidden, not closed, by OK and Cancel
 
   // ---- the engine's views ----
   // VideoView
@@ -259,16 +280,16 @@ class Fm_MCI : public QWidget,
   // RangeView
   void showRangePoints(std::optional<qint32> a, std::optional<qint32> b) override;
   // CommentView
-  void loadComments(const QString&) override {}
+  void loadComments(const QString& infoFile) override;
   void showComment(const QString& text) override;
   void showOpenedLine(const QString& fileInfo) override;
   void stepComments(const PlaybackState& state) override;
-  void resetCommentCursor() override {}
-  void showCommentAtPosition() override {}
-  bool commentsShownAndExist() override { return false; }
+  void resetCommentCursor() override;
+  void showCommentAtPosition() override;
+  bool commentsShownAndExist() override;
   // MacroView
-  void loadMacro(const QString&) override {}
-  void runMacroStep() override {}
+  void loadMacro(const QString& macroFile) override;
+  void runMacroStep() override;
   // CaptureView
   QString captureFile() override;
   bool timedCaptureSelected() override;
@@ -318,6 +339,7 @@ class Fm_MCI : public QWidget,
   void Timer1_Timer();
   void loopPass();
   void scheduleLoop();
+  MacroHost& macroHost();
 
   platform::Machine& machine_;
   PlayerViews views_;
@@ -333,6 +355,7 @@ class Fm_MCI : public QWidget,
   bool unloaded_ = false;
   std::array<bool, 2> panel_{false, false};
   std::array<QString, 2> titles_;  // idle-screen title lines
+  MacroHost* macro_ = nullptr;     // a child object: the editor and the runner
 };
 
 // Names a control for code and for assistive tools: its object name is its name in the

@@ -1,21 +1,127 @@
+// The main window on drive tables of the test's own: start-up, the list, keys, media monitor.
+#include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
+#include "platform/dialogs.h"
+#include "tests/support/catalog_sandbox.h"
 
 #include <QApplication>
-#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
-TEST(CatalogWindow, OpensWithItsNameAndTitle) {
-  int argc = 1;
-  char name[] = "test";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+using namespace Qt::Literals::StringLiterals;
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static QApplication a(argc, argv);
+  return a;
+}
+
+class CatalogWindow : public catalogtest::CatalogSandbox {
+ protected:
+  platform::dialogs::ScriptedDialogs dialogs;
+  void SetUp() override {
+    app();
+    setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}, {'E', "REMOVE", "AB12CD34"}});
+    installPlayer();
+    useCatalogFolder();
+    clip('C', "Clips/a.avi");
+    clip('D', "d.avi");
+    clip('D', "Movies/m.avi");
+    clip('E', "e.avi");
+  }
+  QStringList entries(const catalog::Form1& w) const {
+    QStringList out;
+    for (int i = 0; i < w.Combo1->count(); ++i) out << w.Combo1->itemText(i);
+    return out;
+  }
+  void key(catalog::Form1& w, int k) {
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(w.Combo1, &press);
+  }
+};
+
+TEST_F(CatalogWindow, FirstStartScansListsAndRestoresTheLastEntry) {
+  {
+    catalog::Form1 w;
+    ASSERT_TRUE(w.Form_Load());
+    EXPECT_EQ(w.paths.catalogFolder, "C:\\Cat\\");
+    EXPECT_EQ(w.drives.fixedMap, "C=0000C0DE/D=0000D15C/");
+    EXPECT_EQ(w.drives.removableLetters, "E");
+    EXPECT_EQ(entries(w), QStringList({u"■C\\Clips"_s, u"■D"_s, u"■D\\Movies"_s}));
+    // Nothing recorded yet: the first entry is shown.
+    EXPECT_EQ(w.currentIndex, 0);
+    EXPECT_EQ(w.sel.videoFolder, "C:\\Clips\\");
+    EXPECT_EQ(w.sel.catalogDir, "C:\\Cat\\0000C0DE\\Clips\\");
+    EXPECT_EQ(w.windowTitle(), u"Ｃ：＼Ｃｌｉｐｓ"_s);
+    EXPECT_TRUE(w.Cmd_MAK->isEnabled());  // a video without thumbnail
+    EXPECT_FALSE(w.Timer1->isActive());   // monitor off while the setting is empty
+    // Keys: right, right, backspace goes back to the previous entry.
+    key(w, Qt::Key_Right);
+    key(w, Qt::Key_Right);
+    EXPECT_EQ(w.selectedEntryText(), u"D\\Movies"_s);
+    key(w, Qt::Key_Backspace);
+    EXPECT_EQ(w.selectedEntryText(), u"D"_s);
+    key(w, Qt::Key_C);  // drive letter key: the disk in C:
+    EXPECT_EQ(w.selectedEntryText(), u"C\\Clips"_s);
+    key(w, Qt::Key_D);
+    EXPECT_EQ(w.selectedEntryText(), u"D"_s);
+    // Busy: keys change nothing.
+    {
+      catalog::Form1::BusyScope busy(w);
+      key(w, Qt::Key_Right);
+      EXPECT_FALSE(w.selectEntry(0));
+    }
+    EXPECT_EQ(w.selectedEntryText(), u"D"_s);
+    w.close();
+  }
+  for (const char* k : {"ｶﾀﾛｸﾞPath", "ｶﾀﾛｸﾞDrive", "VSTUDIO2", "Dir", "VScroll", "height"})
+    EXPECT_TRUE(hasSetting(QString::fromUtf8(k))) << k;
+  EXPECT_EQ(setting("ｶﾀﾛｸﾞDrive"), "0000C0DE");
+  EXPECT_EQ(setting("Dir"), "D");
+  EXPECT_EQ(diskEntryText(), "[FIX]\r\n0000C0DE=001C\r\n0000D15C=101D\r\n[REMOVE]\r\n");
+  EXPECT_TRUE(QFileInfo(catalogHost("0000D15C/Movies")).isDir());
+
+  // The next start shows the entry of the last exit.
+  setSetting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)", "1");
   catalog::Form1 w;
-  w.Form_Load();
-  w.show();
-  EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(w.objectName(), u"Form1");
-  EXPECT_EQ(w.windowTitle(), u"Orbelle");
+  ASSERT_TRUE(w.Form_Load());
+  EXPECT_EQ(w.selectedEntryText(), u"D"_s);
+  EXPECT_EQ(setting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)"), "6");  // 1 is rewritten as 6
+  EXPECT_EQ(w.Timer1->interval(), 6000);
+}
+
+TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
+  {
+    catalog::Form1 w;
+    ASSERT_TRUE(w.Form_Load());
+    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);  // as registration does
+    w.コンボリスト();
+  }
+  setSetting("挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示", "1");
+  setSetting("Dir", "C\\Clips");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
+  EXPECT_EQ(w.firstRemovableIndex, 3);
+  w.Timer1_Timer();  // the medium is in: ● and shown
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  EXPECT_EQ(w.selectedEntryText(), u"ＭＯ"_s);
+  EXPECT_EQ(w.sel.videoFolder, "E:\\");
+  eject('E');
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
+  EXPECT_EQ(w.sel.videoFolder, "");
+  EXPECT_EQ(w.windowTitle(), "Orbelle");
+  // Unknown nickname: a message, nothing shown.
+  w.Combo1->setItemText(0, u"■Nobody"_s);
+  EXPECT_TRUE(w.selectEntry(0));
+  EXPECT_EQ(dialogs.texts().last(), u"NobodyのｼﾘｱﾙNoが不明です"_s);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/fixtures/frame_pattern.h"
 #include "tests/support/sandbox.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -217,6 +218,55 @@ TEST_F(Window, MaxModePlaysInTheDevicesWindowMaximised) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(testsupport::waitFor([&] { return view->isMaximized(); }));
   EXPECT_TRUE(testsupport::waitFor([&] { return window.play.position >= 5; }));
+}
+
+// Every control of the window is there under its design name, and assistive tools (AT-SPI
+// screen readers, desktop automation) can tell what it is: a caption or an accessible name.
+TEST_F(Window, EveryControlIsFoundByNameAndNamedForAssistiveTools) {
+  QStringList names = {"Pic_BASE", "Pic1", "Pic2", "Pic3", "Tex_AVI", "Cmd_FILE", "File1",
+                       "List_FILE1", "List_SHUFL", "Pic_HIKIDASI", "Chk_PLAY", "Pic_POS",
+                       "Pic_POSP", "Lab_POS", "Lab_CMT", "Frame2", "HScroll_SPD", "Lab_SPEED",
+                       "Frame5", "HScroll_VOL", "Lab_VOL", "Cmd_VOL_SAVE", "Frame1", "Frame4",
+                       "Cmd_AB_SAVE", "Frame3", "Tex_SEC", "Tex_BMP", "Cmd_BMPFIL", "Cmd_SAVE",
+                       "Combo_BMPSIZ", "Tex_BMPSIZ", "Cmd_SAVE_AB_BMP", "Label1", "Check_TMR",
+                       "Cmd_DEL"};
+  const auto array = [&](const char* name, std::initializer_list<int> indices) {
+    for (int i : indices) names << QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+  };
+  array("Cmd_SMALL", {0, 1});
+  array("Pic_BTN", {0, 1, 4, 5, 8, 9});
+  array("Cmd_MAKI", {0, 1});
+  array("Cmd_SPD", {0, 1, 2, 3});
+  array("Opt_NEXT", {0, 1, 2, 3, 4});
+  array("Opt_WIN", {0, 1, 2, 3});
+  array("Cmd_AB", {0, 1});
+  array("Lab_AB", {0, 1});
+  array("Opt_TMG", {0, 1, 2});
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    auto* w = window.findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr);
+    QString caption;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) caption = b->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) caption = l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) caption = g->title();
+    EXPECT_FALSE(caption.isEmpty() && w->accessibleName().isEmpty());
+  }
+  const std::pair<const char*, QStringList> menus[] = {
+      {"Menu_File1", {"キャンセル", "シャッフル対象", "最新の表示", "フォルダの変更", "エクスプローラ"}},
+      {"Menu_List_FILE1", {"キャンセル", "全部選択", "全部非選択", "設定を保存する"}},
+      {"Menu_Lab_AB", {"キャンセル", "ＧＯＴＯ", "A-B 元に戻す", "A-B 消去"}},
+      {"Menu_Lab_CMT", {"キャンセル", "ステータス", "コメント", "ファイル情報",
+                        "コメント/ファイル情報", "コメントの編集"}}};
+  for (const auto& [name, captions] : menus) {
+    auto* menu = window.findChild<QMenu*>(QLatin1String(name));
+    ASSERT_NE(menu, nullptr) << name;
+    QStringList shown;
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) shown << a->text();
+    EXPECT_EQ(shown, captions) << name;
+  }
+  EXPECT_NE(window.findChild<QMenu*>(QStringLiteral("Menu_Help")), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// The catalog list: entries built from Disk_Ent.ini and the catalog directories, what an
+// entry names, the update button's rule and the removable-disk monitor's flips.
+#include "catalog/logic/CatalogState.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace catalog {
+
+inline const QString kMarkFixed = QStringLiteral("■");
+inline const QString kMarkFixedAway = QStringLiteral("□");
+inline const QString kMarkRemoveAway = QStringLiteral("○");
+inline const QString kMarkRemove = QStringLiteral("●");
+
+struct CatalogEntries {
+  QStringList texts;           // mark + nickname (+ "\" + folder)
+  int firstRemovableIndex = 0;  // list count when "[REMOVE]" was met
+};
+CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& diskEntryFile,
+                                   const QString& fixedMap);
+
+struct EntryParts {
+  QString mark;
+  QString nickname;
+  QString folderName;  // empty for a root entry
+  QString section;     // "FIX" for ■ and □, else "REMOVE"
+};
+EntryParts splitEntry(const QString& text);
+
+// The drive letter of serial in a drive map ("C=1A2B3C4D/"); empty when it is not there.
+QString driveInMap(const QString& map, const QString& serial);
+
+// Decides the update button for a catalog directory and a video folder, deleting thumbnails
+// (and their info files) whose videos are all gone. A listing that fails changes nothing and
+// leaves the button disabled.
+bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder);
+
+// The removable drive map for this tick: enabled removable drives holding a medium.
+QString currentRemovableMap(const DriveMaps& drives);
+
+struct MarkFlip {
+  int index;
+  QString text;  // the entry's new text
+  bool inserted;  // ○ became ●
+};
+// Entries from firstRemovable on whose presence mark changes under the map.
+QList<MarkFlip> removableFlips(const QStringList& entries, int firstRemovable, const QString& map,
+                               const QString& diskEntryFile);
+
+}  // namespace catalog

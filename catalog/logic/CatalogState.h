@@ -1,0 +1,53 @@
+#pragma once
+// The state the main window shares with the other catalog windows and with the logic they
+// call. Plain values: every fact about disks and videos is read back from the catalog's files.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace catalog {
+
+// Where the catalog and the programs it starts live (Windows paths).
+struct CatalogPaths {
+  QString catalogFolder;   // ends with "\"
+  QString diskEntryFile;   // catalogFolder + "Disk_Ent.ini"
+  QString playerProgram;   // the player in the program folder
+  QString editorProgram;   // resolved from "VSTUDIO2"; empty when it does not exist
+};
+
+// Drive texts built by the start-up scan and the removable-disk monitor.
+struct DriveMaps {
+  QString fixedMap;              // "C=1A2B3C4D/D=5E6F7A8B/"
+  QString removableLetters;      // "EQ": drives of kind REMOVE or CDROM, in drive order
+  QString enabledRemovable;      // those of removableLetters that are watched
+  QString removableMap;          // like fixedMap: enabled removable drives holding a medium
+  QString previousRemovableMap;  // the map of the tick before
+};
+
+// What choosing a list entry sets up.
+struct Selection {
+  QString catalogDir;   // catalog folder + serial + "\" (+ folder + "\")
+  QString videoFolder;  // "E:\" (+ folder + "\"); empty when the disk is not present
+  QString serial;
+  QString section;      // "FIX" or "REMOVE"
+  QString nickname;
+  QString folderName;   // empty for a root entry
+  QString diskInfFile;  // catalog folder + serial + "\Disk_Inf.ini"
+};
+
+// Bar colours (RGB values, red in the low byte) and scales, from the settings file.
+struct BarSettings {
+  int32_t fileNameBarColor = 0xFFFFFF;
+  int32_t timeSizeBarColor = 0x8000;
+  int32_t fileSizeBarColor = 0x80;
+  int16_t fileSizeBarMB = 200;
+  int16_t timeSizeBarSec = 120;
+};
+
+// Write state of the selected medium.
+enum WriteState : int16_t { WriteUntested = -1, WriteProtected = 0, Writable = 1 };
+
+// Display modes.
+enum DisplayMode : int16_t { DisplayLarge = 1, DisplaySmall = 2 };
+
+}  // namespace catalog

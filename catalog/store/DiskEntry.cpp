@@ -1,0 +1,120 @@
+#include "catalog/store/DiskEntry.h"
+
+#include "common/File_Manage.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace catalog::store {
+namespace {
+
+const QString kNoSerial = QStringLiteral("00000000");
+
+QStringList readLines(const QString& windowsFile) {
+  QFile f(platform::paths::toHost(windowsFile));
+  QStringList lines;
+  if (!f.open(QIODevice::ReadOnly)) return lines;
+  for (QByteArray line : f.readAll().split('\n')) {
+    if (line.endsWith('\r')) line.chop(1);
+    lines.append(platform::codepage::fromCp932(line));
+  }
+  return lines;
+}
+
+}  // namespace
+
+QString formatValue(const DiskValue& v) {
+  const int count = std::clamp(v.count, 0, kMaxFolderCount);
+  return QString(v.root ? QLatin1Char('1') : QLatin1Char('0')) +
+         QString::number(count + 100).right(2) + v.nickname;
+}
+
+DiskValue parseValue(const QString& value) {
+  DiskValue v;
+  v.root = !value.isEmpty() && value.left(1).toInt() != 0;
+  v.count = value.mid(1, 2).toInt();
+  v.nickname = value.mid(3);
+  return v;
+}
+
+QList<DiskLine> readDiskLines(const QString& diskEntryFile) {
+  QList<DiskLine> out;
+  QString section;
+  for (const QString& line : readLines(diskEntryFile)) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) {
+      if (line == QLatin1String("[FIX]")) section = QStringLiteral("FIX");
+      else if (line == QLatin1String("[REMOVE]")) section = QStringLiteral("REMOVE");
+      continue;
+    }
+    const QString serial = line.left(8);
+    const QString value = line.mid(eq + 1);
+    if (value.isEmpty() || serial == kNoSerial || section.isEmpty()) continue;
+    out.append({section, serial, value});
+  }
+  return out;
+}
+
+bool ensureDiskEntryFile(const QString& diskEntryFile) {
+  if (common::File_Exists(diskEntryFile)) return true;
+  QSaveFile f(platform::paths::toHost(diskEntryFile));
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  f.write("[FIX]\r\n[REMOVE]\r\n");
+  return f.commit();
+}
+
+bool writeDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial,
+                    const QString& value) {
+  if (!isSafeSerial(serial)) return false;
+  return common::INI_Write_Text(diskEntryFile, section, serial, value);
+}
+
+QString readDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial) {
+  return common::INI_Read_Text(diskEntryFile, section, serial, 0);
+}
+
+QString serial_to_nicname(const QString& diskEntryFile, const QString& serial, QString* section) {
+  for (const QString& s : {QStringLiteral("FIX"), QStringLiteral("REMOVE")}) {
+    const QString value = readDiskValue(diskEntryFile, s, serial);
+    if (value.isEmpty()) continue;
+    if (section) *section = s;
+    return value.size() > 3 ? value.mid(3) : QString();
+  }
+  return QString();
+}
+
+QString nicname_to_serial(const QString& diskEntryFile, const QString& section, const QString& nickname) {
+  bool inside = false;
+  for (const QString& line : readLines(diskEntryFile)) {
+    if (line.startsWith(QLatin1Char('['))) {
+      const qsizetype close = line.indexOf(QLatin1Char(']'));
+      inside = close > 0 && line.mid(1, close - 1) == section;
+      continue;
+    }
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (!inside || eq < 0) continue;
+    if (line.size() - eq - 1 > 3 && line.mid(eq + 4) == nickname) return line.left(eq);
+  }
+  return QString();
+}
+
+QString distinctNickname(const QString& diskEntryFile, const QString& section, const QString& serial,
+                         const QString& nickname) {
+  const QString owner = nicname_to_serial(diskEntryFile, section, nickname);
+  if (owner.isEmpty() || owner == serial) return nickname;
+  return nickname + QLatin1Char('(') + serial + QLatin1Char(')');
+}
+
+bool isSafeSerial(const QString& serial) {
+  if (serial.size() != 8 || serial.startsWith(QLatin1Char('.'))) return false;
+  if (serial.front().isSpace() || serial.back().isSpace()) return false;
+  static const QString forbidden = QStringLiteral("=[]\\/:*?\"<>|;");
+  for (QChar c : serial)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c)) return false;
+  // Every character must survive the code page the files are written in.
+  return platform::codepage::fromCp932(platform::codepage::toCp932(serial)) == serial;
+}
+
+}  // namespace catalog::store

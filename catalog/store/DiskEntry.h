@@ -1,0 +1,57 @@
+#pragma once
+// The disk entry file Disk_Ent.ini in the catalog folder: sections [FIX] and [REMOVE], one
+// line per disk: SERIAL=<root flag><two digits of the folder count><nickname>. A disk
+// without videos keeps its line with an empty value; such lines and the serial "00000000"
+// are ignored by every reader.
+#include <QList>
+#include <QString>
+
+namespace catalog::store {
+
+inline constexpr int kMaxFolderCount = 99;
+
+struct DiskValue {
+  bool root = false;  // the drive root holds "*.avi" files
+  int count = 0;      // first-level folders with videos (stored as two digits)
+  QString nickname;
+};
+
+// "1" + "05" + nickname; counts above 99 are stored as 99.
+QString formatValue(const DiskValue& v);
+// The value's parts; nullopt-like (count -1) is never returned: an empty or short value gives
+// root false, count 0 and the empty nickname.
+DiskValue parseValue(const QString& value);
+
+struct DiskLine {
+  QString section;  // "FIX" or "REMOVE"
+  QString serial;   // the line's first 8 characters
+  QString value;    // after the first "="; never empty here
+};
+
+// The disk lines in file order, without empty values and "00000000".
+QList<DiskLine> readDiskLines(const QString& diskEntryFile);
+// Creates the file with the lines "[FIX]" and "[REMOVE]" when it is missing. False when it
+// could not be written.
+bool ensureDiskEntryFile(const QString& diskEntryFile);
+// Writes one disk's whole value (the previous file is kept as Disk_Ent.Bak).
+bool writeDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial,
+                    const QString& value);
+// The value stored for serial in section; empty when missing.
+QString readDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial);
+
+// Nickname of the serial, looked up under [FIX] then [REMOVE]; *section (when given) is set
+// to the section it was found in. Empty when missing or the value has 3 characters or fewer.
+QString serial_to_nicname(const QString& diskEntryFile, const QString& serial, QString* section = nullptr);
+// Serial of the first disk of section with this nickname; empty when none.
+QString nicname_to_serial(const QString& diskEntryFile, const QString& section, const QString& nickname);
+
+// A default nickname (the drive letter) that another disk of the section already carries gets
+// the serial added: "E(1234ABCD)".
+QString distinctNickname(const QString& diskEntryFile, const QString& section, const QString& serial,
+                         const QString& nickname);
+
+// True when an 8-character serial may name a catalog directory and an INI key: no control
+// characters, none of = [ ] \ / : * ? " < > | ;, no leading full stop, no blank at either end.
+bool isSafeSerial(const QString& serial);
+
+}  // namespace catalog::store

@@ -1,0 +1,50 @@
+#include "catalog/store/Listing.h"
+
+#include "common/File_Manage.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <dirent.h>
+
+namespace catalog::store {
+namespace {
+
+// The host folder when it can be opened for listing.
+std::optional<QString> openable(const QString& folder) {
+  const QString host = platform::paths::toHost(common::Tail_Backslash(folder, QStringLiteral("+")));
+  if (host.isEmpty()) return std::nullopt;
+  DIR* d = ::opendir(QFile::encodeName(host).constData());
+  if (!d) return std::nullopt;
+  ::closedir(d);
+  return host;
+}
+
+}  // namespace
+
+std::optional<QStringList> subFolders(const QString& folder) {
+  const auto host = openable(folder);
+  if (!host) return std::nullopt;
+  QStringList names;
+  for (const auto& e : platform::files::search(*host, QStringLiteral("*")))
+    if (e.isDir && !e.name.startsWith(QLatin1Char('.'))) names << e.name;
+  return names;
+}
+
+std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern) {
+  const auto host = openable(folder);
+  if (!host) return std::nullopt;
+  QStringList names;
+  for (const QString& one : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const auto& e : platform::files::search(*host, one))
+      if (!e.isDir && !e.name.startsWith(QLatin1Char('.'))) names << e.name;
+  return names;
+}
+
+std::optional<bool> holdsFiles(const QString& folder, const QString& pattern) {
+  const auto names = filesMatching(folder, pattern);
+  if (!names) return std::nullopt;
+  return !names->isEmpty();
+}
+
+}  // namespace catalog::store

@@ -1,0 +1,18 @@
+#pragma once
+// Folder listings that tell a failed listing from an empty one: the catalog removes its own
+// directories only on the word of a listing that succeeded.
+#include <QStringList>
+#include <optional>
+
+namespace catalog::store {
+
+// Names of the sub-folders of a Windows folder (names beginning with "." left out), in the
+// order of the file system's listing; nullopt when the folder cannot be listed.
+std::optional<QStringList> subFolders(const QString& folder);
+// Names of the files of a folder matching a pattern ("*.avi", "*.bmp;*.jpg"); nullopt when
+// the folder cannot be listed.
+std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern);
+// Whether the folder holds a file matching the pattern; nullopt when it cannot be listed.
+std::optional<bool> holdsFiles(const QString& folder, const QString& pattern);
+
+}  // namespace catalog::store

@@ -1,0 +1,105 @@
+// The macro play mode in the main window with the real device on the offscreen platform: a
+// macro beside the clip plays 10 to 20, holds frame 25 for a second, plays 40 back to 30 and
+// ends the player; the device's positions over time show each step.
+#include "player/app/QUORVIX.h"
+#include "player/windows/Fm_MCI.h"
+#include "player/windows/Form_EDIT.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "tests/fixtures/clip_writer.h"
+#include "tests/support/sandbox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <iostream>
+
+using namespace player;
+
+namespace {
+
+struct Sample {
+  qint64 ms;
+  int position;
+};
+
+TEST(MacroWindow, PlaysStopsPlaysBackAndExits) {
+  static int argc = 1;
+  static char name[] = "test_player_macro_window";
+  static char* argv[] = {name, nullptr};
+  if (!qApp) new QApplication(argc, argv);
+  testsupport::SandBoxDir box;
+  platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+  platform::dialogs::ScriptedDialogs dialogs;
+  fixtures::ClipSpec params;
+  params.frames = 60;
+  const QString clip = box.file(QStringLiteral("clip.avi"));
+  ASSERT_TRUE(fixtures::writeClip(clip, params));
+  box.write(QStringLiteral("clip.mcr"),
+            platform::codepage::toCp932(QStringLiteral(
+                "; 10 to 20, hold 25, 40 back to 30\r\nPLAY 10 TO 20\r\nSTOP 1 AT 25\r\n"
+                "PLAY 40 TO 30\r\nEXIT\r\n")));
+  {
+    Session session{realMciBackend(), StartFlags{}};
+    Fm_MCI window{session};
+    std::optional<int> leftWith;
+    window.onLoopLeft = [&](int code) { leftWith = code; };
+    window.Form_Load();
+    window.Opt_NEXT[4]->setChecked(true);
+    window.Opt_NEXT_Click(4);
+    window.runLoop();
+    window.select_new_file(platform::paths::toWindows(clip));
+    ASSERT_TRUE(testsupport::waitFor([&] { return window.play.loopState == kMacroStep; }));
+    EXPECT_EQ(window.macroEditor()->Tex->toPlainText().count(u'\n'), 5);
+
+    std::vector<Sample> samples;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+      if (window.play.deviceState >= kOpenStopped && !window.play.quit)
+        samples.push_back({clock.elapsed(),
+                           session.mci.MCI_Status(QStringLiteral("position")).toInt()});
+    });
+    sampler.start(10);
+    window.Mac_Play();
+    ASSERT_TRUE(testsupport::waitFor([&] { return leftWith.has_value(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(*leftWith, 0);
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // The positions as they changed, "ms:frame", shown when a check fails (or QO_TRACE is set).
+    QString trace;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      if (i == 0 || samples[i].position != samples[i - 1].position)
+        trace += QStringLiteral("%1:%2 ").arg(samples[i].ms).arg(samples[i].position);
+    SCOPED_TRACE(trace.toStdString());
+    if (qEnvironmentVariableIsSet("QO_TRACE")) std::cout << trace.toStdString() << std::endl;
+
+    // The three steps in order: up through 10..20, a hold at 25, down from 40 to about 30.
+    const auto first = [&](std::size_t from, auto pred) {
+      std::size_t i = from;
+      while (i < samples.size() && !pred(samples[i].position)) ++i;
+      return i;
+    };
+    const std::size_t up = first(0, [](int p) { return p >= 10 && p <= 20; });
+    const std::size_t hold = first(up, [](int p) { return p == 25; });
+    const std::size_t back = first(hold, [](int p) { return p >= 35 && p <= 40; });
+    ASSERT_LT(back, samples.size());
+    std::size_t holdEnd = hold;
+    while (holdEnd + 1 < samples.size() && samples[holdEnd + 1].position == 25) ++holdEnd;
+    EXPECT_GE(samples[holdEnd].ms - samples[hold].ms, 800);
+    EXPECT_LT(samples[holdEnd].ms - samples[hold].ms, 1500);
+    int lowest = 60;
+    for (std::size_t i = back; i < samples.size(); ++i) lowest = std::min(lowest, samples[i].position);
+    EXPECT_LE(lowest, 31);
+    EXPECT_GE(lowest, 26);
+    for (std::size_t i = back + 1; i < samples.size(); ++i)
+      EXPECT_LE(samples[i].position, samples[i - 1].position) << "at " << samples[i].ms << " ms";
+  }
+  platform::setProgramIdentity({}, {});
+}
+
+}  // namespace

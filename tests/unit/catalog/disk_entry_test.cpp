@@ -1,0 +1,316 @@
+// The catalog's store: Disk_Ent.ini, disk identity, the drive entry and the list built from them.
+#include "catalog/logic/CatalogList.h"
+#include "catalog/logic/DriveEntry.h"
+#include "catalog/store/DiskEntry.h"
+#include "catalog/store/DiskInfo.h"
+#include "tests/support/catalog_sandbox.h"
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace catalog;
+using catalogtest::CatalogSandbox;
+using namespace Qt::Literals::StringLiterals;
+
+// Takes away the effective right to read any folder (root's), so that a folder with its
+// permissions cleared cannot be listed, as for any other user.
+class NoReadOverride {
+ public:
+  NoReadOverride() {
+    ok_ = ::syscall(SYS_capget, &header_, saved_) == 0;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    ok_ = ok_ && ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~NoReadOverride() { ::syscall(SYS_capset, &header_, saved_); }
+  bool ok() const { return ok_; }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool ok_ = false;
+};
+
+class Store : public CatalogSandbox {
+ protected:
+  CatalogPaths paths;
+  void SetUp() override {
+    setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}, {'E', "REMOVE", "AB12CD34"},
+               {'Q', "CDROM", "11223344", "MOVIES"}});
+    useCatalogFolder();
+    paths.catalogFolder = catalogFolder();
+    paths.diskEntryFile = catalogFolder() + "Disk_Ent.ini";
+    ASSERT_TRUE(store::ensureDiskEntryFile(paths.diskEntryFile));
+  }
+  bool catalogDirExists(const QString& relative) const { return QFileInfo(catalogHost(relative)).isDir(); }
+};
+
+TEST_F(Store, DiskEntryLinesRoundTrip) {
+  struct Case {
+    const char* section;
+    const char* serial;
+    store::DiskValue value;
+    const char16_t* stored;
+    int countBack;
+  } cases[] = {
+      {"FIX", "0000C0DE", {true, 0, "C"}, u"100C", 0},
+      {"FIX", "0000D15C", {false, 1, u"データ"_s}, u"001データ", 1},
+      {"REMOVE", "AB12CD34", {true, 99, u"ＭＯ１"_s}, u"199ＭＯ１", 99},
+      {"REMOVE", "MOVIES00", {false, 150, u"映画"_s}, u"099映画", 99},  // capped, not "50"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.serial);
+    ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, c.section, c.serial, store::formatValue(c.value)));
+    EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, c.section, c.serial), QString::fromUtf16(c.stored));
+    const store::DiskValue back = store::parseValue(QString::fromUtf16(c.stored));
+    EXPECT_EQ(back.root, c.value.root);
+    EXPECT_EQ(back.count, c.countBack);
+    EXPECT_EQ(back.nickname, c.value.nickname);
+    QString section;
+    EXPECT_EQ(store::serial_to_nicname(paths.diskEntryFile, c.serial, &section), c.value.nickname);
+    EXPECT_EQ(section, c.section);
+    EXPECT_EQ(store::nicname_to_serial(paths.diskEntryFile, c.section, c.value.nickname), c.serial);
+  }
+  EXPECT_EQ(diskEntryText(), QString::fromUtf16(u"[FIX]\r\n0000C0DE=100C\r\n0000D15C=001データ\r\n"
+                                                u"[REMOVE]\r\nAB12CD34=199ＭＯ１\r\nMOVIES00=099映画\r\n"));
+  // The file before the last write is kept beside it.
+  QFile bak(catalogHost("Disk_Ent.Bak"));
+  ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+  EXPECT_EQ(platform::codepage::fromCp932(bak.readAll()),
+            QString::fromUtf16(u"[FIX]\r\n0000C0DE=100C\r\n0000D15C=001データ\r\n[REMOVE]\r\nAB12CD34=199ＭＯ１\r\n"));
+  // Empty values and the serial 00000000 are no disks; nicknames are looked up per section.
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "0000D15C", ""));
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "00000000", "100Z"));
+  QStringList serials;
+  for (const auto& l : store::readDiskLines(paths.diskEntryFile)) serials << l.serial;
+  EXPECT_EQ(serials, QStringList({"0000C0DE", "AB12CD34", "MOVIES00"}));
+  EXPECT_EQ(store::serial_to_nicname(paths.diskEntryFile, "0000D15C"), "");
+  EXPECT_EQ(store::nicname_to_serial(paths.diskEntryFile, "FIX", u"ＭＯ１"_s), "");
+}
+
+TEST_F(Store, UnsafeLabelsAreNotUsedAsSerials) {
+  struct Case {
+    const char16_t* label;
+    const char* serial;
+  } cases[] = {
+      {u"MOVIES", "MOVIES00"},        {u"ABC", "ABC00000"},
+      {u"ISO9660", "11223344"},       {u"", "11223344"},
+      {u"A=B", "11223344"},           {u"[DISK]", "11223344"},
+      {u"..\\..\\x", "11223344"},     {u"../etc", "11223344"},
+      {u"A\tB", "11223344"},          {u"映画の記録ディスク１", "\xE6\x98\xA0\xE7\x94\xBB\xE3\x81\xAE\xE8\xA8\x98\xE9\x8C\xB2\xE3\x83\x87\xE3\x82\xA3\xE3\x82\xB9"},
+  };
+  for (const Case& c : cases) {
+    const QString label = QString::fromUtf16(c.label);
+    SCOPED_TRACE(label.toStdString());
+    setDrives({{'C', "FIX", "0000C0DE"}, {'Q', "CDROM", "11223344", label}});
+    const QString expected = QString::fromUtf8(c.serial).left(8);
+    EXPECT_EQ(Get_Serial_CDROM_then_Vol("Q"), expected);
+    EXPECT_EQ(store::isSafeSerial(expected), true);
+  }
+  // A removable disk is known by its volume serial whatever its label.
+  setDrives({{'C', "FIX", "0000C0DE"}, {'E', "REMOVE", "AB12CD34", "MOVIES"}});
+  EXPECT_EQ(Get_Serial_CDROM_then_Vol("E"), "AB12CD34");
+  // A value with an unsafe serial is never written.
+  EXPECT_FALSE(store::writeDiskValue(paths.diskEntryFile, "REMOVE", "A=B00000", "100x"));
+}
+
+TEST_F(Store, DriveEntryMirrorsTheFoldersWithVideos) {
+  clip('D', "root.avi");
+  clip('D', "MOVIES/a.avi");
+  clip('D', "Winnt2/b.avi");
+  clip('D', "winnt/c.avi");      // the system folder is never catalogued
+  mkdir('D', "Empty");           // no video: no directory
+  box.write(driveRelative('D') + "/Texts/readme.txt", "x");
+  // Left from before: a folder now gone, and one whose name differs only in case.
+  box.mkdir("drive_C/Cat/0000D15C/Gone");
+  box.write("drive_C/Cat/0000D15C/Gone/g.bmp", "BM");
+  box.mkdir("drive_C/Cat/0000D15C/movies");
+
+  EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "102D");
+  EXPECT_TRUE(catalogDirExists("0000D15C/MOVIES"));
+  EXPECT_TRUE(catalogDirExists("0000D15C/Winnt2"));
+  for (const char* gone : {"0000D15C/winnt", "0000D15C/Empty", "0000D15C/Texts", "0000D15C/Gone",
+                           "0000D15C/movies"})
+    EXPECT_FALSE(catalogDirExists(gone)) << gone;
+
+  // A given nickname is kept on the next entry without one.
+  EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", u"データ"_s), 0);
+  EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), u"102データ"_s);
+
+  // Every video deleted: the line is emptied and the catalog directory goes with its memo.
+  ASSERT_TRUE(store::writeDiskMemo(store::diskInfFile(paths.catalogFolder, "0000D15C"), "memo"));
+  for (const char* f : {"root.avi", "MOVIES/a.avi", "Winnt2/b.avi"}) QFile::remove(host('D', f));
+  EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 1);
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "");
+  EXPECT_FALSE(catalogDirExists("0000D15C"));
+}
+
+TEST_F(Store, HundredFoldersAreStoredAsNinetyNine) {
+  for (int i = 0; i < 100; ++i) clip('D', QString("F%1/v.avi").arg(i, 3, 10, QChar('0')));
+  EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "099D");
+  // The list comes from the catalog directories: all 100 folders are there.
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, "D=0000D15C/");
+  EXPECT_EQ(e.texts.size(), 100);
+}
+
+TEST_F(Store, ALetterTakenByAnotherDiskGetsTheSerialAdded) {
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "0BADF00D", "100D"));
+  clip('D', "x.avi");
+  EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "100D(0000D15C)");
+  EXPECT_EQ(store::nicname_to_serial(paths.diskEntryFile, "FIX", "D(0000D15C)"), "0000D15C");
+  EXPECT_EQ(store::nicname_to_serial(paths.diskEntryFile, "FIX", "D"), "0BADF00D");
+}
+
+TEST_F(Store, WhatCannotBeListedIsLeftAlone) {
+  clip('D', "MOVIES/a.avi");
+  clip('D', "Locked/b.avi");
+  ASSERT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
+  box.write("drive_C/Cat/0000D15C/Locked/b.bmp", "BM");
+  box.write("drive_C/Cat/0000D15C/Locked/b.txt", "[AVI]\r\nmark=★\r\n");
+  NoReadOverride noOverride;
+  ASSERT_TRUE(noOverride.ok());
+  // A folder that cannot be listed keeps its catalog directory and still counts.
+  QFile::setPermissions(host('D', "Locked"), QFileDevice::Permissions());
+  EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
+  EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Locked/b.bmp")));
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "002D");
+  // The update button's rule deletes nothing on a failed listing either.
+  EXPECT_FALSE(updateButtonEnabled(catalogFolder() + "0000D15C\\Locked\\", "D:\\Locked\\"));
+  EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Locked/b.bmp")));
+  // A root that cannot be listed changes nothing at all.
+  const QString before = diskEntryText();
+  QFile::setPermissions(driveHost('D'), QFileDevice::Permissions());
+  EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
+  EXPECT_EQ(diskEntryText(), before);
+  EXPECT_TRUE(catalogDirExists("0000D15C/MOVIES"));
+  QFile::setPermissions(driveHost('D'), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(host('D', "Locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Store, UpdateButtonFollowsThumbnailsAndVideos) {
+  const QString dir = catalogFolder() + "0000D15C\\V\\";
+  box.mkdir("drive_C/Cat/0000D15C/V");
+  mkdir('D', "V");
+  struct Case {
+    QStringList thumbs, videos;
+    bool enabled;
+    QStringList thumbsLeft;
+  } cases[] = {
+      {{}, {}, false, {}},
+      {{}, {"a.avi"}, true, {}},
+      {{"a.bmp"}, {"a.avi"}, false, {"a.bmp"}},
+      {{"A.JPG"}, {"a.avi"}, false, {"A.JPG"}},
+      {{"a.bmp", "b.bmp"}, {"a.avi"}, true, {"a.bmp", "b.bmp"}},
+      {{"a.bmp"}, {"a.avi", "c.avi"}, true, {"a.bmp"}},
+      // Every video gone: thumbnails and their info files are deleted.
+      {{"a.bmp", "b.jpg"}, {}, false, {}},
+  };
+  for (const Case& c : cases) {
+    QDir(catalogHost("0000D15C/V")).removeRecursively();
+    QDir(host('D', "V")).removeRecursively();
+    box.mkdir("drive_C/Cat/0000D15C/V");
+    mkdir('D', "V");
+    for (const QString& t : c.thumbs) {
+      box.write("drive_C/Cat/0000D15C/V/" + t, "BM");
+      box.write("drive_C/Cat/0000D15C/V/" + t.left(t.size() - 4) + ".txt", "[AVI]\r\n");
+    }
+    for (const QString& v : c.videos) box.write(driveRelative('D') + "/V/" + v, "RIFF");
+    EXPECT_EQ(updateButtonEnabled(dir, "D:\\V\\"), c.enabled) << c.thumbs.join(',').toStdString();
+    QStringList left = QDir(catalogHost("0000D15C/V")).entryList({"*.bmp", "*.jpg", "*.JPG"}, QDir::Files);
+    left.removeDuplicates();
+    EXPECT_EQ(left, c.thumbsLeft);
+    if (c.thumbsLeft.isEmpty()) {
+      EXPECT_TRUE(QDir(catalogHost("0000D15C/V")).entryList(QDir::Files).isEmpty());
+    }
+  }
+  EXPECT_FALSE(updateButtonEnabled(dir, ""));                       // disk not present
+  EXPECT_TRUE(updateButtonEnabled(catalogFolder() + "NEW\\", "D:\\V\\"));  // no directory yet
+}
+
+TEST_F(Store, ListEntriesAndRemovableFlips) {
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "0000C0DE", "105Sys"));
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "0BADF00D", "001Old"));
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "0000D15C", ""));
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "REMOVE", "AB12CD34", u"001ＭＯ"_s));
+  box.mkdir("drive_C/Cat/0000C0DE/A");
+  box.mkdir("drive_C/Cat/0000C0DE/B");
+  box.mkdir("drive_C/Cat/0BADF00D/X");
+  box.mkdir("drive_C/Cat/AB12CD34/Clips");
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, "C=0000C0DE/");
+  EXPECT_EQ(e.texts, QStringList({u"■Sys"_s, u"■Sys\\A"_s, u"■Sys\\B"_s, u"□Old\\X"_s, u"○ＭＯ\\Clips"_s}));
+  EXPECT_EQ(e.firstRemovableIndex, 4);
+
+  const EntryParts p = splitEntry(u"○ＭＯ\\Clips"_s);
+  EXPECT_EQ(p.nickname, u"ＭＯ"_s);
+  EXPECT_EQ(p.folderName, "Clips");
+  EXPECT_EQ(p.section, "REMOVE");
+  EXPECT_EQ(splitEntry(u"□Old"_s).section, "FIX");
+  EXPECT_EQ(driveInMap("C=0000C0DE/E=AB12CD34/", "AB12CD34"), "E");
+  EXPECT_EQ(driveInMap("C=0000C0DE/", "AB12CD34"), "");
+
+  auto flips = removableFlips(e.texts, e.firstRemovableIndex, "E=AB12CD34/", paths.diskEntryFile);
+  ASSERT_EQ(flips.size(), 1);
+  EXPECT_EQ(flips[0].index, 4);
+  EXPECT_EQ(flips[0].text, u"●ＭＯ\\Clips"_s);
+  EXPECT_TRUE(flips[0].inserted);
+  QStringList now = e.texts;
+  now[4] = flips[0].text;
+  EXPECT_TRUE(removableFlips(now, e.firstRemovableIndex, "E=AB12CD34/", paths.diskEntryFile).isEmpty());
+  flips = removableFlips(now, e.firstRemovableIndex, "", paths.diskEntryFile);
+  ASSERT_EQ(flips.size(), 1);
+  EXPECT_EQ(flips[0].text, u"○ＭＯ\\Clips"_s);
+  EXPECT_FALSE(flips[0].inserted);
+}
+
+TEST_F(Store, StartUpScanAndMediaMap) {
+  clip('C', "Clips/a.avi");
+  clip('C', "proc/p.avi");  // the root file system's pseudo folders are never scanned
+  clip('D', "d.avi");
+  const ScanResult r = scanDrives(paths);
+  EXPECT_EQ(r.fixedMap, "C=0000C0DE/D=0000D15C/");
+  EXPECT_EQ(r.removableLetters, "EQ");
+  EXPECT_EQ(r.failedLetters, "");
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000C0DE"), "001C");
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "100D");
+  EXPECT_FALSE(catalogDirExists("0000C0DE/proc"));
+
+  DriveMaps maps{r.fixedMap, r.removableLetters, enabledLetters(r.removableLetters, "1"), {}, {}};
+  EXPECT_EQ(maps.enabledRemovable, "EQ");
+  EXPECT_EQ(enabledLetters("EQ", "01"), "Q");
+  EXPECT_EQ(currentRemovableMap(maps), "E=AB12CD34/Q=MOVIES00/");
+  eject('E');
+  EXPECT_EQ(currentRemovableMap(maps), "Q=MOVIES00/");
+  maps.enabledRemovable = "E";
+  insert('E');
+  EXPECT_EQ(currentRemovableMap(maps), "E=AB12CD34/");
+}
+
+TEST_F(Store, AnEmptyMountPointHoldsNoDisk) {
+  // E: is declared a mount point; its folder exists but nothing is mounted on it.
+  QSaveFile f(box.file(kProg + "/drives.ini"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QString("[Table]\r\nBuiltin=0\r\n[A]\r\nKind=REMOVE\r\n[C]\r\nFolder=%1\r\nKind=FIX\r\nSerial=0000C0DE\r\n"
+                  "[E]\r\nFolder=%2\r\nKind=FIX\r\nSerial=AB12CD34\r\nMount=1\r\n")
+              .arg(driveHost('C'), driveHost('E'))
+              .toUtf8());
+  ASSERT_TRUE(f.commit());
+  common::ResetDriveState();
+  insert('E');
+  clip('C', "a.avi");
+  box.mkdir("drive_C/Cat/AB12CD34/Kept");
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "AB12CD34", "001E"));
+  const ScanResult r = scanDrives(paths);
+  EXPECT_EQ(r.failedLetters, "E");
+  EXPECT_EQ(common::Media_Check("E"), 0);
+  EXPECT_TRUE(catalogDirExists("AB12CD34/Kept"));
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "AB12CD34"), "001E");
+}
+
+}  // namespace
