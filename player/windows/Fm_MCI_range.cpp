@@ -4,6 +4,7 @@
 #include "platform/program.h"
 #include "player/engine/Numbers.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/Form_EDIT.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -89,12 +90,12 @@ void Fm_MCI::Cmd_AB_Click(int index) {
 
 void Fm_MCI::Cmd_AB_SAVE_Click() {
   if (play.deviceState < kOpenStopped) return;
-  if (play.playMode == kMacro) {
-    // The macro editor is the macro mode's; here the picture only stops.
-    if (play.deviceState == kDevicePlaying) {
+  if (play.playMode == kMacro) {  // "EDIT": the picture stops and the macro editor opens
+    if (Chk_PLAY->isChecked()) {
       Chk_PLAY->setChecked(false);
       Chk_PLAY_Click();
     }
+    macroEditor()->show();
     return;
   }
   const QString info = session.video.infoFile;

@@ -226,6 +226,11 @@ void Fm_MCI::Opt_NEXT_Click(int index) {
   }
   Cmd_AB_SAVE->setVisible(index != 1);
   List_FILE1->setVisible(index == 1);
+  if (index == 4 && play.deviceState >= kOpenStopped) {
+    // A video without a macro opens the editor on a new one.
+    if (!common::File_Exists(session.video.macroFile)) Cmd_AB_SAVE->click();
+    if (play.deviceState == kDevicePlaying) Mac_Play();
+  }
   if (play.deviceState < kPaused) return;
   if (play.playMode < kABBackForth && !play.forward && play.deviceState == kDevicePlaying) {
     play.forward = true;
@@ -407,6 +412,13 @@ void Fm_MCI::Pic_POS_MouseUp() {
 void Fm_MCI::Chk_PLAY_Click() {
   const bool ticked = Chk_PLAY->isChecked();
   Chk_PLAY->setText(ticked ? u"■"_s : u"▶"_s);
+  if (play.playMode == kMacro && play.deviceState >= kOpenStopped) {
+    loop_.setLoopState(kMacroStep);
+    if (ticked) Mac_Play();
+    else Mac_Stop();
+    scheduleLoop();
+    return;
+  }
   switch (playButtonAction(play.deviceState, ticked)) {
     case PlayButtonAction::None:
       break;
