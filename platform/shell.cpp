@@ -2,6 +2,9 @@
 
 #include "platform/program.h"
 
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -136,9 +139,52 @@ QStringList settingsCommand(const QString& applet) {
 
 bool openSettings(const QString& applet) { return startArgv(settingsCommand(applet)) != 0; }
 
+QStringList desktopPowerOffCommand() {
+  const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
+  QList<QStringList> candidates;
+  if (desktop.contains(QStringLiteral("GNOME")) || desktop.contains(QStringLiteral("UNITY")))
+    candidates << QStringList{QStringLiteral("gnome-session-quit"), QStringLiteral("--power-off"),
+                              QStringLiteral("--no-prompt")};
+  if (desktop.contains(QStringLiteral("KDE"))) {
+    // ksmserver: no confirmation, halt, now.
+    for (const char* qdbus : {"qdbus6", "qdbus"})
+      candidates << QStringList{QString::fromLatin1(qdbus), QStringLiteral("org.kde.ksmserver"),
+                                QStringLiteral("/KSMServer"), QStringLiteral("logout"),
+                                QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("2")};
+  }
+  if (desktop.contains(QStringLiteral("XFCE")))
+    candidates << QStringList{QStringLiteral("xfce4-session-logout"), QStringLiteral("--halt")};
+  for (const QStringList& argv : candidates)
+    if (!QStandardPaths::findExecutable(argv.first()).isEmpty()) return argv;
+  return {};
+}
+
+namespace {
+QDBusInterface logind() {
+  return QDBusInterface(QStringLiteral("org.freedesktop.login1"),
+                        QStringLiteral("/org/freedesktop/login1"),
+                        QStringLiteral("org.freedesktop.login1.Manager"),
+                        QDBusConnection::systemBus());
+}
+}  // namespace
+
 bool powerOff() {
   if (qEnvironmentVariableIsSet("QO_POWEROFF")) return startArgv(templateFromEnv("QO_POWEROFF")) != 0;
-  return startArgv({QStringLiteral("systemctl"), QStringLiteral("poweroff")}) != 0;
+  if (startArgv(desktopPowerOffCommand()) != 0) return true;
+  QDBusInterface manager = logind();
+  if (!manager.isValid()) return false;
+  // Not interactive: no password prompt at the end of an unattended timer.
+  const QDBusMessage reply = manager.call(QStringLiteral("PowerOff"), false);
+  return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+bool canPowerOff() {
+  if (qEnvironmentVariableIsSet("QO_POWEROFF")) return true;
+  QDBusInterface manager = logind();
+  if (!manager.isValid()) return false;
+  const QDBusReply<QString> answer = manager.call(QStringLiteral("CanPowerOff"));
+  return answer.isValid() &&
+         (answer.value() == QStringLiteral("yes") || answer.value() == QStringLiteral("challenge"));
 }
 
 }  // namespace platform::shell

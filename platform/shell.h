@@ -40,8 +40,14 @@ bool openSettings(const QString& applet);
 // The argument vector openSettings would start, empty when none fits this desktop.
 QStringList settingsCommand(const QString& applet);
 
-// Switches the machine off: QO_POWEROFF (an argument vector, e.g. "true" in tests) when set,
-// else "systemctl poweroff". True when the command started.
+// Switches the machine off: QO_POWEROFF (an argument vector, e.g. "true" in tests) when set;
+// else the desktop session's own switch-off, so that other programs can ask to save their
+// work (GNOME, KDE, Xfce); else logind's PowerOff. True when the request went out.
 bool powerOff();
+// The desktop session's switch-off command for this desktop, empty when none is installed.
+QStringList desktopPowerOffCommand();
+// Whether the machine may be switched off: QO_POWEROFF set, or logind's CanPowerOff answers
+// "yes" or "challenge".
+bool canPowerOff();
 
 }  // namespace platform::shell

@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "platform/gdi.h"
 #include "platform/paths.h"
+#include "platform/windows.h"
 #include "platform/mci/command.h"
 #include "platform/mci/device.h"
 #include "platform/mci/errors.h"
@@ -100,12 +102,27 @@ void closeViews(Entry& e) {
   delete e.fullView.data();
 }
 
+quint64& fullScreenHost() {
+  static quint64 host = 0;
+  return host;
+}
+
 void showFullScreen(Entry& e, const QString& alias) {
   if (!haveWidgets()) return;
   if (!e.fullView) {
     e.fullView = new VideoView(e.device->screen(), nullptr);
     e.fullView->setWindowTitle(e.title);
     e.fullView->onClick = [alias] { mciSendString(QStringLiteral("stop ") + alias); };
+  }
+  const auto host = static_cast<platform::windows::Handle>(fullScreenHost());
+  const auto rect = host ? platform::windows::windowRect(host) : std::nullopt;
+  if (rect) {
+    e.fullView->winId();
+    e.fullView->windowHandle()->setParent(QWindow::fromWinId(host));
+    e.fullView->setGeometry(0, 0, rect->right - rect->left, rect->bottom - rect->top);
+    e.fullView->show();
+    e.fullView->raise();
+    return;
   }
   e.fullView->showFullScreen();
   e.fullView->raise();
@@ -372,5 +389,7 @@ void mciWaitForChange(const QString& alias, int timeoutMs) {
   const auto it = devices().find(alias.toLower());
   if (it != devices().end()) it->second->device->waitForChange(timeoutMs);
 }
+
+void setFullScreenHost(quint64 windowId) { fullScreenHost() = windowId; }
 
 }  // namespace platform::mci

@@ -15,5 +15,8 @@ QString mciGetErrorString(unsigned code);
 // Blocks until the device of alias changes its state (a pending picture shown, playing ended)
 // or timeoutMs passes; at once for an unknown alias. For callers that wait for a mode.
 void mciWaitForChange(const QString& alias, int timeoutMs);
+// Full-screen play shows its picture filling this X window of another program (the screen
+// saver's host window) instead of the whole screen; 0 (the default): the whole screen.
+void setFullScreenHost(quint64 windowId);
 
 }  // namespace platform::mci

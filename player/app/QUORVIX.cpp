@@ -4,6 +4,8 @@
 #include "common/System.h"
 #include "player/app/CommandLine.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/Form_SSVR.h"
+#include "platform/windows.h"
 #include "player/engine/MCI_Sub.h"
 #include "player/engine/Settings.h"
 #include "player/app/ThumbnailRun.h"
@@ -21,6 +23,8 @@
 #include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -95,11 +99,28 @@ bool prepareScreenSaver(Fm_MCI& w, QString& video) {
   return true;
 }
 
+// "/P handle": the colour-cycling picture inside the host's preview window, until the host
+// closes it. A handle that is not a window ends the program quietly.
+int runPreview(int argc, char** argv, qint64 handle) {
+  QApplication app(argc, argv);
+  Form_SSVR preview(Form_SSVR::Mode::Preview);
+  if (handle <= 0 || !preview.showInside(quint64(handle))) return 0;
+  platform::onTermination([](int) { QApplication::quit(); });
+  // The host destroys its window: our embedded window goes with it.
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [handle] {
+    if (!platform::windows::isWindow(platform::windows::Handle(handle))) QApplication::quit();
+  });
+  watch.start(500);
+  return app.exec();
+}
+
 int runWindow(int argc, char** argv, const StartRequest& r) {
   QApplication app(argc, argv);
   platform::useQtServices();
   Session session(realMciBackend(), StartFlags{r.thumbnail, r.textInfo});
   Fm_MCI window(session);
+  std::unique_ptr<Form_SSVR> back;
   // The desktop's logout, a service manager or Ctrl+C end the player as its close box does:
   // the device is closed and the settings written (not by the screen saver).
   platform::onTermination([&window](int) { window.close(); });
@@ -111,6 +132,11 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
         common::Find_Wild_Window(QString(), u"Screen Saver Error"_s))
       return 0;
     if (!prepareScreenSaver(window, video)) return 0;
+    // Under xscreensaver the picture goes into the window it names, else over the screen.
+    back = std::make_unique<Form_SSVR>(Form_SSVR::Mode::Saver);
+    const quint64 host = windowIdText(qEnvironmentVariable("XSCREENSAVER_WINDOW"));
+    if (host && back->showInside(host)) platform::mci::setFullScreenHost(host);
+    else back->showFullScreen();
   } else {
     applyCatalogSwitches(window, r);
     window.show();
@@ -161,8 +187,9 @@ int Main(int argc, char** argv) {
     case RunMode::EndAtOnce:
       return 0;
     case RunMode::SaverSettings:
+      return 0;  // the screen-saver settings window is not part of this program yet
     case RunMode::Preview:
-      return 0;  // the screen-saver settings and preview windows are not part of this program yet
+      return runPreview(argc, argv, r.previewHandle);
     case RunMode::Thumbnail:
       if (r.captureChoice == 0) {
         StartRequest headless = r;

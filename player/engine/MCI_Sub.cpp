@@ -78,7 +78,7 @@ QString MciDevice::MCI_Play(qint32 from, qint32 to, bool wait, PlayWindow window
   const QString result = sendForText(command);
   if (!result.isEmpty()) return result;
   // The device's own window is maximised by the device; nothing here waits for it to appear.
-  if (window == PlayWindow::Maximised) sendForText(u"window "_s + alias_ + u" state maximized"_s);
+  if (window == PlayWindow::Maximised) MCI_Maximise();
   if (wait) MCI_Wait_Mode(QStringLiteral("play"));
   return result;
 }
@@ -92,6 +92,11 @@ QString MciDevice::MCI_Play_Reverse(qint32 from, qint32 to, bool wait) {
   const QString result = sendForText(command);
   if (result.isEmpty() && wait) MCI_Wait_Mode(QStringLiteral("play"));
   return result;
+}
+
+void MciDevice::MCI_Maximise() {
+  window_ = PlayWindow::Maximised;
+  sendForText(u"window "_s + alias_ + u" state maximized"_s);
 }
 
 void MciDevice::MCI_Set_Speed(int speed) {

@@ -39,6 +39,8 @@ class MciDevice {
   QString MCI_Open_Windowless(const QString& path);
   QString MCI_Play(qint32 from, qint32 to, bool wait, PlayWindow window);
   QString MCI_Play_Reverse(qint32 from, qint32 to, bool wait);
+  // Maximises the device's own window (an overlapped open); the play window becomes Maximised.
+  void MCI_Maximise();
   void MCI_Set_Speed(int speed);
   void MCI_Set_Volume(int volume);
   QString MCI_Close();

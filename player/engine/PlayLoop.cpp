@@ -110,10 +110,10 @@ bool PlayLoop::playingPass() {
     QUORVIX();
   }
   using Handler = Go (PlayLoop::*)();
-  static constexpr std::array<Handler, 7> kHandlers{
+  // The sleep timer counts on its own timer (player/parts/SleepTimer), not here.
+  static constexpr std::array<Handler, 6> kHandlers{
       &PlayLoop::screenSaverHandler, &PlayLoop::positionHandler,   &PlayLoop::commentHandler,
-      &PlayLoop::endOfRangeHandler,  &PlayLoop::backAndForthHandler, &PlayLoop::sleepTimerHandler,
-      &PlayLoop::macroHandler};
+      &PlayLoop::endOfRangeHandler,  &PlayLoop::backAndForthHandler, &PlayLoop::macroHandler};
   for (Handler h : kHandlers) {
     switch ((this->*h)()) {
       case Go::On: continue;
@@ -173,27 +173,6 @@ PlayLoop::Go PlayLoop::backAndForthHandler() {
     }
   }
   return Go::On;
-}
-
-// The sleep timer: the minutes left, the cursor nudge, and the end.
-PlayLoop::Go PlayLoop::sleepTimerHandler() {
-  if (!st_.powerOffTime) return Go::On;
-  const qint64 minutes = clockMinutes(machine_.now(), *st_.powerOffTime);
-  if (minutes != lastMinutes_) {
-    lastMinutes_ = minutes;
-    v_.timer.showMinutesLeft(minutes);
-    if (st_.sleepKeepsSaverOff) {
-      const int jump = int(((minutes % 2) + 2) % 2) * 40 - 20;
-      const QPoint p = machine_.cursorPos();
-      const auto keep = [](int v) { return v < 0 ? 1 : v; };
-      machine_.setCursorPos(QPoint(keep(p.x() + jump), keep(p.y() + jump)));
-    }
-  }
-  if (minutes >= 1) return Go::On;
-  if (st_.deviceState >= kOpenStopped) s_.mci.MCI_Close();
-  st_.deviceState = kDeviceClosed;
-  if (st_.sleepPowerOff) machine_.powerOff();
-  return Go::LeaveLoop;
 }
 
 PlayLoop::Go PlayLoop::macroHandler() {

@@ -55,7 +55,6 @@ class PlayLoop {
   Go commentHandler();
   Go endOfRangeHandler();
   Go backAndForthHandler();
-  Go sleepTimerHandler();
   Go macroHandler();
   bool playingPass();
 
@@ -70,7 +69,6 @@ class PlayLoop {
   platform::Machine& machine_;
   bool playStarted_ = false;        // QUORVIX called for this stretch of state 4
   QPoint saverCursor_;              // (0,0): none remembered
-  std::optional<qint64> lastMinutes_;
 };
 
 }  // namespace player

@@ -53,9 +53,7 @@ struct PlaybackState {
   WindowMode windowMode = kFixed;
   bool screenSaver = false;
   bool thumbnail = false;
-  std::optional<QDateTime> powerOffTime;  // screen saver or sleep timer
-  bool sleepKeepsSaverOff = false;        // sleep timer: nudge the cursor every minute
-  bool sleepPowerOff = false;             // sleep timer: switch off at the end
+  std::optional<QDateTime> powerOffTime;  // screen saver: when to switch off
   int exitCode = 0;                       // status of the process when the loop is left
 };
 

@@ -22,7 +22,8 @@ SaverSettings readSaverSettings(const std::function<QString(const QString&)>& re
     const int minutes = std::max(5, static_cast<int>(textValue(reader(QStringLiteral("timer")))));
     s.powerOffTime = now.addSecs(qint64(minutes) * 60);
   }
-  s.mode = static_cast<int>(textValue(reader(QStringLiteral("mode"))));
+  // Anything but 0 shuffles the folder, as the saver has always read it.
+  s.mode = textValue(reader(QStringLiteral("mode"))) != 0 ? 1 : 0;
   s.file = reader(QStringLiteral("file"));
   s.folder = reader(QStringLiteral("folder"));
   if (!s.folder.isEmpty() && !s.folder.endsWith(u'\\')) s.folder += u'\\';

@@ -41,7 +41,7 @@ double readNumber(const QString& key);
 // Screen-saver settings, as Main reads them.
 struct SaverSettings {
   std::optional<QDateTime> powerOffTime;  // now + "timer" minutes (at least 5) when "poff"
-  int mode = 0;                           // 0 repeat "file", 1 shuffle "folder"
+  int mode = 0;                           // 0 repeat "file", 1 (any other value) shuffle "folder"
   QString file;
   QString folder;                         // ends in "\" when not empty
 };

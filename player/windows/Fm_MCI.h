@@ -20,6 +20,7 @@
 #include "player/parts/Capture.h"
 #include "player/parts/CaptureSeries.h"
 #include "player/parts/FileList.h"
+#include "player/parts/SleepTimer.h"
 #include "player/parts/Transport.h"
 #include "player/parts/Wheel.h"
 #include "player/parts/WindowSize.h"
@@ -249,7 +250,16 @@ class Fm_MCI : public QWidget,
   int commentHome_ = -1;  // Lab_CMT's left edge as laid out; -1 not yet known
 
   // ---- the sleep timer (Fm_MCI_timer.cpp) ----
+  void Check_TMR_Click();
   QCheckBox* Check_TMR;
+  SleepTimer& sleepTimer() { return *sleep_; }
+  std::function<bool()> mayPowerOff;  // whether the dialog offers switching off
+
+ private:
+  void showTimerOff();
+  SleepTimer* sleep_ = nullptr;
+
+ public:
 
   // ---- the help menu (Fm_MCI_help.cpp) ----
   QMenu* Menu_Help;
@@ -307,7 +317,7 @@ class Fm_MCI : public QWidget,
   QStringList shuffleList() override;
   void selectFile(int index) override;
   // TimerView
-  void showMinutesLeft(qint64) override {}
+  void showMinutesLeft(qint64 minutes) override;
   // ProgramView
   void showError(const QString& text) override;
   void endProgram(int exitCode) override;

@@ -18,8 +18,9 @@ QApplication& app() {
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication a(argc, argv);
-  return a;
+  // Never destroyed: Qt's own statics are gone by the time a static application would be.
+  static auto* a = new QApplication(argc, argv);
+  return *a;
 }
 
 class CatalogWindow : public catalogtest::CatalogSandbox {

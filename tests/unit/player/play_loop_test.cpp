@@ -183,26 +183,6 @@ TEST_F(Loop, ScreenSaverPowerOffTime) {
   EXPECT_TRUE(host.events.contains("shutdown"));
 }
 
-TEST_F(Loop, SleepTimerShowsMinutesNudgesTheCursorAndEnds) {
-  state.powerOffTime = host.clock.addSecs(3 * 60);
-  state.sleepKeepsSaverOff = true;
-  startPlaying(kRepeat);
-  EXPECT_TRUE(host.events.contains("minutes:3"));
-  EXPECT_TRUE(host.events.contains("cursor:120,120"));  // odd minute: +20
-  host.events.clear();
-  passAt(20);
-  EXPECT_TRUE(host.events.isEmpty());  // same minute: nothing shown again
-  host.clock = host.clock.addSecs(60);
-  host.cursor = QPoint(5, 30);
-  passAt(30);
-  EXPECT_EQ(host.events, QStringList({"minutes:2", "cursor:1,10"}));  // -15 becomes 1
-  host.clock = host.clock.addSecs(2 * 60);
-  mci.commands.clear();
-  EXPECT_FALSE(loop.pass());
-  EXPECT_EQ(mci.actions(), QStringList({"close 213504avfile"}));
-  EXPECT_FALSE(host.events.contains("shutdown"));  // power-off option not chosen
-}
-
 TEST_F(Loop, LoopStatesOutsidePlaying) {
   state.loopState = kReset;
   state.deviceState = kPaused;

@@ -38,6 +38,7 @@ TEST(PlayerSettings, ScreenSaverSettings) {
       {{{"poff", "1"}, {"timer", "1"}}, now.addSecs(5 * 60), 0, u""},
       {{{"poff", " 1"}, {"timer", "30"}, {"mode", "1"}, {"folder", "D:\\V"}}, now.addSecs(30 * 60), 1, u"D:\\V\\"},
       {{{"poff", "0"}, {"timer", "30"}, {"folder", "D:\\V\\"}}, std::nullopt, 0, u"D:\\V\\"},
+      {{{"mode", "7"}}, std::nullopt, 1, u""},  // a hand-edited mode shuffles
   };
   for (const Row& r : rows) {
     const auto s = settings::readSaverSettings([&](const QString& k) { return r.keys.value(k); }, now);

@@ -84,3 +84,27 @@ TEST(SettingsCommand, UnknownAppletStartsNothing) {
   EXPECT_TRUE(settingsCommand("nosuch.cpl").isEmpty());
   EXPECT_FALSE(openSettings("nosuch.cpl"));
 }
+
+// The desktop's own switch-off comes before logind's; only the command is looked at here.
+TEST_F(ShellTest, DesktopPowerOffCommandByDesktop) {
+  const QByteArray path = qgetenv("PATH");
+  const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+  const QString bin = box.mkdir("bin");
+  for (const char* name : {"xfce4-session-logout", "gnome-session-quit"})
+    QFile::copy(Recorder::program(), bin + "/" + name);
+  qputenv("PATH", bin.toUtf8());
+  struct Row { const char* desktop; QStringList argv; } rows[] = {
+      {"XFCE", {"xfce4-session-logout", "--halt"}},
+      {"ubuntu:GNOME", {"gnome-session-quit", "--power-off", "--no-prompt"}},
+      {"KDE", {}},  // no qdbus here
+      {"", {}},
+  };
+  for (const Row& r : rows) {
+    qputenv("XDG_CURRENT_DESKTOP", r.desktop);
+    EXPECT_EQ(desktopPowerOffCommand(), r.argv) << r.desktop;
+  }
+  qputenv("QO_POWEROFF", "true");
+  EXPECT_TRUE(canPowerOff());
+  qputenv("PATH", path);
+  qputenv("XDG_CURRENT_DESKTOP", desktop);
+}
