@@ -182,6 +182,7 @@ bool bmp_save(Session& s, PlayerViews& views) {
   const bool written = platform::gdi::writeBmp24(platform::gdi::surfaceImage(target),
                                                  platform::paths::toHost(view.captureFile()));
   view.captureDone();
+  if (!written) views.program.showError(u"『"_s + view.captureFile() + u"』は作成できません"_s);
   if (s.flags.thumbnail) endRun(state, views, written && v.infoWritten ? 0 : 2);
   return written;
 }

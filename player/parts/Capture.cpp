@@ -1,6 +1,9 @@
 #include "player/parts/Capture.h"
 
+#include "platform/paths.h"
 #include "player/engine/Numbers.h"
+
+#include <QDir>
 
 #include <cmath>
 
@@ -12,16 +15,23 @@ std::optional<QSize> captureSize(int choice, const QString& sizeText, QSize vide
     case kSizeFit: {
       const int x = sizeText.indexOf(u'x');
       if (x < 0) return std::nullopt;
-      const int w = qRound(textValue(sizeText.left(x)));
-      const int h = qRound(textValue(sizeText.mid(x + 1)));
+      // Kept small enough for an int before rounding; anything that large is refused below.
+      const auto side = [](const QString& t) { return qRound(std::min(textValue(t), 1e6)); };
+      const int w = side(sizeText.left(x));
+      const int h = side(sizeText.mid(x + 1));
       if (w < 1 || h < 1) return std::nullopt;
-      if (choice == kSizeExact) return QSize(w, h);
-      return QSize(std::min(w, video.width()), std::min(h, video.height()));
+      const QSize size = choice == kSizeExact
+                             ? QSize(w, h)
+                             : QSize(std::min(w, video.width()), std::min(h, video.height()));
+      if (size.width() > kMaxCaptureSide || size.height() > kMaxCaptureSide) return std::nullopt;
+      return size;
     }
     case kSizePercent: {
-      const double v = textValue(sizeText);
-      return QSize(static_cast<int>(video.width() * v / 100),
-                   static_cast<int>(video.height() * v / 100));
+      const double v = std::clamp(textValue(sizeText), double(kMinPercent), double(kMaxPercent));
+      const qint64 w = std::max<qint64>(static_cast<qint64>(video.width() * v / 100), 1);
+      const qint64 h = std::max<qint64>(static_cast<qint64>(video.height() * v / 100), 1);
+      if (w > kMaxCaptureSide || h > kMaxCaptureSide) return std::nullopt;
+      return QSize(int(w), int(h));
     }
     default:
       return video;
@@ -47,6 +57,66 @@ QString sizeTextForChoice(int choice, const QString& stored, const QString& curr
     else if (v > 400) text = QStringLiteral("100");
   }
   return text;
+}
+
+namespace {
+
+// Where the file name begins: after the last backslash or slash (0 without folders).
+int fileNameStart(const QString& name) {
+  return int(std::max(name.lastIndexOf(u'\\'), name.lastIndexOf(u'/'))) + 1;
+}
+
+// The last "." of the file name; the name's length when it has none.
+int extensionDot(const QString& name) {
+  const int dot = int(name.lastIndexOf(u'.'));
+  return dot >= fileNameStart(name) ? dot : int(name.size());
+}
+
+}  // namespace
+
+QString Get_Next_Filename(const QString& name, int width) {
+  const int dot = extensionDot(name);
+  int first = dot;
+  const int start = fileNameStart(name);
+  while (first > start && name[first - 1] >= u'0' && name[first - 1] <= u'9') --first;
+  int k = dot - first;
+  qint64 value = 0;
+  if (k == 0) {
+    k = width;
+    value = 1;
+  } else {
+    // At most 18 digits count: a longer run keeps its head as it is.
+    if (k > 18) first = dot - 18, k = 18;
+    value = name.mid(first, k).toLongLong() + 1;
+  }
+  qint64 limit = 1;
+  for (int i = 0; i < k && limit <= (qint64(1) << 60); ++i) limit *= 10;
+  value %= limit;
+  return name.left(first) + QStringLiteral("%1").arg(value, k, 10, QLatin1Char('0')) +
+         name.mid(dot);
+}
+
+QString Get_Numbered_Filename(const QString& name, qint64 n, int width) {
+  const int dot = extensionDot(name);
+  return name.left(dot) + QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0')) +
+         name.mid(dot);
+}
+
+int seriesDigits(qint32 length) {
+  return int(QString::number(std::max<qint64>(qint64(length) - 1, 0)).size());
+}
+
+qint64 seriesBytes(QSize picture, qint32 a, qint32 b) {
+  if (a > b) return 0;
+  const qint64 pixels = qint64(picture.width()) * picture.height();
+  return (3 * pixels + 100) * (qint64(b) - a + 1);
+}
+
+QString defaultCaptureName(const QString& fileName) {
+  QString home = platform::paths::toWindows(QDir::homePath());
+  if (home.isEmpty()) home = QStringLiteral("D:\\");
+  if (!home.endsWith(u'\\')) home += u'\\';
+  return home + fileName;
 }
 
 }  // namespace player

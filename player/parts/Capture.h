@@ -2,6 +2,7 @@
 // Frame capture: the size a saved picture gets, and the capture itself through the device.
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace player {
@@ -9,8 +10,15 @@ namespace player {
 // Combo_BMPSIZ choices.
 enum SizeChoice : int { kSizeSame = 0, kSizeExact = 1, kSizeFit = 2, kSizePercent = 3 };
 
+// Largest side of a saved picture, and the percentages a picture may be scaled by.
+inline constexpr int kMaxCaptureSide = 16384;
+inline constexpr int kMinPercent = 3;
+inline constexpr int kMaxPercent = 400;
+
 // Picture size in pixels for the choice and the Tex_BMPSIZ text on a video of `video`
-// pixels; nullopt when a "W x H" text is missing its "x" or gives a side below 1 pixel.
+// pixels; nullopt when a "W x H" text is missing its "x" or gives a side below 1 pixel, or
+// when a side would pass kMaxCaptureSide. A percentage is kept within 3 and 400 and gives
+// at least one pixel a side.
 std::optional<QSize> captureSize(int choice, const QString& sizeText, QSize video);
 
 // The size box's text when a choice is made: the text stored for that choice ("bmp size N")
@@ -22,5 +30,20 @@ QString sizeTextForChoice(int choice, const QString& stored, const QString& curr
 // Frame captured by the timed choice: Int(seconds) × rate, rounded, modulo length.
 // A video without frames gives frame 0.
 qint32 timedCaptureFrame(const QString& secondsText, float frameRate, qint32 length);
+
+// The next name of a counting series: the digits before the file name's last "." count up
+// by one, keeping their number of digits (wrapping round past all nines); a name without
+// digits gets `width` of them. "C:\TEST00.BMP" -> "C:\TEST01.BMP", "C:\A.BMP" ->
+// "C:\A001.BMP", "A" -> "A001". Only the file name is looked at, never its folders.
+QString Get_Next_Filename(const QString& name, int width);
+// Frame n's name of a series: n with `width` digits before the file name's last ".":
+// "D:\clip.BMP", 7, 3 -> "D:\clip007.BMP"; without "." the number goes at the end.
+QString Get_Numbered_Filename(const QString& name, qint64 n, int width);
+// Digits of a series' numbers: those of the last frame's number.
+int seriesDigits(qint32 length);
+// Bytes a series of a…b needs at the picture size, roughly: (3 × pixels + 100) per frame.
+qint64 seriesBytes(QSize picture, qint32 a, qint32 b);
+// The capture name the window starts with: a file in the user's home drive.
+QString defaultCaptureName(const QString& fileName);
 
 }  // namespace player

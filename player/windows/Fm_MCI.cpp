@@ -80,7 +80,7 @@ void Fm_MCI::Form_Load() {
   move(int(settings::readNumber(settings::kLeft)) / twipsPerPixel_,
        int(settings::readNumber(settings::kTop)) / twipsPerPixel_);
   if (!session.flags.thumbnail) {
-    Tex_BMP->setText(u"c:\\test.bmp"_s);
+    Tex_BMP->setText(defaultCaptureName(u"test.bmp"_s));
     Opt_TMG[1]->setChecked(true);
     Opt_TMG_Click(1);
     const QString stored = settings::read(settings::kBmp);

@@ -16,8 +16,13 @@
 #include "player/engine/PlayLoop.h"
 #include "player/engine/Session.h"
 #include "player/engine/Views.h"
+#include "player/parts/ABRange.h"
+#include "player/parts/Capture.h"
+#include "player/parts/CaptureSeries.h"
 #include "player/parts/FileList.h"
 #include "player/parts/SleepTimer.h"
+#include "player/parts/Transport.h"
+#include "player/parts/Wheel.h"
 #include "player/parts/WindowSize.h"
 #include "player/parts/CommentLine.h"
 #include "player/windows/Form_TEX.h"
@@ -151,12 +156,56 @@ class Fm_MCI : public QWidget,
   QGroupBox* Frame1;  // "MODE"
   std::array<QRadioButton*, 5> Opt_NEXT;
   QTimer* Timer1;     // idle title, 100 ms
+  // The window's keys, the wheel and the middle button (one filter over the window's widgets).
+  // True when the key was the window's.
+  bool Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void wheelTurned(int delta);
+  void Lab_POS_Click();  // frames <-> minutes, seconds and frames
+  void HScroll_SPD_Change();
+  void HScroll_VOL_Change(bool scrolling);
+  void Cmd_VOL_SAVE_Click();
+  void Cmd_MAKI_MouseDown(int index);
+  void Cmd_MAKI_MouseUp(int index);
+  // Position bar: a press (and a drag with the left button held) at x seeks there.
+  void Pic_POS_MouseDown(int x, Qt::MouseButton button);
+  void Pic_POS_MouseMove(int x);
+  void Pic_POS_MouseUp();
+  PositionUnit positionUnit() const { return unit_; }
+  int barWidth() const;  // travel of the thumb's left edge
+
+ private:
+  class TransportInput;
+  friend class TransportInput;
+  bool typingInField() const;
+  void pauseForStep();  // a step or seek by hand pauses a playing video
+  void seekShown(qint32 frame);  // seek, position label and thumb
+  TransportInput* input_ = nullptr;
+  Wheel wheel_;
+  PositionUnit unit_ = kFrames;
+  std::optional<DeviceState> dragState_;  // the device state when a drag on the bar began
+  std::optional<int> barMark_;            // right-click mark on the bar
+
+ public:
 
   // ---- the A-B range (Fm_MCI_range.cpp) ----
   std::array<QPushButton*, 2> Cmd_AB;
   std::array<QLabel*, 2> Lab_AB;
   QPushButton* Cmd_AB_SAVE;
   QMenu* Menu_Lab_AB;
+  void Cmd_AB_Click(int index);
+  void Cmd_AB_SAVE_Click();
+  void Lab_AB_MouseUp(int index, Qt::MouseButton button);
+  void draw_pos_bar();
+  const ABRange& range() const { return range_; }
+
+ private:
+  void paintPositionBar();
+  void showRangeLabels();
+  void useRange();  // the playback range follows the points in the A-B and macro modes
+  ABRange range_;
+  int abLabel_ = 0;  // the label last clicked, for the menu
+
+ public:
 
   // ---- frame capture (Fm_MCI_capture.cpp) ----
   void Opt_TMG_Click(int index);
@@ -171,6 +220,23 @@ class Fm_MCI : public QWidget,
   QLineEdit* Tex_BMPSIZ;
   QPushButton* Cmd_SAVE_AB_BMP;
   QLabel* Label1;  // "SIZE"
+  void Cmd_SAVE_Click();
+  void Cmd_SAVE_AB_BMP_Click();
+  void Cmd_BMPFIL_Click();
+  void Tex_BMP_Change();
+  void Tex_BMPSIZ_Change();
+  bool seriesRunning() const { return series_ && series_->running(); }
+
+ private:
+  bool captureTargetUsable();  // the name checks of SAVE and START, with their messages
+  void seriesStep();
+  std::unique_ptr<CaptureSeries> series_;
+  QTimer* seriesTimer_ = nullptr;
+  std::optional<DeviceState> seriesResume_;
+  QString mode1Name_;     // the name of the current-picture choice while START shows its own
+  QString dialogBmp_;     // the file dialog's last answer
+
+ public:
 
   // ---- the comment and status line (Fm_MCI_comments.cpp) ----
   void Lab_CMT_MouseMove(int x);
@@ -234,12 +300,12 @@ class Fm_MCI : public QWidget,
   void resetPlayButton() override;
   void tickPlayButton() override;
   void showPosition(qint32 position, qint32 length) override;
-  void resetPositionBar() override {}
+  void resetPositionBar() override;
   void setVolume(int volume) override;
   int speedSetting() override { return speed_; }
   void colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) override;
   // RangeView
-  void showRangePoints(std::optional<qint32>, std::optional<qint32>) override {}
+  void showRangePoints(std::optional<qint32> a, std::optional<qint32> b) override;
   // CommentView
   void loadComments(const QString& infoFile) override;
   void showComment(const QString& text) override;

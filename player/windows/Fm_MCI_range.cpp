@@ -1,10 +1,16 @@
-// The A-B range: its buttons, labels, SAVE and the label menu.
-#include "player/windows/Fm_MCI.h"
+// The A-B range: its buttons, labels, SAVE, the label menu and the marks on the position bar.
+#include "common/File_Manage.h"
 #include "platform/dialogs.h"
+#include "platform/program.h"
+#include "player/engine/Numbers.h"
+#include "player/windows/Fm_MCI.h"
+#include "player/windows/Form_EDIT.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,22 +27,166 @@ void Fm_MCI::buildRangeControls() {
     Cmd_AB[i] = new QPushButton(captions[i], this);
     nameControl(Cmd_AB[i], u"Cmd_AB(%1)"_s.arg(i));
     Cmd_AB[i]->setToolTip(tips[i]);
+    connect(Cmd_AB[i], &QPushButton::clicked, this, [this, i] { Cmd_AB_Click(i); });
     Lab_AB[i] = new QLabel(this);
     nameControl(Lab_AB[i], u"Lab_AB(%1)"_s.arg(i), labelTips[i]);
     Lab_AB[i]->setToolTip(labelTips[i]);
-    Lab_AB[i]->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Lab_AB[i], &QWidget::customContextMenuRequested, this,
-            [this, i](QPoint p) { Menu_Lab_AB->popup(Lab_AB[i]->mapToGlobal(p)); });
+    Lab_AB[i]->setFrameShape(QFrame::Panel);
+    Lab_AB[i]->setFrameShadow(QFrame::Sunken);
   }
   Cmd_AB_SAVE = new QPushButton(u"SAVE"_s, this);
   nameControl(Cmd_AB_SAVE, u"Cmd_AB_SAVE"_s);
+  Cmd_AB_SAVE->setToolTip(u"AとBの値を保存(C)"_s);
+  Cmd_AB_SAVE->setEnabled(false);
+  connect(Cmd_AB_SAVE, &QPushButton::clicked, this, [this] { Cmd_AB_SAVE_Click(); });
+}
+
+// A video opened: nothing marked; the stored range is shown, not used.
+void Fm_MCI::showRangePoints(std::optional<qint32> a, std::optional<qint32> b) {
+  if (Opt_NEXT[2]->isChecked() || Opt_NEXT[3]->isChecked()) {
+    Opt_NEXT[0]->setChecked(true);
+    Opt_NEXT_Click(0);
+  }
+  range_.load(play.length, a, b);
+  showRangeLabels();
+  if (Cmd_AB_SAVE->text() == u"SAVE"_s) Cmd_AB_SAVE->setEnabled(false);
+  draw_pos_bar();
+  if (!play.screenSaver && !play.thumbnail) Pic_POSP->setFocus();
+}
+
+void Fm_MCI::showRangeLabels() {
+  const auto text = [this](std::optional<qint32> f) {
+    return f ? positionText(*f, play.frameRate, unit_) : QString();
+  };
+  Lab_AB[0]->setText(text(range_.a()));
+  // An empty B is the last frame; the label says so once A is there.
+  Lab_AB[1]->setText(range_.shown() ? text(range_.b().value_or(std::max(play.length - 1, 0)))
+                                    : QString());
+}
+
+void Fm_MCI::useRange() {
+  if (play.playMode <= kRepeat) return;
+  const auto [from, to] = range_.playRange();
+  play.a = from;
+  play.b = to;
+}
+
+void Fm_MCI::Cmd_AB_Click(int index) {
+  if (play.deviceState < kOpenStopped) return;
+  const qint32 p = clampFrame(qint64(textValue(session.mci.MCI_Status(u"position"_s))),
+                              play.length);
+  play.position = p;
+  if (index == 0) range_.setA(p);
+  else range_.setB(p);
+  if (index == 0 && Opt_TMG[2]->isChecked())
+    Tex_BMP->setText(Get_Numbered_Filename(
+        common::Get_Chg_Filename_Ext(Tex_AVI->text(), u"BMP"_s), p, seriesDigits(play.length)));
+  useRange();
+  showRangeLabels();
+  draw_pos_bar();
+  Cmd_AB_SAVE->setEnabled(true);
+  Pic_POSP->setFocus();
+}
+
+void Fm_MCI::Cmd_AB_SAVE_Click() {
+  if (play.deviceState < kOpenStopped) return;
+  if (play.playMode == kMacro) {  // "EDIT": the picture stops and the macro editor opens
+    if (Chk_PLAY->isChecked()) {
+      Chk_PLAY->setChecked(false);
+      Chk_PLAY_Click();
+    }
+    macroEditor()->show();
+    return;
+  }
+  const QString info = session.video.infoFile;
+  if (!mediumWritable()) {
+    platform::dialogs::msgBox(u"『"_s + info + u"』は作成できません"_s,
+                              platform::dialogs::OkOnly, u"ﾒﾃﾞｨｱ書き込み不可"_s);
+    return;
+  }
+  if (!range_.shown()) {
+    platform::dialogs::msgBox(u"A-Bが指定されていません"_s);
+    return;
+  }
+  if (!saveRange(info, platform::programBaseName(), range_)) {
+    platform::dialogs::msgBox(u"『"_s + info + u"』は作成できません"_s,
+                              platform::dialogs::OkOnly, u"ﾒﾃﾞｨｱ書き込み不可"_s);
+    return;
+  }
+  Cmd_AB_SAVE->setEnabled(false);
+  colourPlayModes(Opt_NEXT[1]->styleSheet().contains(u"#0000ff"_s), true,
+                  Opt_NEXT[4]->styleSheet().contains(u"#0000ff"_s));
+  draw_pos_bar();
+  Pic_POSP->setFocus();
+}
+
+void Fm_MCI::Lab_AB_MouseUp(int index, Qt::MouseButton button) {
+  abLabel_ = index;
+  if (button == Qt::RightButton) Menu_Lab_AB->popup(QCursor::pos());
 }
 
 void Fm_MCI::Menu_Lab_AB_Click(const QString& caption) {
-  if (caption == u"キャンセル"_s || caption == u"ＧＯＴＯ"_s || caption == u"A-B 元に戻す"_s ||
-      caption == u"A-B 消去"_s)
-    return;  // the range's actions come with the range's own work
-  platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+  const QString info = session.video.infoFile;
+  const QString program = platform::programBaseName();
+  if (caption == u"キャンセル"_s) {
+  } else if (caption == u"ＧＯＴＯ"_s) {
+    const auto point = abLabel_ == 0 ? range_.a() : range_.b();
+    if (play.deviceState >= kOpenStopped && range_.shown()) {
+      pauseForStep();
+      seekShown(clampFrame(point.value_or(play.length - 1), play.length));
+    }
+  } else if (caption == u"A-B 元に戻す"_s) {
+    const StoredRange stored = readStoredRange(info, program);
+    range_.restore(stored.start, stored.stop);
+    useRange();
+    showRangeLabels();
+  } else if (caption == u"A-B 消去"_s) {
+    range_.clear();
+    play.a = 0;
+    play.b = std::max(play.length - 1, 0);
+    showRangeLabels();
+    // Only an existing info file on a medium that can be written is changed.
+    if (mediumWritable() && !clearStoredRange(info, program))
+      platform::dialogs::msgBox(u"『"_s + info + u"』は作成できません"_s,
+                              platform::dialogs::OkOnly, u"ﾒﾃﾞｨｱ書き込み不可"_s);
+  } else {
+    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+  }
+  draw_pos_bar();
+  if (Cmd_AB_SAVE->text() == u"SAVE"_s) Cmd_AB_SAVE->setEnabled(false);
+}
+
+void Fm_MCI::draw_pos_bar() { Pic_POS->update(); }
+
+// The groove, the stored range (light red) and the current range (white) on the bar.
+void Fm_MCI::paintPositionBar() {
+  QPainter g(Pic_POS);
+  const int w = Pic_POS->width();
+  const int bw = barWidth();
+  const qint32 frames = play.length;
+  g.fillRect(Pic_POS->rect(), palette().color(QPalette::Button));
+  g.fillRect(QRect(QPoint(6, 4), QPoint(w - 6, 7)), Qt::black);
+  g.setPen(Qt::white);
+  g.drawLine(6, 8, w - 6, 8);
+  g.drawLine(w - 6, 4, w - 6, 9);
+  if (barMark_) {
+    const int x = *barMark_;
+    g.setPen(Qt::black);
+    g.drawLine(x, 0, x, 5);
+    g.drawLine(x, 8, x, 15);
+    g.setPen(Qt::white);
+    g.drawLine(x + 1, 0, x + 1, 5);
+    g.drawLine(x + 1, 8, x + 1, 15);
+  }
+  if (!range_.shown() || frames <= 0) return;
+  const StoredRange stored = readStoredRange(session.video.infoFile, platform::programBaseName());
+  const auto x = [&](qint32 f) { return 6 + barAtFrame(f, bw, frames); };
+  if (stored.start) {
+    g.setPen(QColor(255, 0, 0));
+    g.drawLine(x(*stored.start), 6, x(stored.stop.value_or(frames - 1)), 6);
+  }
+  g.setPen(Qt::white);
+  g.drawLine(x(*range_.a()), 5, x(range_.b().value_or(frames - 1)), 5);
 }
 
 }  // namespace player

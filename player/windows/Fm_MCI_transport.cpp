@@ -1,10 +1,23 @@
-// Play and stop, the position bar, speed, volume and the play modes.
+// Play and stop, the position bar, speed, volume, the play modes and the window's keys.
+#include "common/File_Manage.h"
 #include "common/Rot_sub.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+#include "platform/program.h"
 #include "player/engine/Numbers.h"
+#include "player/engine/Settings.h"
+#include "player/parts/Keys.h"
 #include "player/parts/Transport.h"
 #include "player/windows/Fm_MCI.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -15,6 +28,82 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace player {
+
+// Keys, the wheel and the middle button reach the window whichever of its widgets has the
+// focus; the position bar's mouse and painting.
+class Fm_MCI::TransportInput : public QObject {
+ public:
+  explicit TransportInput(Fm_MCI& w) : QObject(&w), w_(w) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != &w_) return false;
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        return w_.Fm_MCI_KeyDown(k->key(), k->modifiers());
+      }
+      case QEvent::Wheel: {
+        auto* e = static_cast<QWheelEvent*>(event);
+        if (e->angleDelta().y() == 0) return false;  // a sideways wheel
+        w_.wheelTurned(e->angleDelta().y());
+        return true;
+      }
+      case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() == Qt::MiddleButton) {
+          w_.Chk_PLAY->click();
+          return true;
+        }
+        if (watched == w_.Pic_POS || watched == w_.Pic_POSP) {
+          w_.Pic_POS_MouseUp();
+          return true;
+        }
+        if (watched == w_.Lab_POS && m->button() == Qt::LeftButton) {
+          w_.Lab_POS_Click();
+          return true;
+        }
+        for (int i = 0; i < 2; ++i)
+          if (watched == w_.Lab_AB[i]) {
+            w_.Lab_AB_MouseUp(i, m->button());
+            return true;
+          }
+        return false;
+      }
+      case QEvent::MouseButtonPress:
+        if (watched == w_.Pic_POS || watched == w_.Pic_POSP) {
+          auto* m = static_cast<QMouseEvent*>(event);
+          const QPoint at = widget->mapTo(w_.Pic_POS, m->position().toPoint());
+          if (m->button() != Qt::MiddleButton) w_.Pic_POS_MouseDown(at.x(), m->button());
+          return true;
+        }
+        return false;
+      case QEvent::MouseMove:
+        if ((watched == w_.Pic_POS || watched == w_.Pic_POSP) &&
+            (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
+          auto* m = static_cast<QMouseEvent*>(event);
+          w_.Pic_POS_MouseMove(widget->mapTo(w_.Pic_POS, m->position().toPoint()).x());
+          return true;
+        }
+        return false;
+      case QEvent::Paint:
+        if (watched == w_.Pic_POS) {
+          w_.paintPositionBar();
+          return true;
+        }
+        return false;
+      case QEvent::Show:
+        // The keys work from the start: the thumb, not a text box, has the focus.
+        if (watched == &w_ && !w_.play.screenSaver) w_.Pic_POSP->setFocus();
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  Fm_MCI& w_;
+};
 
 void Fm_MCI::buildTransportControls() {
   Chk_PLAY = new QCheckBox(this);
@@ -44,6 +133,7 @@ void Fm_MCI::buildTransportControls() {
   Pic_POSP = new QWidget(Pic_POS);
   nameControl(Pic_POSP, u"Pic_POSP"_s, u"再生位置のつまみ"_s);
   Pic_POSP->setGeometry(0, 0, 12, 12);
+  Pic_POSP->setFocusPolicy(Qt::StrongFocus);
   Pic_POSP->setAutoFillBackground(true);
   Pic_POSP->setBackgroundRole(QPalette::Highlight);
   Lab_POS = new QLabel(this);
@@ -64,7 +154,13 @@ void Fm_MCI::buildTransportControls() {
   HScroll_SPD->setRange(1, 190);
   HScroll_SPD->setValue(speed_);
   HScroll_SPD->setGeometry(4, 42, 100, 18);
-  Lab_SPEED = new QLabel(u"x1.00"_s, Frame2);
+  connect(HScroll_SPD, &QScrollBar::valueChanged, this, [this] { HScroll_SPD_Change(); });
+  for (int i = 0; i < 4; ++i) {
+    static constexpr int kSettings[] = {50, 100, 110, 140};
+    connect(Cmd_SPD[i], &QPushButton::clicked, this,
+            [this, i] { HScroll_SPD->setValue(kSettings[i]); });
+  }
+  Lab_SPEED = new QLabel(u"1.00"_s, Frame2);
   nameControl(Lab_SPEED, u"Lab_SPEED"_s, u"速度"_s);
   Lab_SPEED->setGeometry(106, 42, 42, 18);
 
@@ -78,9 +174,17 @@ void Fm_MCI::buildTransportControls() {
   Lab_VOL = new QLabel(u"100"_s, Frame5);
   nameControl(Lab_VOL, u"Lab_VOL"_s, u"音量"_s);
   Lab_VOL->setGeometry(76, 20, 26, 18);
+  connect(HScroll_VOL, &QScrollBar::valueChanged, this,
+          [this] { HScroll_VOL_Change(HScroll_VOL->isSliderDown()); });
   Cmd_VOL_SAVE = new QPushButton(u"SAVE"_s, Frame5);
   nameControl(Cmd_VOL_SAVE, u"Cmd_VOL_SAVE"_s);
   Cmd_VOL_SAVE->setGeometry(104, 18, 42, 22);
+  Cmd_VOL_SAVE->setEnabled(false);
+  connect(Cmd_VOL_SAVE, &QPushButton::clicked, this, [this] { Cmd_VOL_SAVE_Click(); });
+  for (int i = 0; i < 2; ++i) {
+    connect(Cmd_MAKI[i], &QPushButton::pressed, this, [this, i] { Cmd_MAKI_MouseDown(i); });
+    connect(Cmd_MAKI[i], &QPushButton::released, this, [this, i] { Cmd_MAKI_MouseUp(i); });
+  }
 
   Frame1 = new QGroupBox(u"MODE"_s, this);
   nameControl(Frame1, u"Frame1"_s);
@@ -98,13 +202,223 @@ void Fm_MCI::buildTransportControls() {
   Timer1->setObjectName(u"Timer1"_s);
   Timer1->setInterval(100);
   connect(Timer1, &QTimer::timeout, this, &Fm_MCI::Timer1_Timer);
+
+  input_ = new TransportInput(*this);
+  qApp->installEventFilter(input_);
+  unit_ = PositionUnit(int(settings::readNumber(settings::kTimeUnit)) != 0);
 }
 
-void Fm_MCI::Opt_NEXT_Click(int index) { play.playMode = playModeOfOption(index); }
+void Fm_MCI::Opt_NEXT_Click(int index) {
+  play.playMode = playModeOfOption(index);
+  const bool rangeControls = index != 1 && index != 4;
+  for (int i = 0; i < 2; ++i) {
+    Cmd_AB[i]->setVisible(rangeControls);
+    Lab_AB[i]->setVisible(rangeControls);
+  }
+  if (index == 4) {
+    Cmd_AB_SAVE->setText(u"EDIT"_s);
+    Cmd_AB_SAVE->setToolTip(u"マクロの編集"_s);
+    Cmd_AB_SAVE->setEnabled(true);
+  } else {
+    if (Cmd_AB_SAVE->text() == u"EDIT"_s) Cmd_AB_SAVE->setEnabled(false);
+    Cmd_AB_SAVE->setText(u"SAVE"_s);
+    Cmd_AB_SAVE->setToolTip(u"AとBの値を保存(C)"_s);
+  }
+  Cmd_AB_SAVE->setVisible(index != 1);
+  List_FILE1->setVisible(index == 1);
+  if (index == 4 && play.deviceState >= kOpenStopped) {
+    // A video without a macro opens the editor on a new one.
+    if (!common::File_Exists(session.video.macroFile)) Cmd_AB_SAVE->click();
+    if (play.deviceState == kDevicePlaying) Mac_Play();
+  }
+  if (play.deviceState < kPaused) return;
+  if (play.playMode < kABBackForth && !play.forward && play.deviceState == kDevicePlaying) {
+    play.forward = true;
+    session.mci.MCI_Play(0, 0, true, PlayWindow::InWindow);
+  }
+  if (index == 0) {
+    play.a = 0;
+    play.b = std::max(play.length - 1, 0);
+  } else if (index == 2 || index == 3) {
+    useRange();
+    if (play.deviceState == kDevicePlaying && play.a != 0) {
+      const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
+      if (at < play.a || at > play.b) {
+        session.mci.MCI_Seek(play.a);
+        play.forward = true;
+        session.mci.MCI_Play(0, 0, true, PlayWindow::InWindow);
+      }
+    }
+  }
+}
 
+// ---- keys, wheel, middle button ----
+
+bool Fm_MCI::typingInField() const {
+  return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr;
+}
+
+bool Fm_MCI::Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  const KeyRow* row = findKey(key, modifiers, typingInField());
+  if (!row) return false;
+  QWidget* control = row->control[0] ? findChild<QWidget*>(QString::fromUtf16(row->control))
+                                     : nullptr;
+  // A key never presses a control the user could not press.
+  const bool usable = control && control->isEnabled() && control->isVisibleTo(this);
+  switch (row->action) {
+    case KeyAction::Ignore:
+      break;
+    case KeyAction::TogglePlay:
+    case KeyAction::Press:
+    case KeyAction::ChooseOption:
+      if (auto* b = qobject_cast<QAbstractButton*>(control); b && usable) b->click();
+      break;
+    case KeyAction::PreviousFile:
+    case KeyAction::NextFile: {
+      const int n = File1->count();
+      if (n < 2) break;
+      const int step = row->action == KeyAction::NextFile ? 1 : n - 1;
+      selectFile((std::max(File1->currentRow(), 0) + step) % n);
+      break;
+    }
+    case KeyAction::StepBack:
+    case KeyAction::StepForward: {
+      if (play.deviceState < kOpenStopped) break;
+      const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
+      pauseForStep();
+      seekShown(arrowTarget(at, row->action == KeyAction::StepForward,
+                            modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
+                            modifiers & Qt::AltModifier, play.frameRate, play.length));
+      break;
+    }
+    case KeyAction::ToggleTimeUnit:
+      Lab_POS_Click();
+      break;
+    case KeyAction::Speed:
+      HScroll_SPD->setValue(row->value);
+      break;
+  }
+  return true;
+}
+
+void Fm_MCI::wheelTurned(int delta) {
+  const int notches = wheel_.add(delta);
+  if (play.deviceState < kOpenStopped) return;
+  pauseForStep();
+  const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
+  if (notches != 0) seekShown(wheelTarget(at, notches, play.length));
+}
+
+void Fm_MCI::pauseForStep() {
+  if (play.deviceState == kDevicePlaying) {
+    Chk_PLAY->setChecked(false);
+    Chk_PLAY_Click();
+  }
+}
+
+void Fm_MCI::seekShown(qint32 frame) {
+  session.mci.MCI_Seek(frame);
+  play.position = frame;
+  showPosition(frame, play.length);
+}
+
+void Fm_MCI::Lab_POS_Click() {
+  if (play.deviceState < kOpenStopped) return;
+  unit_ = unit_ == kFrames ? kMinutes : kFrames;
+  settings::write(settings::kTimeUnit, numberText(unit_));
+  showPosition(play.position, play.length);
+  showRangeLabels();
+}
+
+// ---- speed and volume ----
+
+void Fm_MCI::HScroll_SPD_Change() {
+  speed_ = HScroll_SPD->value();
+  if (play.deviceState >= kOpenStopped) session.mci.MCI_Set_Speed(speedToMci(speed_));
+  Lab_SPEED->setText(speedText(speed_));
+}
+
+void Fm_MCI::HScroll_VOL_Change(bool scrolling) {
+  const int v = HScroll_VOL->value();
+  Lab_VOL->setText(QString::number(v));
+  const bool send = scrolling ? play.deviceState >= kPaused : play.deviceState > kNothingOpen;
+  if (send && play.deviceState >= kOpenStopped) session.mci.MCI_Set_Volume(v * 10);
+  Cmd_VOL_SAVE->setEnabled(play.deviceState >= kOpenStopped);
+}
+
+void Fm_MCI::Cmd_VOL_SAVE_Click() {
+  if (play.deviceState < kOpenStopped) return;
+  const QString info = session.video.infoFile;
+  const bool written =
+      mediumWritable() &&
+      platform::profile::writeString(platform::paths::toHost(info), platform::programBaseName(),
+                                     u"volume"_s, Lab_VOL->text());
+  if (!written) {
+    platform::dialogs::msgBox(u"『"_s + info + u"』は作成できません"_s);
+    return;
+  }
+  Cmd_VOL_SAVE->setEnabled(false);
+}
+
+// ---- fast play while held ----
+
+void Fm_MCI::Cmd_MAKI_MouseDown(int index) {
+  if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
+  Cmd_MAKI[index]->setText(index == 0 ? u"◀◀"_s : u"▶▶"_s);
+  if (index == 0) session.mci.MCI_Play_Reverse(0, 0, true);
+  else session.mci.MCI_Play(0, 0, true, PlayWindow::Remembered);
+  Cmd_SPD[3]->click();
+}
+
+void Fm_MCI::Cmd_MAKI_MouseUp(int) {
+  if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
+  if (play.deviceState == kDevicePlaying) loop_.avi_replay(true);
+  Cmd_SPD[1]->click();
+  if (play.deviceState == kPaused) session.mci.MCI_Pause(true);
+  Pic_POSP->setFocus();
+}
+
+// ---- the position bar ----
+
+int Fm_MCI::barWidth() const { return std::max(Pic_POS->width() - 12, 0); }
+
+void Fm_MCI::Pic_POS_MouseDown(int x, Qt::MouseButton button) {
+  if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
+  dragState_ = play.deviceState;
+  if (play.deviceState == kDevicePlaying) {
+    session.mci.MCI_Pause(true);
+    play.deviceState = kPaused;
+  }
+  if (button == Qt::RightButton) barMark_ = x;
+  Pic_POS_MouseMove(x);
+  Pic_POSP->setFocus();
+}
+
+void Fm_MCI::Pic_POS_MouseMove(int x) {
+  if (!dragState_) return;
+  seekShown(frameAtBar(x, barWidth(), play.length));
+}
+
+void Fm_MCI::Pic_POS_MouseUp() {
+  if (!dragState_) return;
+  const DeviceState began = *dragState_;
+  dragState_.reset();
+  if (began == kDevicePlaying) {
+    loop_.avi_replay(true);
+    Chk_PLAY->setChecked(true);
+    Chk_PLAY->setText(u"■"_s);
+  }
+}
 void Fm_MCI::Chk_PLAY_Click() {
   const bool ticked = Chk_PLAY->isChecked();
   Chk_PLAY->setText(ticked ? u"■"_s : u"▶"_s);
+  if (play.playMode == kMacro && play.deviceState >= kOpenStopped) {
+    loop_.setLoopState(kMacroStep);
+    if (ticked) Mac_Play();
+    else Mac_Stop();
+    scheduleLoop();
+    return;
+  }
   switch (playButtonAction(play.deviceState, ticked)) {
     case PlayButtonAction::None:
       break;
@@ -136,10 +450,24 @@ void Fm_MCI::tickPlayButton() {
 }
 
 void Fm_MCI::showPosition(qint32 position, qint32 length) {
-  Lab_POS->setText(QString::number(position) + u'/' + QString::number(length));
+  play.position = position;
+  Lab_POS->setText(positionText(position, length, play.frameRate, unit_));
+  Pic_POSP->move(barAtFrame(position, barWidth(), length), Pic_POSP->y());
 }
 
-void Fm_MCI::setVolume(int volume) { session.mci.MCI_Set_Volume(volume * 10); }
+void Fm_MCI::resetPositionBar() {
+  Pic_POSP->move(0, Pic_POSP->y());
+  barMark_.reset();
+  Pic_POS->update();
+}
+
+void Fm_MCI::setVolume(int volume) {
+  const QSignalBlocker quiet(HScroll_VOL);
+  HScroll_VOL->setValue(volume);
+  Lab_VOL->setText(QString::number(volume));
+  session.mci.MCI_Set_Volume(volume * 10);
+  Cmd_VOL_SAVE->setEnabled(false);
+}
 
 void Fm_MCI::colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) {
   const auto colour = [](QRadioButton* b, bool on) {

@@ -1,6 +1,7 @@
 #include "player/engine/PlayLoop.h"
 
 #include "fake_mci.h"
+#include "quiet_views.h"
 
 #include <deque>
 #include <gtest/gtest.h>
@@ -11,8 +12,7 @@ using playertest::FakeMci;
 namespace {
 
 // The window and the machine, as far as the loop sees them; records what the loop asked.
-struct FakeHost : VideoView, TransportView, RangeView, CommentView, MacroView, CaptureView,
-                  FileListView, TimerView, ProgramView, OpenCloseView, platform::Machine {
+struct FakeHost : playertest::QuietViews, OpenCloseView, platform::Machine {
   QStringList events;
   bool openResult = true;
   bool pathEmpty = false;
@@ -25,38 +25,12 @@ struct FakeHost : VideoView, TransportView, RangeView, CommentView, MacroView, C
 
   bool avi_open() override { events << "open"; return openResult; }
   void avi_close() override { events << "close"; }
-  qint64 videoWindowHandle() override { return 1; }
-  void hideVideo() override {}
-  void setTitle(const QString&) override {}
-  void layoutVideo(QSize) override {}
   void resetView() override { events << "reset"; }
   void selectFixedWindow() override { events << "fixed"; }
   void placeUnderVideoWindow(const QString& t) override { events << "under:" + t; }
-  void resetPlayButton() override {}
   void tickPlayButton() override { events << "tick"; }
-  void showPosition(qint32, qint32) override {}
-  void resetPositionBar() override {}
-  void setVolume(int) override {}
-  int speedSetting() override { return 100; }
-  void colourPlayModes(bool, bool, bool) override {}
-  void showRangePoints(std::optional<qint32>, std::optional<qint32>) override {}
-  void loadComments(const QString&) override {}
   void showComment(const QString& t) override { events << "comment:" + t; }
-  void showOpenedLine(const QString&) override {}
-  void stepComments(const PlaybackState&) override {}
-  void resetCommentCursor() override {}
-  void showCommentAtPosition() override {}
-  bool commentsShownAndExist() override { return false; }
-  void loadMacro(const QString&) override {}
   void runMacroStep() override { events << "macro"; }
-  QString captureFile() override { return {}; }
-  bool timedCaptureSelected() override { return false; }
-  QString captureSeconds() override { return {}; }
-  int captureSizeChoice() override { return 0; }
-  QString captureSizeText() override { return {}; }
-  int captureSourceHdc(QSize) override { return 0; }
-  int captureTargetHdc(QSize) override { return 0; }
-  void captureDone() override {}
   QString videoPath() override { return pathEmpty ? QString() : QStringLiteral("C:\\CLIP\\A.AVI"); }
   int fileCount() override { return int(files.size()); }
   int fileIndex() override { return selected; }
@@ -65,7 +39,6 @@ struct FakeHost : VideoView, TransportView, RangeView, CommentView, MacroView, C
   void selectFile(int i) override { selected = i; events << QStringLiteral("select:%1").arg(i); }
   void showMinutesLeft(qint64 m) override { events << QStringLiteral("minutes:%1").arg(m); }
   void showError(const QString& t) override { events << "error:" + t; }
-  void endProgram(int) override {}
   QPoint cursorPos() override { return cursor; }
   void setCursorPos(QPoint p) override { cursor = p; events << QStringLiteral("cursor:%1,%2").arg(p.x()).arg(p.y()); }
   bool powerOff() override { events << "shutdown"; return true; }
@@ -75,7 +48,6 @@ struct FakeHost : VideoView, TransportView, RangeView, CommentView, MacroView, C
     randoms.pop_front();
     return r;
   }
-  PlayerViews views() { return {*this, *this, *this, *this, *this, *this, *this, *this, *this}; }
 };
 
 class Loop : public ::testing::Test {
