@@ -105,3 +105,20 @@ bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
 }
 
 }  // namespace catalog
+
+namespace catalog {
+
+int findVideo(const QStringList& files, const QString& name) {
+  for (int i = 0; i < files.size(); ++i)
+    if (files[i].chopped(std::min<qsizetype>(4, files[i].size())).compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int scrollForItem(int item, int displayMode, int value, int visibleHeight, int maximum) {
+  const int height = displayMode == DisplayLarge ? 258 : 138;
+  const int top = displayMode == DisplayLarge ? item * 258 : (item / 2) * 138;
+  if (value > top + height - 80 || value < top - visibleHeight + 80) return std::min(top, maximum);
+  return value;
+}
+
+}  // namespace catalog
