@@ -59,10 +59,10 @@ void CatalogSearch::expandDisk(const QString& serial) {
   if (value.size() <= 3) return;
   const QString nickname = value.mid(3);
   const QString diskFolder = paths_.catalogFolder + serial + u'\\';
-  if (value.left(1) != u"0"_s) folders_.append({diskFolder, nickname});
+  if (value.left(1) != u"0"_s) folders_.append({diskFolder, nickname, nickname});
   if (value.mid(1, 2) != u"00"_s)
     for (const QString& sub : store::subFolders(diskFolder).value_or(QStringList()))
-      folders_.append({diskFolder + sub + u'\\', nickname + u'\\' + sub.toUpper()});
+      folders_.append({diskFolder + sub + u'\\', nickname + u'\\' + sub.toUpper(), nickname + u'\\' + sub});
 }
 
 bool CatalogSearch::test(const QString& folder, const QString& file, QString* name) const {
@@ -87,7 +87,7 @@ bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
       const QString file = files_.takeFirst();
       --budget;
       QString name;
-      if (test(current_.path, file, &name)) hits->append({name, current_.place});
+      if (test(current_.path, file, &name)) hits->append({name, current_.place, current_.entry});
     } else if (!folders_.isEmpty()) {
       current_ = folders_.takeFirst();
       --budget;

@@ -23,6 +23,7 @@ struct SearchQuery {
 struct SearchHit {
   QString name;
   QString place;
+  QString entry;  // the catalog list entry without its mark (the folder as it is named)
   bool operator==(const SearchHit&) const = default;
 };
 // The result item's text: "name / place", or "place / name" when ordered by folder.
@@ -60,6 +61,7 @@ class CatalogSearch {
   struct Folder {
     QString path;   // Windows path ending with "\"
     QString place;  // NICK or NICK\FOLDER
+    QString entry;
   };
   void expandDisk(const QString& serial);
   bool test(const QString& folder, const QString& file, QString* name) const;

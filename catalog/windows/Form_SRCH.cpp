@@ -19,6 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kPlaceRole = Qt::UserRole + 1;
+constexpr int kEntryRole = Qt::UserRole + 2;
 constexpr int kFilesPerStep = 200;
 }  // namespace
 
@@ -131,6 +132,7 @@ void Form_SRCH::addHit(const SearchHit& hit) {
   auto* item = new QListWidgetItem(hitText(hit, byFolder()));
   item->setData(kNameRole, hit.name);
   item->setData(kPlaceRole, hit.place);
+  item->setData(kEntryRole, hit.entry);
   List2->addItem(item);
 }
 
@@ -168,7 +170,7 @@ void Form_SRCH::Cmd_DEL_Click() {
 void Form_SRCH::List2_Click(QListWidgetItem* item) {
   Cmd_DEL->setEnabled(true);
   if (!item || !item->data(kNameRole).isValid()) return;
-  if (!main_.selectEntryText(item->data(kPlaceRole).toString())) return;
+  if (!main_.selectEntryText(item->data(kEntryRole).toString())) return;
   const int i = findVideo(main_.File1.items, item->data(kNameRole).toString());
   if (i < 0) return;
   QScrollBar* bar = main_.VScroll1;

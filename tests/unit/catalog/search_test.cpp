@@ -78,7 +78,7 @@ TEST_F(Search, NicknameWithSlashKeepsNameAndPlaceApart) {
   QList<SearchHit> hits;
   while (s.step(100, &hits)) {}
   ASSERT_EQ(hits.size(), 1);
-  EXPECT_EQ(hits[0], (SearchHit{"news", "A / B\\SUB"}));
+  EXPECT_EQ(hits[0], (SearchHit{"news", "A / B\\SUB", "A / B\\SUB"}));
   EXPECT_EQ(hitText(hits[0], true), "A / B\\SUB / news");
 }
 
