@@ -1,4 +1,5 @@
 // The disk windows and the search window over the main window, on the test's own drives.
+// QO_SHOTS names a folder for screenshots of the registration and search windows.
 #include "catalog/windows/Form1.h"
 #include "catalog/windows/Form_FDSK.h"
 #include "catalog/windows/Form_RDSK.h"
@@ -78,6 +79,12 @@ class DiskWindows : public catalogtest::CatalogSandbox {
     loop.exec();
     return ended;
   }
+  static void shoot(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("QO_SHOTS");
+    if (folder.isEmpty()) return;
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(folder + '/' + name + ".png"));
+  }
   static void clickRow(QListWidget* l, int row) {
     l->setCurrentRow(row);
     Q_EMIT l->itemClicked(l->item(row));
@@ -111,6 +118,8 @@ TEST_F(DiskWindows, RegistrationTypesUpperCaseAndRefusesBackslash) {
     EXPECT_EQ(r.Cmd_LAB->toolTip(), "VACATION");
     type(r.Tex_REG, u"music\\02"_s);
     EXPECT_EQ(r.Tex_REG->text(), "MUSIC02");  // upper-cased, "\" not typed
+    r.show();
+    shoot(&r, "Form_RDSK");
     // The label (or a paste) gets round the typing: "登録" refuses it.
     r.Tex_REG->setText(u"A\\B"_s);
     r.Cmd_REG[2]->click();
@@ -223,6 +232,7 @@ TEST_F(DiskWindows, SearchFindsWithTheMediumOutAndShowsTheHit) {
   s.Cmd_SRCH_Click();
   ASSERT_TRUE(waitForEnd(s));
   EXPECT_EQ(items(s.List2), QStringList({u"beach / MOVIE05\\TRIP"_s}));
+  shoot(&s, "Form_SRCH");
   s.Opt_SRT[1]->click();
   EXPECT_EQ(items(s.List2), QStringList({u"MOVIE05\\TRIP / beach"_s}));
   s.Opt_SRT[0]->click();
