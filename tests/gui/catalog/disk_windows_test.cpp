@@ -8,6 +8,7 @@
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/DiskInfo.h"
 #include "platform/dialogs.h"
+#include "tests/gui/catalog/catalog_app.h"
 #include "tests/support/catalog_sandbox.h"
 
 #include <QApplication>
@@ -28,13 +29,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static auto* a = new QApplication(argc, argv);
-  return *a;
-}
+using catalogtest::app;
 
 class DiskWindows : public catalogtest::CatalogSandbox {
  protected:
