@@ -4,7 +4,10 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
+#include "platform/files.h"
+
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 
 namespace catalog::store {
@@ -115,6 +118,59 @@ bool isSafeSerial(const QString& serial) {
     if (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c)) return false;
   // Every character must survive the code page the files are written in.
   return platform::codepage::fromCp932(platform::codepage::toCp932(serial)) == serial;
+}
+
+QList<OrderItem> readDiskOrder(const QString& diskEntryFile) {
+  QList<OrderItem> out;
+  for (const QString& line : readLines(diskEntryFile)) {
+    if (line.trimmed().isEmpty()) continue;
+    if (line.startsWith(QLatin1Char('['))) out.append({QLatin1Char('\\') + line, line, true});
+    else if (line.size() >= 13) out.append({line.mid(12), line, false});
+  }
+  return out;
+}
+
+bool applyDiskOrder(const QString& diskEntryFile, const QStringList& orderedLines) {
+  // Rank of every shown disk line by section and serial.
+  auto keyOf = [](const QString& section, const QString& line) -> QString {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    return eq < 0 ? QString() : section + QLatin1Char('\n') + line.left(eq);
+  };
+  QHash<QString, int> rank;
+  QString section;
+  for (const QString& line : orderedLines) {
+    if (line.startsWith(QLatin1Char('['))) section = line;
+    else if (const QString k = keyOf(section, line); !k.isEmpty() && !rank.contains(k)) rank.insert(k, int(rank.size()));
+  }
+  // The file as it is now: the slots of shown lines in each section are refilled by rank.
+  QStringList lines = readLines(diskEntryFile);
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  qsizetype begin = 0;
+  section.clear();
+  auto reorderRun = [&](qsizetype from, qsizetype to) {
+    QList<qsizetype> slots;
+    QList<QPair<int, QString>> ranked;
+    for (qsizetype i = from; i < to; ++i) {
+      const auto it = rank.constFind(keyOf(section, lines[i]));
+      if (it == rank.constEnd()) continue;
+      slots.append(i);
+      ranked.append({it.value(), lines[i]});
+    }
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype k = 0; k < slots.size(); ++k) lines[slots[k]] = ranked[k].second;
+  };
+  for (qsizetype i = 0; i <= lines.size(); ++i) {
+    if (i == lines.size() || lines[i].startsWith(QLatin1Char('['))) {
+      reorderRun(begin, i);
+      if (i < lines.size()) section = lines[i];
+      begin = i + 1;
+    }
+  }
+  if (common::File_Exists(diskEntryFile) && common::Copy_As_Ext(diskEntryFile, QStringLiteral("Bak")).isEmpty())
+    return false;
+  QByteArray bytes;
+  for (const QString& line : lines) bytes += platform::codepage::toCp932(line) + "\r\n";
+  return platform::files::replaceFile(platform::paths::toHost(diskEntryFile), bytes);
 }
 
 }  // namespace catalog::store

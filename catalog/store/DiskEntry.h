@@ -54,4 +54,22 @@ QString distinctNickname(const QString& diskEntryFile, const QString& section, c
 // characters, none of = [ ] \ / : * ? " < > | ;, no leading full stop, no blank at either end.
 bool isSafeSerial(const QString& serial);
 
+// ---- the disk order ----
+
+// One line of Disk_Ent.ini as the order window shows it: a header as "\" + the line, a disk
+// line of at least 13 characters as its nickname (from the 13th character on).
+struct OrderItem {
+  QString text;
+  QString line;
+  bool header = false;
+};
+// The shown lines in file order (blank and short lines are not shown).
+QList<OrderItem> readDiskOrder(const QString& diskEntryFile);
+// Puts the disk lines of the file in the order of orderedLines (the lines the window showed,
+// moved within their sections). The file is read again first: a line added or changed since
+// the window read it is kept as it is now, in place of the shown one; lines the window did not
+// show keep their places. The previous file is kept as Disk_Ent.Bak and the new one replaces
+// it in one step. False when the backup or the file could not be written (file unchanged).
+bool applyDiskOrder(const QString& diskEntryFile, const QStringList& orderedLines);
+
 }  // namespace catalog::store

@@ -3,6 +3,7 @@
 
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Canvas.h"
+#include "catalog/windows/DiskMenus.h"
 #include "common/File_Manage.h"
 #include "common/Module1.h"
 #include "platform/codepage.h"
@@ -144,6 +145,7 @@ void Form1::buildMenus() {
   Menu_Help = top(u"Menu_Help"_s, u"ヘルプ"_s);
   items(Menu_Help, u"Menu_Help"_s, {u"メモ"_s, u"Readme.JPG"_s});
   connect(Menu_Help->actions().at(0), &QAction::triggered, this, [] { common::Open_Memo(); });
+  wireDiskAndSearchMenus(*this);
 
   click_pic = new QMenu(this);
   click_pic->setObjectName(u"click_pic"_s);

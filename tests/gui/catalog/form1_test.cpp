@@ -2,6 +2,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
 #include "platform/dialogs.h"
+#include "tests/gui/catalog/catalog_app.h"
 #include "tests/support/catalog_sandbox.h"
 
 #include <QApplication>
@@ -14,14 +15,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: Qt's own statics are gone by the time a static application would be.
-  static auto* a = new QApplication(argc, argv);
-  return *a;
-}
+using catalogtest::app;
 
 class CatalogWindow : public catalogtest::CatalogSandbox {
  protected:

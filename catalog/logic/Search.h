@@ -1,0 +1,91 @@
+#pragma once
+// Searching the catalog: every video info file of every registered disk, by file name and/or
+// comment words, with one word or two joined by OR or AND. It reads only the catalog folder,
+// so it works with every medium absent. Long work as start/step/cancel: the window drives the
+// steps from its event loop and shows the hits of each step as they come.
+#include "catalog/logic/CatalogState.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace catalog {
+
+struct SearchQuery {
+  bool names = true;      // search the file names
+  bool comments = false;  // search the comment words ("edit" of section AVI)
+  QString word1;
+  QString word2;
+  QString mode;  // empty, "OR" or "AND"
+};
+
+// A found video: its base name and its place label (NICK, or NICK\FOLDER).
+struct SearchHit {
+  QString name;
+  QString place;
+  QString entry;  // the catalog list entry without its mark (the folder as it is named)
+  bool operator==(const SearchHit&) const = default;
+};
+// The result item's text: "name / place", or "place / name" when ordered by folder.
+QString hitText(const SearchHit& hit, bool byFolder);
+
+// A word matches a text when the text contains it, compared without regard to case, width or
+// kana type, or when the text contains a run that matches it as a wildcard pattern ("*", "?",
+// "#", "[...]"). A bracket that does not close is a plain character.
+class WordMatcher {
+ public:
+  explicit WordMatcher(const QString& word);
+  bool matches(const QString& text, const QString& foldedText) const;
+  bool empty() const { return folded_.isEmpty(); }
+
+ private:
+  QString folded_;
+  QString pattern_;  // "*" + word + "*", or empty when the word holds no wildcard
+};
+
+// The text searched for a video: its name (when names are searched) followed directly by its
+// comment words (when comments are searched).
+QString searchedText(const SearchQuery& q, const QString& name, const QString& commentWords);
+
+class CatalogSearch {
+ public:
+  // Starts over; nothing is read until step().
+  void start(const CatalogPaths& paths, const SearchQuery& query);
+  // Does up to `budget` files' worth of work and appends the hits found to *hits. False when
+  // the search has ended (all read or cancelled).
+  bool step(int budget, QList<SearchHit>* hits);
+  void cancel();
+  bool running() const { return running_; }
+
+ private:
+  struct Folder {
+    QString path;   // Windows path ending with "\"
+    QString place;  // NICK or NICK\FOLDER
+    QString entry;
+  };
+  void expandDisk(const QString& serial);
+  bool test(const QString& folder, const QString& file, QString* name) const;
+
+  CatalogPaths paths_;
+  SearchQuery query_;
+  WordMatcher first_{QString()};
+  WordMatcher second_{QString()};
+  QStringList disks_;       // serials still to open
+  QList<Folder> folders_;   // folders still to list
+  QStringList files_;       // info files of the current folder still to read
+  Folder current_;
+  bool running_ = false;
+};
+
+}  // namespace catalog
+
+namespace catalog {
+
+// The index of the video called name (without extension, case ignored) in a list of thumbnail
+// or video file names; -1 when none.
+int findVideo(const QStringList& files, const QString& name);
+// The scroll value that brings item i of the grid into view: cells 258 high one per row in the
+// large mode, 138 high two per row in the small one. The value is kept when the item is in view.
+int scrollForItem(int item, int displayMode, int value, int visibleHeight, int maximum);
+
+}  // namespace catalog

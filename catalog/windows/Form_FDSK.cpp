@@ -1,0 +1,61 @@
+#include "catalog/windows/Form_FDSK.h"
+
+#include "catalog/logic/DiskRegistry.h"
+#include "catalog/store/Listing.h"
+#include "catalog/windows/Form1.h"
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+#include <QListWidget>
+
+namespace catalog {
+
+using namespace Qt::Literals::StringLiterals;
+
+Form_FDSK::Form_FDSK(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+  setObjectName(u"Form_FDSK"_s);
+  setWindowTitle(u"ディスク残量一覧"_s);
+  setAttribute(Qt::WA_DeleteOnClose);
+  List1 = new QListWidget(this);
+  List1->setObjectName(u"List1"_s);
+  List1->setAccessibleName(u"ディスク残量"_s);
+  QFont mono(u"Monospace"_s);
+  mono.setStyleHint(QFont::TypeWriter);
+  List1->setFont(mono);
+  (new QVBoxLayout(this))->addWidget(List1);
+  connect(List1, &QListWidget::itemClicked, this, &Form_FDSK::List1_Click);
+  resize(480, 300);
+}
+
+bool Form_FDSK::fill() {
+  if (store::subFolders(main_.paths.catalogFolder).value_or(QStringList()).isEmpty()) {
+    platform::dialogs::msgBox(u"まだｶﾀﾛｸﾞ情報がありません"_s);
+    return false;
+  }
+  List1->clear();
+  serials.clear();
+  const auto items = freeSpaceList(main_.paths, main_.drives.fixedMap, [](const QString& letter) {
+    return common::Get_Disk_ByteEx(letter, u"FREE"_s);
+  });
+  for (const FreeSpaceItem& it : items) {
+    List1->addItem(it.text);
+    serials << it.serial;
+  }
+  if (items.isEmpty()) List1->addItem(u"ディスク情報がありません。"_s);
+  return true;
+}
+
+void Form_FDSK::List1_Click() {
+  const QString nickname = freeSpaceNickname(List1->currentItem() ? List1->currentItem()->text() : QString());
+  if (nickname.isEmpty()) return;
+  for (int i = 0; i < main_.Combo1->count(); ++i) {
+    const QString text = main_.Combo1->itemText(i).mid(1);
+    if (text.section(u'\\', 0, 0) == nickname) {
+      main_.selectEntry(i);
+      return;
+    }
+  }
+}
+
+}  // namespace catalog

@@ -1,0 +1,337 @@
+#include "catalog/windows/Form_RDSK.h"
+
+#include "catalog/logic/DiskRegistry.h"
+#include "catalog/store/DiskEntry.h"
+#include "catalog/logic/DriveEntry.h"
+#include "catalog/windows/Form1.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace catalog {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString fullWidth(QChar c) {
+  return QChar(c.unicode() - u'A' + 0xFF21);
+}
+
+QString driveOfItem(const QString& item) {
+  // "■Ｃ：(FIX)": the full-width letter back to "C".
+  return item.size() > 1 ? QString(QChar(item[1].unicode() - 0xFF21 + u'A')) : QString();
+}
+
+}  // namespace
+
+Form_RDSK::Form_RDSK(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+  setObjectName(u"Form_RDSK"_s);
+  setWindowTitle(u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの登録"_s);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  auto label = [this](const QString& text) { return new QLabel(text, this); };
+  List1 = new QListWidget(this);
+  List1->setObjectName(u"List1"_s);
+  List1->setToolTip(u"登録するドライブをクリックします。"_s);
+  List1->setAccessibleName(u"ドライブの選択"_s);
+  List2 = new QListWidget(this);
+  List2->setObjectName(u"List2"_s);
+  List2->setToolTip(u"登録済みディスクを変更、削除するときにクリックします。"_s);
+  List2->setAccessibleName(u"登録済みﾃﾞｨｽｸ"_s);
+  Frame2 = new QGroupBox(u"ディスクの登録"_s, this);
+  Frame2->setObjectName(u"Frame2"_s);
+  Tex_TYP = new QLineEdit(Frame2);
+  Tex_TYP->setObjectName(u"Tex_TYP"_s);
+  Tex_TYP->setAccessibleName(u"種類"_s);
+  Tex_TYP->setReadOnly(true);
+  Lab_HSNO = new QLabel(Frame2);
+  Lab_HSNO->setObjectName(u"Lab_HSNO"_s);
+  Lab_HSNO->setAccessibleName(u"No."_s);
+  Tex_CAT = new QLineEdit(Frame2);
+  Tex_CAT->setObjectName(u"Tex_CAT"_s);
+  Tex_CAT->setAccessibleName(u"ｶﾀﾛｸﾞﾌｫﾙﾀﾞ"_s);
+  Tex_CAT->setToolTip(u"ｸﾘｯｸでｴｸｽﾌﾟﾛｰﾗ起動"_s);
+  Tex_CAT->setReadOnly(true);
+  Tex_CAT->installEventFilter(this);
+  Tex_REG = new QLineEdit(Frame2);
+  Tex_REG->setObjectName(u"Tex_REG"_s);
+  Tex_REG->setToolTip(u"ニックネーム"_s);
+  Tex_REG->setAccessibleName(u"ニックネーム"_s);
+  Tex_REG->setEnabled(false);
+  Lab_NIC = new QLabel(u"現在の名前："_s, Frame2);
+  Lab_NIC->setObjectName(u"Lab_NIC"_s);
+  Lab_REG = new QLabel(Frame2);
+  Lab_REG->setObjectName(u"Lab_REG"_s);
+  Lab_REG->setAccessibleName(u"ヒント"_s);
+  Lab_REG->setWordWrap(true);
+  Label5 = label(u"未登録のディスクがまれに登録済みになっている場合があります。同じシリアル番号のディスクが既に存在している場合です。そのディスクを登録するにはフォーマットし直す必要があります。"_s);
+  Label5->setObjectName(u"Label5"_s);
+  Label5->setWordWrap(true);
+  Cmd_LAB = new QPushButton(u"ﾗﾍﾞﾙ取得"_s, Frame2);
+  Cmd_LAB->setObjectName(u"Cmd_LAB"_s);
+  Cmd_LAB->setEnabled(false);
+  Cmd_NEW = new QPushButton(u"更新"_s, this);
+  Cmd_NEW->setObjectName(u"Cmd_NEW"_s);
+  Cmd_NEW->setEnabled(false);
+  const QString captions[3] = {u"削除"_s, u"変更"_s, u"登録"_s};
+  for (int i = 0; i < 3; ++i) {
+    Cmd_REG[i] = new QPushButton(captions[i], Frame2);
+    Cmd_REG[i]->setObjectName(u"Cmd_REG(%1)"_s.arg(i));
+    Cmd_REG[i]->setEnabled(false);
+    connect(Cmd_REG[i], &QPushButton::clicked, this, [this, i] { Cmd_REG_Click(i); });
+  }
+  Cmd_REG[0]->setToolTip(u"カタログを削除します"_s);
+  Cmd_EXT = new QPushButton(u"閉じる"_s, this);
+  Cmd_EXT->setObjectName(u"Cmd_EXT"_s);
+
+  auto* f = new QGridLayout(Frame2);
+  f->addWidget(new QLabel(u"種類："_s, Frame2), 0, 0);
+  f->addWidget(Tex_TYP, 0, 1);
+  f->addWidget(new QLabel(u"No.："_s, Frame2), 0, 2);
+  f->addWidget(Lab_HSNO, 0, 3);
+  f->addWidget(new QLabel(u"ｶﾀﾛｸﾞﾌｫﾙﾀﾞ："_s, Frame2), 1, 0);
+  f->addWidget(Tex_CAT, 1, 1, 1, 3);
+  f->addWidget(Lab_NIC, 2, 0, 1, 2);
+  f->addWidget(Tex_REG, 3, 0, 1, 3);
+  f->addWidget(Cmd_LAB, 3, 3);
+  f->addWidget(Lab_REG, 4, 0, 1, 4);
+  f->addWidget(Cmd_REG[2], 5, 1);
+  f->addWidget(Cmd_REG[1], 5, 2);
+  f->addWidget(Cmd_REG[0], 5, 3);
+  auto* g = new QGridLayout(this);
+  g->addWidget(label(u"ドライブの選択"_s), 0, 0);
+  g->addWidget(label(u"登録済みﾃﾞｨｽｸ"_s), 0, 1);
+  g->addWidget(List1, 1, 0);
+  g->addWidget(List2, 1, 1);
+  g->addWidget(Cmd_NEW, 2, 0);
+  g->addWidget(Frame2, 3, 0, 1, 2);
+  g->addWidget(Label5, 4, 0, 1, 2);
+  g->addWidget(Cmd_EXT, 5, 1, Qt::AlignRight);
+
+  connect(List1, &QListWidget::itemClicked, this, &Form_RDSK::List1_Click);
+  connect(Cmd_NEW, &QPushButton::clicked, this, &Form_RDSK::List1_Click);
+  connect(List2, &QListWidget::itemClicked, this, &Form_RDSK::List2_Click);
+  connect(Cmd_LAB, &QPushButton::clicked, this, &Form_RDSK::Cmd_LAB_Click);
+  connect(Cmd_EXT, &QPushButton::clicked, this, &QWidget::close);
+  connect(Tex_REG, &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString typed = typedNickname(text);
+    if (typed != text) {
+      const int pos = Tex_REG->cursorPosition() - int(text.size() - typed.size());
+      Tex_REG->setText(typed);
+      Tex_REG->setCursorPosition(std::max(0, pos));
+    }
+  });
+  connect(Tex_REG, &QLineEdit::textChanged, this, &Form_RDSK::registeredNickname);
+  fillDrives();
+  fillRegistered();
+  resize(560, 520);
+}
+
+void Form_RDSK::fillDrives() {
+  List1->clear();
+  const QString letters = common::Get_Drive_Letters();
+  for (int i = 1; i < letters.size(); ++i) {
+    const QString d = letters.mid(i, 1);
+    const QString kind = common::Get_Drive_Kind(d);
+    const QString mark = kind == u"FIX"_s ? u"■"_s : common::Drive_Ready(d) ? u"●"_s : u"○"_s;
+    List1->addItem(mark + fullWidth(d[0]) + u"："_s + u'(' + kind + u')');
+  }
+}
+
+void Form_RDSK::fillRegistered() {
+  List2->clear();
+  for (const RegisteredDisk& d : registeredDisks(main_.paths.diskEntryFile)) List2->addItem(d.itemText());
+}
+
+void Form_RDSK::greyList(QListWidget* grey, QListWidget* white) {
+  grey->viewport()->setBackgroundRole(QPalette::Button);
+  white->viewport()->setBackgroundRole(QPalette::Base);
+}
+
+void Form_RDSK::setKind(const QString& kind) {
+  Tex_TYP->setText(kind);
+  if (kind == u"FIX"_s)
+    Lab_REG->setText(u"ﾘﾑｰﾊﾞﾌﾞﾙHDや、ﾏﾙﾁﾌﾞｰﾄｼｽﾃﾑでﾄﾞﾗｲﾌﾞﾚﾀｰが変化する場合は適当に名前を付けておきましょう。"_s);
+  else if (kind == u"REMOVE"_s)
+    Lab_REG->setText(u"MUSIC02,MOVIE05など、ディスクを識別する名前を付けます。ディスクを入れ替えた場合は更新ボタンを押して下さい。"_s);
+  else
+    Lab_REG->clear();
+}
+
+void Form_RDSK::showDisk(const QString& serial) {
+  Tex_CAT->setText(main_.paths.catalogFolder + serial);
+  Tex_REG->setEnabled(true);
+  const QString nickname = store::serial_to_nicname(main_.paths.diskEntryFile, serial);
+  Lab_NIC->setText(u"現在の名前："_s + nickname);
+  Tex_REG->setText(nickname);
+  if (serial.isEmpty() || serial == u"00000000"_s) {
+    for (QPushButton* b : Cmd_REG) b->setEnabled(false);
+    platform::dialogs::msgBox(u"ｼﾘｱﾙ番号が取得できません。このディスクは登録できません。"_s);
+    return;
+  }
+  Cmd_REG[2]->setEnabled(nickname.isEmpty());
+  Cmd_REG[0]->setEnabled(!nickname.isEmpty());
+  registeredNickname();
+  if (nickname.isEmpty()) Tex_REG->setFocus();
+}
+
+void Form_RDSK::registeredNickname() {
+  const QString registered = Lab_NIC->text().mid(6);
+  Cmd_REG[1]->setEnabled(!registered.isEmpty() && !Tex_REG->text().isEmpty() && Tex_REG->text() != registered);
+}
+
+void Form_RDSK::List1_Click() {
+  QListWidgetItem* item = List1->currentItem();
+  if (!item) return;
+  greyList(List2, List1);
+  Cmd_NEW->setEnabled(true);
+  const QString text = item->text();
+  const QString drive = driveOfItem(text);
+  Frame2->setTitle(u"ドライブ"_s + text.mid(1, 2) + u"ディスクの登録"_s);
+  setKind({});
+  Lab_NIC->setText(u"現在の名前："_s);
+  Cmd_LAB->setEnabled(false);
+  Cmd_LAB->setToolTip({});
+  if (!common::Drive_Ready(drive)) {
+    Lab_HSNO->clear();
+    Lab_HSNO->setToolTip({});
+    Tex_CAT->clear();
+    Tex_REG->clear();
+    Tex_REG->setEnabled(false);
+    for (QPushButton* b : Cmd_REG) b->setEnabled(false);
+    return;
+  }
+  setKind(common::Get_Drive_Kind(drive) == u"FIX"_s ? u"FIX"_s : u"REMOVE"_s);
+  QString label;
+  int32_t volumeSerial = 0;
+  common::Get_Volume_Info(drive, label, volumeSerial);
+  if (!label.isEmpty()) {
+    Cmd_LAB->setEnabled(true);
+    Cmd_LAB->setToolTip(label);
+  }
+  const QString serial = Get_Serial_CDROM_then_Vol(drive);
+  Lab_HSNO->setText(serial);
+  Lab_HSNO->setToolTip(u"ｼﾘｱﾙNo."_s + common::Get_Volume_Serial(drive));
+  showDisk(serial);
+}
+
+void Form_RDSK::List2_Click() {
+  QListWidgetItem* item = List2->currentItem();
+  if (!item) return;
+  greyList(List1, List2);
+  Cmd_LAB->setEnabled(false);
+  Cmd_LAB->setToolTip({});
+  Cmd_NEW->setEnabled(false);
+  const QString text = item->text();
+  const QString rest = text.mid(text.lastIndexOf(u" : "_s) + 3);  // the nickname may hold " : "
+  const qsizetype slash = rest.indexOf(u'/');
+  setKind(rest.left(slash));
+  const QString serial = rest.mid(slash + 1, 8);
+  Frame2->setTitle(u"ﾃﾞｨｽｸ("_s + serial + u")の登録変更"_s);
+  Lab_HSNO->setText(serial);
+  bool ok = false;
+  Lab_HSNO->setToolTip(QString::number(int32_t(serial.toUInt(&ok, 16))));
+  const QString& map = Tex_TYP->text() == u"FIX"_s ? main_.drives.fixedMap : main_.drives.removableMap;
+  const qsizetype at = map.indexOf(serial, 0, Qt::CaseInsensitive);
+  if (at >= 2) {
+    QString label;
+    int32_t volumeSerial = 0;
+    common::Get_Volume_Info(map.mid(at - 2, 1), label, volumeSerial);
+    if (!label.isEmpty()) {
+      Cmd_LAB->setEnabled(true);
+      Cmd_LAB->setToolTip(label);
+    }
+  }
+  showDisk(serial);
+  Cmd_REG[2]->setEnabled(false);
+}
+
+void Form_RDSK::Cmd_LAB_Click() {
+  // The label may hold anything; what cannot be a nickname is refused at "登録" or "変更".
+  if (!Cmd_LAB->toolTip().isEmpty()) Tex_REG->setText(Cmd_LAB->toolTip());
+}
+
+void Form_RDSK::Tex_CAT_Click() {
+  if (!Tex_CAT->text().isEmpty() && common::Dir_Exists(Tex_CAT->text()))
+    platform::shell::openWithDesktop(platform::paths::toHost(Tex_CAT->text()));
+}
+
+bool Form_RDSK::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Tex_CAT && e->type() == QEvent::MouseButtonRelease) Tex_CAT_Click();
+  return QWidget::eventFilter(watched, e);
+}
+
+void Form_RDSK::Cmd_REG_Click(int index) {
+  if (main_.isBusy()) return;
+  if (index == 2) registerDisk();
+  else if (index == 1) renameDisk();
+  else removeDisk();
+}
+
+void Form_RDSK::registerDisk() {
+  const QString kind = Tex_TYP->text(), serial = Lab_HSNO->text(), nickname = Tex_REG->text();
+  QString drive;
+  if (const QString why = registrationRefusal(main_.paths, main_.drives, kind, serial, nickname, &drive);
+      !why.isEmpty()) {
+    platform::dialogs::msgBox(why);
+    if (nickname.isEmpty()) Tex_REG->setFocus();
+    return;
+  }
+  if (main_.ドライブエントリー(drive, serial, kind, nickname) == 1) {
+    platform::dialogs::msgBox(u"登録するディスクは、ルートまたはその直下の\nフォルダにAVIファイルがなくてはなりません。"_s);
+    Cmd_EXT->setFocus();
+    return;
+  }
+  main_.コンボリスト();
+  const QString marks = kind == u"FIX"_s ? u"□■"_s : u"●○"_s;
+  for (int i = 0; i < main_.Combo1->count(); ++i) {
+    const QString text = main_.Combo1->itemText(i);
+    if (!text.isEmpty() && marks.contains(text[0]) && text.contains(nickname)) {
+      main_.selectEntry(i);
+      break;
+    }
+  }
+  close();
+}
+
+void Form_RDSK::renameDisk() {
+  const int before = main_.currentIndex;
+  if (const QString why = catalog::renameDisk(main_.paths, Tex_TYP->text(), Lab_HSNO->text(), Tex_REG->text());
+      !why.isEmpty()) {
+    platform::dialogs::msgBox(why);
+    if (Tex_REG->text().isEmpty()) Tex_REG->setFocus();
+    return;
+  }
+  main_.コンボリスト();
+  if (before >= 0) main_.selectEntry(before);
+  close();
+}
+
+void Form_RDSK::removeDisk() {
+  const QString serial = Lab_HSNO->text();
+  const QString nickname = Lab_NIC->text().mid(6);
+  if (removalAsks(main_.paths, serial) &&
+      platform::dialogs::msgBox(u"ディスク『"_s + nickname + u"』のカタログを全て消去します。"_s,
+                                platform::dialogs::YesNo) != platform::dialogs::IdYes)
+    return;
+  const int before = main_.currentIndex;
+  if (!catalog::removeDisk(main_.paths, Tex_TYP->text(), serial, List_NONSORT)) {
+    platform::dialogs::msgBox(main_.paths.diskEntryFile + u" に書き込めませんでした。"_s);
+    return;
+  }
+  main_.コンボリスト();
+  if (before >= 0 && before < main_.Combo1->count()) main_.selectEntry(before);
+  close();
+}
+
+}  // namespace catalog
