@@ -4,6 +4,7 @@
 #include "player/parts/CommentLine.h"
 
 #include "fake_mci.h"
+#include "quiet_views.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,7 @@ using playertest::FakeMci;
 namespace {
 
 // The window as the loop sees it; only the comment line is real. Records what the label got.
-struct CommentHost : VideoView, TransportView, RangeView, CommentView, MacroView, CaptureView,
-                     FileListView, TimerView, ProgramView, OpenCloseView, platform::Machine {
+struct CommentHost : playertest::QuietViews, OpenCloseView, platform::Machine {
   QStringList shown;  // "text|colour", each change of the label
   CommentLine line{[this](const QString& t, int c) { shown << t + u'|' + QString::number(c); }};
   qint32 devicePosition = 0;
@@ -31,40 +31,9 @@ struct CommentHost : VideoView, TransportView, RangeView, CommentView, MacroView
   // The rest does nothing here.
   bool avi_open() override { return true; }
   void avi_close() override {}
-  qint64 videoWindowHandle() override { return 1; }
-  void hideVideo() override {}
-  void setTitle(const QString&) override {}
-  void layoutVideo(QSize) override {}
-  void resetView() override {}
-  void selectFixedWindow() override {}
-  void placeUnderVideoWindow(const QString&) override {}
-  void resetPlayButton() override {}
-  void tickPlayButton() override {}
-  void showPosition(qint32, qint32) override {}
-  void resetPositionBar() override {}
-  void setVolume(int) override {}
-  int speedSetting() override { return 100; }
-  void colourPlayModes(bool, bool, bool) override {}
-  void showRangePoints(std::optional<qint32>, std::optional<qint32>) override {}
-  void loadMacro(const QString&) override {}
-  void runMacroStep() override {}
-  QString captureFile() override { return {}; }
-  bool timedCaptureSelected() override { return false; }
-  QString captureSeconds() override { return {}; }
-  int captureSizeChoice() override { return 0; }
-  QString captureSizeText() override { return {}; }
-  int captureSourceHdc(QSize) override { return 0; }
-  int captureTargetHdc(QSize) override { return 0; }
-  void captureDone() override {}
   QString videoPath() override { return u"C:\\CLIP\\A.AVI"_s; }
   int fileCount() override { return 1; }
   int fileIndex() override { return 0; }
-  int fileIndexOf(const QString&) override { return -1; }
-  QStringList shuffleList() override { return {}; }
-  void selectFile(int) override {}
-  void showMinutesLeft(qint64) override {}
-  void showError(const QString&) override {}
-  void endProgram(int) override {}
   QPoint cursorPos() override { return {}; }
   void setCursorPos(QPoint) override {}
   bool powerOff() override { return false; }
