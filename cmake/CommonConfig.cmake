@@ -19,7 +19,9 @@ endfunction()
 
 # Adds a GoogleTest executable registered with ctest; LABELS: unit, gui or e2e.
 function(qo_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  # SERIAL: the test runs with no other test beside it (heavy disk traffic, or timing that a
+  # neighbour's traffic would upset).
+  cmake_parse_arguments(T "SERIAL" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
   endif()
@@ -32,7 +34,11 @@ function(qo_add_test name)
   else()
     set(env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
   endif()
-  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}"
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
+  endif()
+  gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "${env}" RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60 DISCOVERY_MODE PRE_TEST)
 endfunction()
 include(GoogleTest)

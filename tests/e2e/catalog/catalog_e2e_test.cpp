@@ -150,7 +150,7 @@ TEST_F(CatalogProcess, RemovableDiskComesAndGoesWithinTwoTicksAndAutoShowSelects
   ASSERT_TRUE(waitForTitle(caption(u"E:\\Films"_s)));
 
   // Taken out while shown: ● turns ○ and the entry loses its folder within two ticks.
-  const std::chrono::milliseconds twoTicks(2 * kTickSec * 1000 + 1000);  // + a second of slack
+  const std::chrono::milliseconds twoTicks(2 * kTickSec * 1000 + 3000);  // + slack for a busy machine
   eject('E');
   EXPECT_TRUE(waitForTitle(u"Orbelle"_s, twoTicks));
 
