@@ -8,8 +8,10 @@ inline QApplication& widgetApp() {
   static int argc = 1;
   static char name[] = "test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: a static application would be torn down after Qt's own statics and
+  // crash at exit.
+  static auto* app = new QApplication(argc, argv);
+  return *app;
 }
 
 }  // namespace testsupport
