@@ -4,6 +4,7 @@
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/DiskMenus.h"
+#include "catalog/windows/EventHook.h"
 #include "common/File_Manage.h"
 #include "common/Module1.h"
 #include "platform/codepage.h"
@@ -73,6 +74,11 @@ Form1::Form1() {
 
 Form1::~Form1() {
   if (!unloaded_ && paths.catalogFolder.size() > 0) Form_Unload();
+  // The hooks read this window's members: they go before the controls, whose removal still
+  // sends events through them.
+  const QObjectList children = this->children();
+  for (QObject* child : children)
+    if (auto* hook = dynamic_cast<EventHook*>(child)) delete hook;
 }
 
 void Form1::buildControls() {
