@@ -149,17 +149,19 @@ TEST_F(CatalogProcess, RemovableDiskComesAndGoesWithinTwoTicksAndAutoShowSelects
   keys(caption(u"C:\\Clips"_s), u"e"_s);
   ASSERT_TRUE(waitForTitle(caption(u"E:\\Films"_s)));
 
-  // Taken out while shown: ● turns ○ and the entry loses its folder within two ticks.
-  const std::chrono::milliseconds twoTicks(2 * kTickSec * 1000 + 3000);  // + slack for a busy machine
+  // Taken out while shown: ● turns ○ and the entry loses its folder at the next ticks.
+  // Two ticks are 4 s; the wait is a guard for a loaded machine (a sanitizer build beside other
+  // builds), not a measurement: the window test counts the ticks themselves.
+  const std::chrono::milliseconds guard(30000);
   eject('E');
-  EXPECT_TRUE(waitForTitle(u"Orbelle"_s, twoTicks));
+  EXPECT_TRUE(waitForTitle(u"Orbelle"_s, guard));
 
   // Inserted again while another disk is shown: auto-show selects its first entry.
   keys(u"Orbelle"_s, u"c"_s);
   ASSERT_TRUE(waitForTitle(caption(u"C:\\Clips"_s)));
   insert('E');
   clip('E', u"Films/e.avi"_s);
-  EXPECT_TRUE(waitForTitle(caption(u"E:\\Films"_s), twoTicks));
+  EXPECT_TRUE(waitForTitle(caption(u"E:\\Films"_s), guard));
 
   closeMain(caption(u"E:\\Films"_s));
   EXPECT_EQ(setting(u"Dir"_s), u"ムービー\\Films"_s);

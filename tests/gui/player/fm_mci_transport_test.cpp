@@ -53,6 +53,7 @@ class Controls : public ::testing::Test {
     ASSERT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
     window.Chk_PLAY->click();
     ASSERT_EQ(window.play.deviceState, kPaused);
+    seek(0);  // a slow machine may have shown a frame or two before the pause
     key(Qt::Key_Home);  // not the window's: nothing happens
     window.Pic_POSP->setFocus();
   }
