@@ -171,7 +171,9 @@ void Form_SRCH::List2_Click(QListWidgetItem* item) {
   Cmd_DEL->setEnabled(true);
   if (!item || !item->data(kNameRole).isValid()) return;
   if (!main_.selectEntryText(item->data(kEntryRole).toString())) return;
-  const int i = findVideo(main_.File1.items, item->data(kNameRole).toString());
+  QStringList shown;  // the thumbnails of the folder now drawn, in grid order
+  for (const Form1::GridItem& g : main_.gridItems) shown << g.thumbnail;
+  const int i = findVideo(shown, item->data(kNameRole).toString());
   if (i < 0) return;
   QScrollBar* bar = main_.VScroll1;
   bar->setValue(scrollForItem(i, main_.displayMode, bar->value(), main_.Pic_BAS->height(), bar->maximum()));

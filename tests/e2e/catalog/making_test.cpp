@@ -2,6 +2,9 @@
 #include "catalog/logic/MakeRun.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form_RDSK.h"
+#include "catalog/windows/Form_SRCH.h"
+#include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "tests/fixtures/clip_reader.h"
 #include "tests/fixtures/frame_pattern.h"
@@ -9,8 +12,11 @@
 #include "tests/support/widget_app.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -186,6 +192,78 @@ TEST_F(CatalogMaking, MessagesWhenThereIsNothingToRead) {
   w.Menu_Cmd_Mak_Click(u"削除"_s);
   EXPECT_EQ(dialogs.texts().last(), u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ/Menu_Cmd_Mak_Click：削除"_s);
   EXPECT_FALSE(w.making());
+}
+
+// A user's way through the catalog with a removable disk: register it, make its thumbnails with
+// the real player, give a video a comment, take the disk out, find the video by its comment and
+// click the hit: the folder is shown with the video's thumbnail, the medium still absent.
+TEST_F(CatalogMaking, RegisterMakeCommentEjectSearchAndShowTheThumbnail) {
+  setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}, {'E', "REMOVE", "AB12CD34", "TRIP"}});
+  const QString target = host('E', "Beach/sea.avi");
+  QDir().mkpath(QFileInfo(target).absolutePath());
+  QString error;
+  ASSERT_TRUE(fixtures::writeClip(target, fixtures::ClipSpec(fixtures::VideoCodec::Mpeg4, 160, 120, {15, 1}, 60), &error))
+      << error.toStdString();
+  ASSERT_TRUE(fixtures::writeClip(host('E', "Beach/sand.avi"),
+                                  fixtures::ClipSpec(fixtures::VideoCodec::Mjpeg, 160, 120, {15, 1}, 60), &error));
+  clip('D', "Other/o.avi");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  w.show();
+  w.Timer1_Timer();  // the removable drive map
+
+  {  // register E as "SUMMER"
+    catalog::Form_RDSK r(w);
+    QStringList rows;
+    for (int i = 0; i < r.List1->count(); ++i) rows << r.List1->item(i)->text();
+    const int row = int(rows.indexOf(u"●Ｅ：(REMOVE)"_s));
+    ASSERT_GE(row, 0) << rows.join('|').toStdString();
+    r.List1->setCurrentRow(row);
+    Q_EMIT r.List1->itemClicked(r.List1->item(row));
+    r.Tex_REG->setText(u"SUMMER"_s);
+    r.Cmd_REG_Click(2);
+  }
+  ASSERT_EQ(w.selectedEntryText(), u"SUMMER\\Beach"_s);
+
+  makeAndWait(w);
+  const QString catalogDir = catalogHost("AB12CD34/Beach");
+  EXPECT_EQ(fixtures::readFrameNumberFromBmp(catalogDir + "/sea.bmp"), 45);
+  EXPECT_EQ(fixtures::readFrameNumberFromBmp(catalogDir + "/sand.bmp"), 45);
+  const QString seaInfo = u"C:\\Cat\\AB12CD34\\Beach\\sea.txt"_s;
+  common::INI_Write(seaInfo, "AVI", "edit", u"花火 保存版"_s);
+  ASSERT_EQ(common::INI_Read(seaInfo, "AVI", "edit"), u"花火 保存版"_s);
+
+  eject('E');
+  w.Timer1_Timer();
+  ASSERT_TRUE(w.selectEntryText(u"D\\Other"_s));
+
+  catalog::Form_SRCH s(w);
+  s.show();
+  s.Chk_FIL->setChecked(false);
+  s.Chk_CMT->setChecked(true);
+  s.Tex_SRCH[0]->setText(u"花火"_s);
+  QEventLoop loop;
+  QObject::connect(&s, &catalog::Form_SRCH::searchEnded, &loop, &QEventLoop::quit);
+  s.Cmd_SRCH_Click();
+  if (s.searching()) loop.exec();
+  ASSERT_EQ(s.List2->count(), 1);
+  EXPECT_EQ(s.List2->item(0)->text(), u"sea / SUMMER\\BEACH"_s);
+  s.List2->setCurrentRow(0);
+  Q_EMIT s.List2->itemClicked(s.List2->item(0));
+
+  EXPECT_EQ(w.selectedEntryText(), u"SUMMER\\Beach"_s);
+  EXPECT_FALSE(QFileInfo::exists(target));  // still out
+  QStringList shown;
+  for (const auto& item : w.gridItems) shown << item.thumbnail;
+  EXPECT_EQ(shown, QStringList({"sand.bmp", "sea.bmp"}));
+  EXPECT_EQ(w.lastPlayed, 1) << "the hit is the item marked";
+  // The found item's picture is drawn: the cell is not an empty box.
+  const int x0 = catalog::grid::cellX0(w.displayMode, 1), y0 = catalog::grid::cellY0(w.displayMode, 1);
+  const QImage cell = w.Pic_AVI->picture().copy(x0 + 32, y0 + 15 + 24, 96, 72);
+  int light = 0;
+  for (int y = 0; y < cell.height(); ++y)
+    for (int x = 0; x < cell.width(); ++x) light += qGray(cell.pixel(x, y)) > 128;
+  EXPECT_GT(light, 96 * 72 / 10);
 }
 
 }  // namespace
