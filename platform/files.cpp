@@ -26,6 +26,10 @@ QString partialName(const QString& target) {
 
 bool wildcardMatch(const QString& pattern, const QString& name) {
   if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
+  // "*.txt" and the like, asked for every name of big folders, without building an expression.
+  if (pattern.startsWith(QLatin1Char('*')) && pattern.indexOf(QLatin1Char('*'), 1) < 0 &&
+      !pattern.contains(QLatin1Char('?')))
+    return name.endsWith(QStringView(pattern).mid(1), Qt::CaseInsensitive);
   QString rx;
   for (QChar c : pattern) {
     if (c == QLatin1Char('*')) rx += QStringLiteral(".*");

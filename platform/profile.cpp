@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <mutex>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform::profile {
 namespace {
@@ -27,8 +30,25 @@ QByteArray trimBlanks(const QByteArray& b) {
   return b.mid(s, e - s);
 }
 
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
 bool sameName(const QByteArray& cp932Name, const QString& name) {
-  return fromCp932(cp932Name).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+  // Most names asked for are ASCII ("AVI", "edit"); CP932 keeps ASCII as it is and no other of
+  // its characters folds to an ASCII letter, so such a name is compared on the bytes, without
+  // decoding every line's name on the way to it.
+  const QString wanted = name.trimmed();
+  bool ascii = true;
+  for (QChar c : wanted) ascii = ascii && c.unicode() < 0x80 && c != u'\\';
+  if (ascii) {
+    if (cp932Name.size() != wanted.size()) return false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+      const char a = cp932Name[i];
+      const char b = char(wanted[i].unicode());
+      if (a != b && asciiLower(a) != asciiLower(b)) return false;
+    }
+    return true;
+  }
+  return fromCp932(cp932Name).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 QByteArray stripQuotes(const QByteArray& v) {
@@ -91,10 +111,29 @@ bool ownerWriteBitClear(const QString& hostFile) {
   return (st.st_mode & S_IWUSR) == 0;
 }
 
-std::optional<QByteArray> readWhole(const QString& hostFile) {
-  QFile f(hostFile);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  return f.readAll();
+// The whole file; nullopt when it cannot be read, *missing set when it does not exist. Plain
+// open and read: the catalog reads thousands of these small files in one search.
+std::optional<QByteArray> readWhole(const QString& hostFile, bool* missing) {
+  *missing = false;
+  const int fd = ::open(QFile::encodeName(hostFile).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *missing = errno == ENOENT || errno == ENOTDIR;
+    return std::nullopt;
+  }
+  QByteArray out;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    out.append(buffer, n);
+  }
+  ::close(fd);
+  return out;
 }
 
 }  // namespace
@@ -145,9 +184,9 @@ bool Document::load(const QString& hostFile) {
   modified_ = false;
   lines_.clear();
   endsWithNewline_ = true;
-  if (!QFileInfo::exists(hostFile)) return true;
-  auto content = readWhole(hostFile);
-  if (!content) return false;
+  bool missing = false;
+  auto content = readWhole(hostFile, &missing);
+  if (!content) return missing;
   parse(*content);
   return true;
 }

@@ -65,12 +65,12 @@ void CatalogSearch::expandDisk(const QString& serial) {
       folders_.append({diskFolder + sub + u'\\', nickname + u'\\' + sub.toUpper(), nickname + u'\\' + sub});
 }
 
-bool CatalogSearch::test(const QString& folder, const QString& file, QString* name) const {
+bool CatalogSearch::test(const QString& hostFolder, const QString& file, QString* name) const {
   *name = file.chopped(4);
   QString comment;
   if (query_.comments) {
     platform::profile::Document doc;  // unreadable counts as empty
-    doc.load(platform::paths::toHost(folder + file));
+    doc.load(hostFolder + u'/' + file);
     comment = doc.value(u"AVI"_s, u"edit"_s).value_or(QString());
   }
   const QString text = searchedText(query_, *name, comment);
@@ -87,11 +87,15 @@ bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
       const QString file = files_.takeFirst();
       --budget;
       QString name;
-      if (test(current_.path, file, &name)) hits->append({name, current_.place, current_.entry});
+      if (test(current_.host, file, &name)) hits->append({name, current_.place, current_.entry});
     } else if (!folders_.isEmpty()) {
       current_ = folders_.takeFirst();
       --budget;
-      for (const QString& f : store::filesMatching(current_.path, u"*.txt"_s).value_or(QStringList()))
+      // One lookup of the host folder; the names listed are its own, so they join it as they are.
+      current_.host = platform::paths::toHost(current_.path);
+      if (current_.host.endsWith(u'/')) current_.host.chop(1);
+      if (current_.host.isEmpty()) continue;
+      for (const QString& f : store::hostFilesMatching(current_.host, u"*.txt"_s).value_or(QStringList()))
         if (!f.startsWith(u'.') && f.compare(u"pagefile.sys"_s, Qt::CaseInsensitive) != 0 && f.size() > 4)
           files_.append(f);
     } else if (!disks_.isEmpty()) {

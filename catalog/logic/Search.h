@@ -62,9 +62,10 @@ class CatalogSearch {
     QString path;   // Windows path ending with "\"
     QString place;  // NICK or NICK\FOLDER
     QString entry;
+    QString host = {};  // its host folder, found when the folder is listed
   };
   void expandDisk(const QString& serial);
-  bool test(const QString& folder, const QString& file, QString* name) const;
+  bool test(const QString& hostFolder, const QString& file, QString* name) const;
 
   CatalogPaths paths_;
   SearchQuery query_;

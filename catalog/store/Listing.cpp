@@ -5,7 +5,9 @@
 #include "platform/paths.h"
 
 #include <QFile>
+#include <algorithm>
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace catalog::store {
 namespace {
@@ -38,6 +40,30 @@ std::optional<QStringList> filesMatching(const QString& folder, const QString& p
   for (const QString& one : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
     for (const auto& e : platform::files::search(*host, one))
       if (!e.isDir && !e.name.startsWith(QLatin1Char('.'))) names << e.name;
+  return names;
+}
+
+std::optional<QStringList> hostFilesMatching(const QString& hostFolder, const QString& pattern) {
+  const QByteArray dirName = QFile::encodeName(hostFolder);
+  DIR* d = ::opendir(dirName.constData());
+  if (!d) return std::nullopt;
+  const QStringList patterns = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  QStringList names;
+  while (const dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    bool isDir = e->d_type == DT_DIR;
+    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+      struct stat st {};
+      isDir = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (isDir) continue;
+    const QString name = QFile::decodeName(e->d_name);
+    if (std::any_of(patterns.begin(), patterns.end(),
+                    [&](const QString& p) { return platform::files::wildcardMatch(p, name); }))
+      names << name;
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
   return names;
 }
 

@@ -12,6 +12,9 @@ std::optional<QStringList> subFolders(const QString& folder);
 // Names of the files of a folder matching a pattern ("*.avi", "*.bmp;*.jpg"); nullopt when
 // the folder cannot be listed.
 std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern);
+// The same for a host folder, by names alone: no file is looked at beyond its directory
+// entry (the search lists thousands of folders). nullopt when the folder cannot be listed.
+std::optional<QStringList> hostFilesMatching(const QString& hostFolder, const QString& pattern);
 // Whether the folder holds a file matching the pattern; nullopt when it cannot be listed.
 std::optional<bool> holdsFiles(const QString& folder, const QString& pattern);
 
