@@ -56,6 +56,13 @@ qint64 start(const QString& program, const QStringList& args, const QString& wor
   return p.startDetached(&pid) ? qMax<qint64>(pid, 1) : 0;
 }
 
+qint64 startWindowsProgram(const QString& exeHostPath, const QStringList& args) {
+  QStringList argv = qEnvironmentVariableIsSet("QO_WINE") ? templateFromEnv("QO_WINE")
+                                                          : QStringList{QStringLiteral("wine")};
+  if (argv.isEmpty() || exeHostPath.isEmpty()) return 0;
+  return startArgv(argv << exeHostPath << args);
+}
+
 Command splitCommand(const QString& text) {
   const QString t = text.trimmed();
   if (t.startsWith(QLatin1Char('"'))) {

@@ -23,6 +23,11 @@ Command splitCommand(const QString& text);
 // word looked up in PATH; empty when neither exists.
 QString resolveProgram(const QString& word);
 
+// Starts a Windows program (an ".exe", host path) through Wine: QO_WINE (an argument vector
+// like QO_EDITOR's, the program's path added at its end) when set, else "wine" from PATH.
+// Returns the process id, 0 when nothing started.
+qint64 startWindowsProgram(const QString& exeHostPath, const QStringList& args = {});
+
 // Opens a document or folder with the desktop's program for it: QO_OPEN (an argument vector
 // like QO_EDITOR's) when set, else xdg-open, else gio open. True when that program started.
 bool openWithDesktop(const QString& hostPath);
