@@ -90,12 +90,12 @@ QString readComment(const QString& infoFile) {
   return doc.value(kInfoSection, kCommentKey).value_or(QString());
 }
 
-bool appendComment(const QString& infoFile, const QString& word) {
+bool appendComment(const QString& infoFile, const QString& word, bool alwaysSlash) {
   const QString host = toHost(infoFile);
   platform::profile::Document doc;
   if (host.isEmpty() || !doc.load(host)) return false;
   const QString old = doc.value(kInfoSection, kCommentKey).value_or(QString());
-  doc.setString(kInfoSection, kCommentKey, old.isEmpty() ? word : old + u"/"_s + word);
+  doc.setString(kInfoSection, kCommentKey, old.isEmpty() && !alwaysSlash ? word : old + u"/"_s + word);
   return doc.save(host);
 }
 
@@ -136,7 +136,7 @@ Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QSt
   // The copy is marked in its catalog info file, which is made when the video had none.
   info = common::Tail_Backslash(catalogDir, u"+"_s) + newBase + u".txt"_s;
   const bool had = made.contains(info);
-  if ((!catalogReady && !ensureFolder(catalogDir)) || !appendComment(info, u"コピー"_s)) {
+  if ((!catalogReady && !ensureFolder(catalogDir)) || !appendComment(info, u"コピー"_s, true)) {
     if (!had) common::Delete_File(info);
     return undo(failedAt(info));
   }

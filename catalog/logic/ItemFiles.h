@@ -33,9 +33,10 @@ bool validBareName(const QString& name);
 
 // The comment ("edit" of [AVI]) of a catalog info file; empty when there is none.
 QString readComment(const QString& infoFile);
-// Appends word to the comment ("a/b" + "/" + word; the word alone when it was empty) and
-// creates the file when it is missing. False when the file could not be written.
-bool appendComment(const QString& infoFile, const QString& word);
+// Appends word to the comment: "a/b" + "/" + word, or the word alone when the comment was
+// empty; with alwaysSlash the "/" comes even then (a copy's mark reads "/コピー"). Creates the
+// file when it is missing. False when the file could not be written.
+bool appendComment(const QString& infoFile, const QString& word, bool alwaysSlash = false);
 
 // The message that refuses a delete because of the comment, empty when the delete may go on.
 QString deleteRefusal(const QString& comment);
@@ -61,7 +62,7 @@ struct Outcome {
 
 // Copies files (the video first) into folder under newBase; the catalog's files go into
 // catalogDir (created when missing) unless it is empty, and the copied catalog info file gets
-// the comment "コピー" appended (it is created when there was none). When a step fails or is
+// "/コピー" appended to its comment (it is created when there was none). When a step fails or is
 // cancelled, what this copy made is removed again.
 Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
                   const QString& newBase, const VideoOperation& run);
