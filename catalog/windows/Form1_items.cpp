@@ -1,6 +1,7 @@
 // The item actions: a press on a thumbnail plays its video, drags its files out or opens the
 // item menu; the item menu edits the video, re-makes its thumbnail, copies its name, and
 // copies, moves or deletes it with every file that belongs to it.
+#include "catalog/logic/CatalogList.h"
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/logic/Grid.h"
 #include "catalog/logic/ItemFiles.h"
@@ -465,8 +466,12 @@ void Form1::refreshDisk(const QString& folder) {
   const QString letter = folder.left(1).toUpper();
   const QString serial = Get_Serial_CDROM_then_Vol(letter);
   if (serial.isEmpty() || serial == u"00000000"_s) return;
+  // A registered disk, or a fixed disk of this run (which the start-up scan enters itself).
   QString section;
-  if (store::serial_to_nicname(paths.diskEntryFile, serial, &section).isEmpty()) return;
+  if (store::serial_to_nicname(paths.diskEntryFile, serial, &section).isEmpty()) {
+    if (driveInMap(drives.fixedMap, serial).isEmpty()) return;
+    section = u"FIX"_s;
+  }
   ドライブエントリー(letter, serial, section, QString());
   rebuildListShowing(selectedEntryText(), currentIndex);
 }
