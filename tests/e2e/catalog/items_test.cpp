@@ -444,6 +444,39 @@ TEST_F(ItemActions, AWriteProtectedMediumKeepsItsVideos) {
   EXPECT_EQ(tree(), start);
 }
 
+TEST_F(ItemActions, FolderAndHelpMenusOpenTheFolderTheCatalogAndTheHelpText) {
+  video("Movies", "a");
+  // The desktop's programs: a recorder of what they were asked to open.
+  box.write("bin/record", ("#!/bin/sh\necho \"$*\" >> '" + box.file("opened.txt") + "'\n").toUtf8());
+  QFile::setPermissions(box.file("bin/record"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("QO_OPEN", QFile::encodeName(box.file("bin/record") + " open {file}"));
+  qputenv("QO_EDITOR", QFile::encodeName(box.file("bin/record") + " edit {file} {line}"));
+  box.write(kProg + "/ORBELLE.jpg", "JPEG");
+  catalog::Form1 w;
+  open(w, "D\\Movies");
+  const QList<QAction*> help = w.Menu_Help->actions();
+  ASSERT_GE(help.size(), 5);
+  EXPECT_EQ(help[3]->text(), u"はじめに"_s);
+  EXPECT_EQ(help[3]->objectName(), u"Menu_Help(4)"_s);
+  w.Menu_Folder_Click(2);
+  w.Menu_Folder_Click(3);
+  w.Menu_Help_Click(1);
+  w.Menu_Help_Click(5);  // "カタログ一覧", line 8 of the help text
+  const QStringList expected = {"open " + host('D', "Movies/"), "open " + catalogHost("0000D15C/Movies/"),
+                                "open " + programFolder() + "/ORBELLE.jpg",
+                                "edit " + programFolder() + "/ORBELLE.txt 8"};
+  auto opened = [&] {
+    QStringList lines = QString::fromUtf8(box.read("opened.txt")).split('\n', Qt::SkipEmptyParts);
+    for (QString& l : lines) l.replace("//", "/");
+    lines.sort();
+    return lines;
+  };
+  EXPECT_TRUE(testsupport::waitFor([&] { return opened().size() == expected.size(); }));
+  EXPECT_EQ(opened(), sorted(expected));
+  qunsetenv("QO_OPEN");
+  qunsetenv("QO_EDITOR");
+}
+
 TEST_F(ItemActions, MediumAwayOpensOnlyTheInformationWindow) {
   video("Movies", "a");
   catalog::Form1 w;
