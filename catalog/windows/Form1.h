@@ -239,7 +239,10 @@ class Form1 : public QWidget {
   void copyVideo();
   void moveVideo();
   void deleteVideo();
-  bool mediumWritable();
+  bool mediumPresent();   // shows "このﾒﾃﾞｨｱは外されています" when it is not
+  bool mediumWritable();  // tests the medium once; shows the protection message
+  QString chooseDestination(const QString& key, const QString& title);
+  std::function<int(const QString&, const QString&, const QString&)> videoOperation();
   void drawItemStatus(int item, const QString& text);
   int itemOf(const QString& thumbnail) const;
   QString pressedName() const;  // the pressed item's thumbnail file name

@@ -61,10 +61,7 @@ void Form1::Menu_Folder_Click(int index) {
 }
 
 void Form1::renameShownFolder() {
-  if (sel.videoFolder.isEmpty()) {
-    msgBox(kMediumAway);
-    return;
-  }
+  if (!mediumPresent()) return;
   const QString folder = common::Tail_Backslash(sel.videoFolder, u"-"_s);
   const QString drive = common::Get_Dir_or_Name(folder, u"D"_s);
   const QString name = common::Get_Dir_or_Name(folder, u"F"_s);

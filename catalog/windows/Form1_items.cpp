@@ -223,19 +223,13 @@ void Form1::dragFiles(int item) {
 // ---- the item menu ----
 
 void Form1::editVideo() {
-  if (sel.videoFolder.isEmpty()) {
-    msgBox(kMediumAway);
-    return;
-  }
+  if (!mediumPresent()) return;
   if (paths.editorProgram.isEmpty() || editing()) return;
   editorRun_->start(paths.editorProgram, pressed.video);
 }
 
 void Form1::remakeThumbnail() {
-  if (sel.videoFolder.isEmpty()) {
-    msgBox(kMediumAway);
-    return;
-  }
+  if (!mediumPresent()) return;
   if (remaking()) return;
   const int item = clickedItem;
   const PressedItem p = pressed;
@@ -312,6 +306,24 @@ int Form1::itemOf(const QString& thumbnail) const {
   return -1;
 }
 
+bool Form1::mediumPresent() {
+  if (!sel.videoFolder.isEmpty()) return true;
+  msgBox(kMediumAway);
+  return false;
+}
+
+QString Form1::chooseDestination(const QString& key, const QString& title) {
+  const QString stored = settings::read(key);
+  const QString start = stored.isEmpty() ? QString() : common::Resolve_Drive_Path(stored, 0);
+  return common::Browse_Folder(this, title + pressed.video, start);
+}
+
+items::VideoOperation Form1::videoOperation() {
+  return [this](const QString& op, const QString& from, const QString& to) {
+    return common::File_Copy_Anim(this, op, from, to);
+  };
+}
+
 bool Form1::mediumWritable() {
   if (writeState == WriteUntested)
     writeState = common::Is_Writable(sel.videoFolder.left(1)) ? Writable : WriteProtected;
@@ -321,17 +333,12 @@ bool Form1::mediumWritable() {
 }
 
 void Form1::copyVideo() {
-  if (sel.videoFolder.isEmpty()) {
-    msgBox(kMediumAway);
-    return;
-  }
+  if (!mediumPresent()) return;
   BusyScope busy(*this);
   const PressedItem p = pressed;
   const QString thumbnail = pressedName();
   const QString base = baseOf(thumbnail);
-  const QString key = settings::read(u"Copy"_s);
-  const QString start = key.isEmpty() ? QString() : common::Resolve_Drive_Path(key, 0);
-  const QString dest = common::Browse_Folder(this, u"コピー先のフォルダ＜"_s + p.video, start);
+  const QString dest = chooseDestination(u"Copy"_s, u"コピー先のフォルダ＜"_s);
   if (dest.isEmpty()) return;
   if (items::tooDeep(dest)) {
     msgBox(tooDeepText(u"コピー先"_s));
@@ -364,7 +371,7 @@ void Form1::copyVideo() {
   const QString destCatalog = items::catalogDirOf(paths.catalogFolder, dest);
   const items::Outcome o = items::copyFiles(
       sideFilesOf(sel.videoFolder, sel.catalogDir, base), dest, destCatalog, name,
-      [this](const QString& op, const QString& from, const QString& to) { return common::File_Copy_Anim(this, op, from, to); });
+      videoOperation());
   if (!o.ok()) {
     drawItemStatus(clickedItem, u"コピーキャンセル"_s);
     if (o.kind == items::Outcome::Failed) msgBox(u"『"_s + o.failed + u"』がコピーできませんでした。"_s);
@@ -376,18 +383,13 @@ void Form1::copyVideo() {
 }
 
 void Form1::moveVideo() {
-  if (sel.videoFolder.isEmpty()) {
-    msgBox(kMediumAway);
-    return;
-  }
+  if (!mediumPresent()) return;
   if (!mediumWritable()) return;
   BusyScope busy(*this);
   const PressedItem p = pressed;
   const Selection from = sel;
   const QString base = baseOf(pressedName());
-  const QString key = settings::read(u"Move"_s);
-  const QString start = key.isEmpty() ? QString() : common::Resolve_Drive_Path(key, 0);
-  const QString dest = common::Browse_Folder(this, u"移動先のフォルダ＜"_s + p.video, start);
+  const QString dest = chooseDestination(u"Move"_s, u"移動先のフォルダ＜"_s);
   if (dest.isEmpty()) return;
   if (!common::Is_Writable(dest.left(1))) {
     msgBox(u"『"_s + dest + u"』には書き込みできません。"_s);
@@ -412,7 +414,7 @@ void Form1::moveVideo() {
   drawItemStatus(clickedItem, u"移動しています"_s);
   const items::Outcome o = items::moveFiles(
       sideFilesOf(from.videoFolder, from.catalogDir, base), dest, items::catalogDirOf(paths.catalogFolder, dest),
-      [this](const QString& op, const QString& src, const QString& to) { return common::File_Copy_Anim(this, op, src, to); });
+      videoOperation());
   if (o.kind == items::Outcome::Cancelled) {
     drawItemStatus(clickedItem, u"移動キャンセル"_s);
     return;
@@ -430,10 +432,7 @@ void Form1::moveVideo() {
 }
 
 void Form1::deleteVideo() {
-  if (sel.videoFolder.isEmpty()) {
-    msgBox(kMediumAway);
-    return;
-  }
+  if (!mediumPresent()) return;
   if (!mediumWritable()) return;
   BusyScope busy(*this);
   const PressedItem p = pressed;
