@@ -9,6 +9,9 @@ namespace platform::shell {
 // Starts program with args and returns at once; the process id, 0 when it did not start.
 qint64 start(const QString& program, const QStringList& args, const QString& workDir = {});
 
+// Whether the process with this id (one start() returned) is still running.
+bool isRunning(qint64 pid);
+
 // A command text of the programs ("QUORVIX.exe AVI=C:\A.AVI/TIMR=3", "notepad C:\x.txt",
 // "Explorer.exe /n,/e,C:\CLIP\") taken apart: the program word and the rest as one argument,
 // as the player reads its command line. Quotes around the program word are removed.

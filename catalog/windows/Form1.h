@@ -27,7 +27,6 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QMimeData;
-class QProcess;
 class QMenuBar;
 class QPushButton;
 class QScrollBar;
@@ -278,12 +277,13 @@ class Form1 : public QWidget {
   bool unloaded_ = false;
   bool scanning_ = false;  // the start-up scan: progress is printed on the canvas
   editor::EditorRun* editorRun_ = nullptr;
-  QProcess* remake_ = nullptr;             // the player re-making one thumbnail
+  QTimer* remake_ = nullptr;               // watches the player re-making one thumbnail
   std::unique_ptr<BusyScope> remakeBusy_;  // held while it runs
   struct Remake {
     int item = -1;
     QString bmp, jpg;
     qint64 bmpTime = -1;  // ms since the epoch of the BMP before, -1 when there was none
+    qint64 pid = 0;       // the player
   } remakeJob_;
 };
 

@@ -34,7 +34,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -242,33 +241,29 @@ void Form1::remakeThumbnail() {
     表示(-1, 1);
     return;
   }
-  remakeJob_ = Remake{item, p.bmp, common::Get_Chg_Filename_Ext(p.bmp, u"jpg"_s), fileTime(p.bmp)};
-  remake_ = new QProcess(this);
-  remake_->setProgram(toHost(paths.playerProgram));
-  remake_->setArguments({MakeRun::arguments(p.video, p.bmp, true)});
-  remake_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // The player is not tied to this window: one still open when the window closes stays open.
+  const qint64 pid = platform::shell::start(toHost(paths.playerProgram), {MakeRun::arguments(p.video, p.bmp, true)});
+  if (pid == 0) {
+    msgBox(u"『"_s + paths.playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
+    return;
+  }
+  remakeJob_ = Remake{item, p.bmp, common::Get_Chg_Filename_Ext(p.bmp, u"jpg"_s), fileTime(p.bmp), pid};
   remakeBusy_ = std::make_unique<BusyScope>(*this);
   // The player writes its picture beside the target and renames it into place: a BMP with a
   // new time is whole. The run ends with it, or with the player (closed without saving).
-  auto* poll = new QTimer(remake_);
-  poll->setInterval(kRemakePollMs);
-  connect(poll, &QTimer::timeout, this, [this] {
-    if (fileTime(remakeJob_.bmp) != remakeJob_.bmpTime) remakeEnded();
-  });
-  connect(remake_, &QProcess::finished, this, &Form1::remakeEnded);
-  connect(remake_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-    if (e != QProcess::FailedToStart) return;
-    remakeEnded();
-    msgBox(u"『"_s + paths.playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
+  remake_ = new QTimer(this);
+  remake_->setInterval(kRemakePollMs);
+  connect(remake_, &QTimer::timeout, this, [this] {
+    if (fileTime(remakeJob_.bmp) != remakeJob_.bmpTime || !platform::shell::isRunning(remakeJob_.pid))
+      remakeEnded();
   });
   remake_->start();
-  poll->start();
 }
 
 void Form1::remakeEnded() {
   if (!remake_) return;
-  remake_->disconnect(this);
-  remake_->deleteLater();  // a player still open for the user stays open
+  remake_->stop();
+  remake_->deleteLater();
   remake_ = nullptr;
   remakeBusy_.reset();
   if (closing) return;

@@ -362,8 +362,10 @@ TEST_F(ItemActions, RemakeDeletesTheJpegOnlyOnceTheNewPictureIsThere) {
   open(w, "D\\Movies");
   // Stand-ins for the player: one closed without saving, one that saves the picture.
   box.write(kProg + "/quits", "#!/bin/sh\nexit 0\n");
-  box.write(kProg + "/saves", ("#!/bin/sh\ncp '" + box.file("picture.bmp") + "' '" +
-                               catalogHost("0000D15C/Movies/a.bmp") + "'\n").toUtf8());
+  // As the player does: the picture is written beside its place and renamed into it.
+  const QString target = catalogHost("0000D15C/Movies/a.bmp");
+  box.write(kProg + "/saves", ("#!/bin/sh\ncp '" + box.file("picture.bmp") + "' '" + target + ".new' && mv '" +
+                               target + ".new' '" + target + "'\n").toUtf8());
   QImage(160, 120, QImage::Format_RGB32).save(box.file("picture.bmp"), "BMP");
   for (const char* s : {"quits", "saves"})
     QFile::setPermissions(box.file(kProg + "/" + s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
