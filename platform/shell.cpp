@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cerrno>
+#include <csignal>
 
 namespace platform::shell {
 namespace {
@@ -54,6 +56,18 @@ qint64 start(const QString& program, const QStringList& args, const QString& wor
   if (!workDir.isEmpty()) p.setWorkingDirectory(workDir);
   qint64 pid = 0;
   return p.startDetached(&pid) ? qMax<qint64>(pid, 1) : 0;
+}
+
+bool isRunning(qint64 pid) {
+  // Detached programs are not our children: once ended they are gone, never zombies of ours.
+  return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+qint64 startWindowsProgram(const QString& exeHostPath, const QStringList& args) {
+  QStringList argv = qEnvironmentVariableIsSet("QO_WINE") ? templateFromEnv("QO_WINE")
+                                                          : QStringList{QStringLiteral("wine")};
+  if (argv.isEmpty() || exeHostPath.isEmpty()) return 0;
+  return startArgv(argv << exeHostPath << args);
 }
 
 Command splitCommand(const QString& text) {

@@ -9,6 +9,9 @@ namespace platform::shell {
 // Starts program with args and returns at once; the process id, 0 when it did not start.
 qint64 start(const QString& program, const QStringList& args, const QString& workDir = {});
 
+// Whether the process with this id (one start() returned) is still running.
+bool isRunning(qint64 pid);
+
 // A command text of the programs ("QUORVIX.exe AVI=C:\A.AVI/TIMR=3", "notepad C:\x.txt",
 // "Explorer.exe /n,/e,C:\CLIP\") taken apart: the program word and the rest as one argument,
 // as the player reads its command line. Quotes around the program word are removed.
@@ -22,6 +25,11 @@ Command splitCommand(const QString& text);
 // without ".exe" in any letter case ("QUORVIX.exe" -> <program folder>/QUORVIX), else the
 // word looked up in PATH; empty when neither exists.
 QString resolveProgram(const QString& word);
+
+// Starts a Windows program (an ".exe", host path) through Wine: QO_WINE (an argument vector
+// like QO_EDITOR's, the program's path added at its end) when set, else "wine" from PATH.
+// Returns the process id, 0 when nothing started.
+qint64 startWindowsProgram(const QString& exeHostPath, const QStringList& args = {});
 
 // Opens a document or folder with the desktop's program for it: QO_OPEN (an argument vector
 // like QO_EDITOR's) when set, else xdg-open, else gio open. True when that program started.

@@ -137,6 +137,17 @@ int itemAt(int displayMode, double x, double y, int count, bool* onBars) {
   return item < count ? item : -1;
 }
 
+int pressedItem(int displayMode, double x, double y, int count, bool* onBarBand) {
+  const Geometry g = geometry(displayMode);
+  const long long yy = std::llrint(y), xx = std::llrint(x);
+  if (yy < 0 || xx < 0) return -1;
+  const int row = int(yy / g.rowHeight);
+  const int column = displayMode == DisplayLarge ? 0 : int(std::min<long long>(xx / 160, 1));
+  if (onBarBand) *onBarBand = yy % g.rowHeight < 16;
+  const int item = row * g.columns + column;
+  return item < count ? item : -1;
+}
+
 QList<int> redrawItems(int displayMode, int first, int count) {
   if (first < 0 || first >= count) return {};
   if (displayMode == DisplaySmall && first % 2 == 0 && first + 1 < count) return {first, first + 1};

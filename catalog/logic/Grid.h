@@ -80,6 +80,12 @@ QStringList fullFolderHint();
 // in the bar band at the top of the cell.
 int itemAt(int displayMode, double x, double y, int count, bool* onBars);
 
+// The item a mouse press at a canvas point acts on; -1 beyond the last item. The column is
+// x / 160 rounded down, at most 1: the canvas is 330 pixels wide, and a press in its last
+// pixels belongs to the right-hand item of the row, not to the next row. *onBarBand tells
+// whether the press lies in the band of bars at the top of the row (below 16 pixels).
+int pressedItem(int displayMode, double x, double y, int count, bool* onBarBand);
+
 // The items a redraw of item first touches: in the small mode the whole row when first is a
 // left item that is not the last.
 QList<int> redrawItems(int displayMode, int first, int count);

@@ -1,6 +1,7 @@
 // The main window: set-up, layout, settings keys, wheel, closing.
 #include "catalog/windows/Form1.h"
 
+#include "catalog/logic/VideoEditor.h"
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/DiskMenus.h"
@@ -70,6 +71,9 @@ Form1::Form1() {
   buildMenus();
   buildGridControls();
   buildMakeControls();
+  buildItemControls();
+  buildFolderControls();
+  buildMainMenus();
 }
 
 Form1::~Form1() {
@@ -150,7 +154,6 @@ void Form1::buildMenus() {
   Menu_Set = top(u"Menu_Set"_s, u"設定"_s);
   Menu_Help = top(u"Menu_Help"_s, u"ヘルプ"_s);
   items(Menu_Help, u"Menu_Help"_s, {u"メモ"_s, u"Readme.JPG"_s});
-  connect(Menu_Help->actions().at(0), &QAction::triggered, this, [] { common::Open_Memo(); });
   wireDiskAndSearchMenus(*this);
 
   click_pic = new QMenu(this);
@@ -183,11 +186,8 @@ bool Form1::Form_Load() {
     editor = u"[]\\VSTUDIO2\\VEDITOR.EXE"_s;
     settings::write(u"VSTUDIO2"_s, editor);
   }
-  paths.editorProgram = common::Resolve_Drive_Path(editor, 0);
-  if (paths.editorProgram.isEmpty() || !common::File_Exists(paths.editorProgram)) {
-    paths.editorProgram.clear();
-    click_pic->actions().at(0)->setVisible(false);
-  }
+  paths.editorProgram = editor::resolve(editor);
+  if (paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
 
   Menu_Disp->actions().at(0)->setChecked(true);
   displayMode = DisplaySmall;

@@ -7,6 +7,11 @@
 //   Form1_list.cpp     the catalog list Combo1: scan, drive entry, choosing, keys, media timer
 //   Form1_display.cpp  drawing the grid (表示, FocusBox_of_Play), the disk bar, display modes
 //   Form1_make.cpp     catalog making (the update button and its menu)
+//   Form1_items.cpp    the item actions: play, drag, the item menu (edit, re-make, copy, move,
+//                      delete), the player's windows
+//   Form1_folders.cpp  the folder menu: rename, gather a root's videos, open, Home entry
+//   Form1_menus.cpp    the settings and help menus
+//   Form1_windows.cpp  the settings and information windows
 //
 // Other windows read and set the public state below directly, as the window's own code does.
 #include "catalog/logic/CatalogState.h"
@@ -15,11 +20,13 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QComboBox;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QMenuBar;
 class QPushButton;
 class QScrollBar;
@@ -29,6 +36,9 @@ namespace catalog {
 
 class Canvas;
 class MakeRun;
+namespace editor {
+class EditorRun;
+}
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -142,6 +152,46 @@ class Form1 : public QWidget {
   int parallelPlayers() const;
   QLabel* Lab_MAK = nullptr;  // progress of the run, in the list's place
 
+  // ---- item actions (Form1_items.cpp) ----
+
+  // The item pressed last on the canvas (Windows paths).
+  struct PressedItem {
+    QString thumbnail;    // selected catalog directory + thumbnail file name
+    QString bmp;          // the thumbnail path with the extension "bmp"
+    QString catalogInfo;  // the thumbnail path with the extension "txt"
+    QString video;        // video folder + base + ".avi"; empty when the medium is absent
+    QString videoInfo;    // "<base>.txt" beside the video, when it exists
+    QString macro;        // "<base>.mcr" beside the video, when it exists
+    QString playerTitle;  // the player's caption while it shows this video
+  };
+  PressedItem pressed;
+  // A press on the canvas at (x, y): plays, drags, opens the item menu or the information window.
+  void Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
+  // The item menu, by caption.
+  void click_pic_Click(const QString& caption);
+  // Runs the drag of an item's files (it owns data) and returns what the receiver did with
+  // them, Qt::IgnoreAction when the drag was cancelled. A real drag unless a test sets it.
+  std::function<Qt::DropAction(QMimeData* data)> runDrag;
+  // The status text drawn last on an item ("コピーしています", "移動キャンセル"...).
+  QString itemStatus;
+  bool remaking() const { return remake_ != nullptr; }
+  bool editing() const;
+
+  // ---- folder operations and main menus (Form1_folders.cpp, Form1_menus.cpp) ----
+
+  // 0 rename (or, on a root entry, gather the root's videos into a folder), 2 open the
+  // folder, 3 open the catalog directory, 5 make the shown entry the Home entry.
+  void Menu_Folder_Click(int index);
+  // "メモ", "Readme.JPG" and the help topics, by index of the menu's items.
+  void Menu_Help_Click(int index);
+  void Menu_Set_Click();
+
+  // ---- the settings and information windows (Form1_windows.cpp) ----
+
+  // The file information window for grid item `item`.
+  void showInfoWindow(int item);
+  void showSettingsWindow();
+
   // ---- controls ----
 
   QMenuBar* menuBar_ = nullptr;
@@ -175,6 +225,39 @@ class Form1 : public QWidget {
   void buildControls();
   void buildGridControls();
   void buildMakeControls();
+  void buildItemControls();
+  void buildFolderControls();
+  void buildMainMenus();
+  // Item actions.
+  void playVideo();
+  void dragFiles(int item);
+  void editVideo();
+  void remakeThumbnail();
+  void remakeEnded();
+  void copyFileName();
+  void copyVideo();
+  void moveVideo();
+  void deleteVideo();
+  bool mediumPresent();   // shows "このﾒﾃﾞｨｱは外されています" when it is not
+  bool mediumWritable();  // tests the medium once; shows the protection message
+  QString chooseDestination(const QString& key, const QString& title);
+  std::function<int(const QString&, const QString&, const QString&)> videoOperation();
+  void drawItemStatus(int item, const QString& text);
+  int itemOf(const QString& thumbnail) const;
+  QString pressedName() const;  // the pressed item's thumbnail file name
+  // Asks every top-level window whose caption fits pattern to close and waits, up to about
+  // 5 s, until they are gone. False when one is still there.
+  bool closeWindows(const QString& pattern);
+  // After a copy or move: the destination disk's catalog tree when the disk is registered.
+  void refreshDisk(const QString& folder);
+  // After a move or delete: offers to remove the emptied source folder.
+  void offerFolderRemoval(const QString& folder, const QString& serial, const QString& section);
+  // Rebuilds the list and shows the entry with this text again (else the entry at index),
+  // keeping the scroll position when it is the same entry.
+  void rebuildListShowing(const QString& entry, int index);
+  // Folder operations.
+  void renameShownFolder();
+  void gatherShownRoot(const QString& drive);
   void makeEnded();
   void setRunControls(bool running);
   void buildMenus();
@@ -193,6 +276,15 @@ class Form1 : public QWidget {
   int wheelRest_ = 0;  // wheel deltas not yet making a whole notch
   bool unloaded_ = false;
   bool scanning_ = false;  // the start-up scan: progress is printed on the canvas
+  editor::EditorRun* editorRun_ = nullptr;
+  QTimer* remake_ = nullptr;               // watches the player re-making one thumbnail
+  std::unique_ptr<BusyScope> remakeBusy_;  // held while it runs
+  struct Remake {
+    int item = -1;
+    QString bmp, jpg;
+    qint64 bmpTime = -1;  // ms since the epoch of the BMP before, -1 when there was none
+    qint64 pid = 0;       // the player
+  } remakeJob_;
 };
 
 }  // namespace catalog

@@ -3,11 +3,8 @@
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/DiskInfo.h"
+#include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
-
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -15,24 +12,7 @@ using namespace catalog;
 using catalogtest::CatalogSandbox;
 using namespace Qt::Literals::StringLiterals;
 
-// Takes away the effective right to read any folder (root's), so that a folder with its
-// permissions cleared cannot be listed, as for any other user.
-class NoReadOverride {
- public:
-  NoReadOverride() {
-    ok_ = ::syscall(SYS_capget, &header_, saved_) == 0;
-    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
-    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-    ok_ = ok_ && ::syscall(SYS_capset, &header_, reduced) == 0;
-  }
-  ~NoReadOverride() { ::syscall(SYS_capset, &header_, saved_); }
-  bool ok() const { return ok_; }
-
- private:
-  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct saved_[2]{};
-  bool ok_ = false;
-};
+using testsupport::NoReadOverride;
 
 class Store : public CatalogSandbox {
  protected:

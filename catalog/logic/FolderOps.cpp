@@ -1,0 +1,90 @@
+#include "catalog/logic/FolderOps.h"
+
+#include "catalog/logic/SideFiles.h"
+#include "catalog/store/Listing.h"
+#include "common/File_Manage.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace catalog::folders {
+namespace {
+
+using platform::paths::toHost;
+
+QString withBackslash(const QString& p) { return common::Tail_Backslash(p, u"+"_s); }
+QString withoutBackslash(const QString& p) { return common::Tail_Backslash(p, u"-"_s); }
+
+// Host path of the sibling named name of an existing folder: built from the folder's own
+// host path, so that a change of letter case does not resolve to the folder itself.
+QString siblingHost(const QString& hostFolder, const QString& name) {
+  return QFileInfo(hostFolder).absolutePath() + u'/' + name;
+}
+
+bool renameHost(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+}  // namespace
+
+Renamed renameFolder(const QString& catalogFolder, const QString& videoFolder,
+                     const QString& catalogDir, const QString& newName) {
+  Renamed r;
+  const QString old = withoutBackslash(videoFolder);
+  const QString oldHost = toHost(old);
+  const QString drive = old.left(2);
+  const QString renamed = drive + u"\\"_s + newName;
+  r.videoFolder = withBackslash(renamed);
+  if (oldHost.isEmpty() || !QFileInfo(oldHost).isDir()) return {Renamed::FolderFailed, {}, {}};
+  const QString newHost = siblingHost(oldHost, newName);
+  // Another folder (or file) of that name: refused. The same folder in other letters is not.
+  const QString existing = toHost(renamed);
+  if (QFileInfo::exists(existing) && !platform::files::sameFile(existing, oldHost))
+    return {Renamed::TargetExists, {}, {}};
+  if (!renameHost(oldHost, newHost)) return {Renamed::FolderFailed, {}, {}};
+
+  r.catalogDir = items::catalogDirOf(catalogFolder, r.videoFolder);
+  const QString oldCatalogHost = toHost(withoutBackslash(catalogDir));
+  if (r.catalogDir.isEmpty() || oldCatalogHost.isEmpty() || !QFileInfo(oldCatalogHost).isDir())
+    return r;
+  // A catalog directory of the new name without its folder is stale: the scan would remove it.
+  const QString newCatalogHost = siblingHost(oldCatalogHost, newName);
+  if (QFileInfo(newCatalogHost).isDir() && !platform::files::sameFile(newCatalogHost, oldCatalogHost))
+    QDir(newCatalogHost).removeRecursively();
+  if (!renameHost(oldCatalogHost, newCatalogHost)) {
+    renameHost(newHost, oldHost);
+    return {Renamed::CatalogFailed, {}, {}};
+  }
+  return r;
+}
+
+Gathered gatherRoot(const QString& catalogFolder, const QString& root, const QString& rootCatalogDir,
+                    const QString& target) {
+  Gathered g;
+  const QString to = withBackslash(target);
+  if (!common::Dir_Exists(to)) common::Make_Dir(to);
+  g.catalogDir = items::catalogDirOf(catalogFolder, to);
+  const QStringList videos = store::filesMatching(withBackslash(root), u"*.avi"_s).value_or(QStringList());
+  // Moves within one drive: a rename each, no progress to show.
+  const items::VideoOperation move = [](const QString&, const QString& from, const QString& dest) {
+    return items::moveFile(from, dest) ? 0 : 5;
+  };
+  for (const QString& name : videos) {
+    if (common::File_Exists(to + name)) {
+      g.skipped << name;
+      continue;
+    }
+    const QList<SideFile> files = sideFilesOf(withBackslash(root), rootCatalogDir, baseOf(name));
+    if (items::moveFiles(files, to, g.catalogDir, move).ok()) g.moved << name;
+    else g.failed << name;
+  }
+  return g;
+}
+
+}  // namespace catalog::folders

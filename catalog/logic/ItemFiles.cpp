@@ -1,0 +1,192 @@
+#include "catalog/logic/ItemFiles.h"
+
+#include "catalog/logic/DriveEntry.h"
+#include "common/File_Manage.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace catalog::items {
+namespace {
+
+using platform::paths::toHost;
+
+constexpr int kCancelled = 7;
+const QString kInfoSection = u"AVI"_s;
+const QString kCommentKey = u"edit"_s;
+
+// A file moved on the host: renamed in one step, or copied and then removed across file
+// systems. An existing target is replaced (its video's move has asked about that).
+bool moveHostFile(const QString& from, const QString& to) {
+  if (from.isEmpty() || to.isEmpty()) return false;
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    return true;
+  if (errno != EXDEV || !platform::files::copyFile(from, to)) return false;
+  if (QFile::remove(from)) return true;
+  QFile::remove(to);
+  return false;
+}
+
+bool copyFile(const QString& from, const QString& to) {
+  const QString hostTo = toHost(to);
+  return !hostTo.isEmpty() && platform::files::copyFile(toHost(from), hostTo);
+}
+
+// Makes folder (with its parents) and tells whether it is there afterwards.
+bool ensureFolder(const QString& folder) {
+  if (!common::Dir_Exists(folder)) common::Make_Dir(folder);
+  const QString host = toHost(common::Tail_Backslash(folder, u"+"_s));
+  return !host.isEmpty() && QFileInfo(host).isDir();
+}
+
+Outcome failedAt(const QString& path) { return {Outcome::Failed, path, {}}; }
+
+}  // namespace
+
+QString catalogDirOf(const QString& catalogFolder, const QString& path) {
+  if (path.size() < 2 || path[1] != u':') return QString();
+  const QString drive = path.left(1).toUpper();
+  if (!common::Drive_Exists(drive)) return QString();
+  const QString serial = Get_Serial_CDROM_then_Vol(drive);
+  if (serial.isEmpty() || serial == u"00000000"_s) return QString();
+  QString dir = catalogFolder + serial + u"\\"_s;
+  const QString rest = path.mid(3);
+  const QString folder = rest.left(rest.indexOf(u'\\'));
+  if (!folder.isEmpty()) dir += folder + u"\\"_s;
+  return dir;
+}
+
+QString destinationKey(const QString& folder) {
+  if (folder.size() < 2 || folder[1] != u':') return folder;
+  QString label;
+  int32_t serial = 0;
+  common::Get_Volume_Info(folder.left(1) + u":\\"_s, label, serial);
+  if (label.isEmpty() || label.contains(u']') || label.contains(u'[')) return folder;
+  return u"["_s + label + u"]"_s + folder.mid(2);
+}
+
+bool moveFile(const QString& from, const QString& to) { return moveHostFile(toHost(from), toHost(to)); }
+
+bool tooDeep(const QString& folder) { return folder.count(u'\\') >= 3; }
+
+bool validBareName(const QString& name) {
+  if (!common::Check_Path_Name(name, u"F"_s)) return false;
+  return name != u"."_s && name != u".."_s;
+}
+
+QString readComment(const QString& infoFile) {
+  const QString host = toHost(infoFile);
+  if (host.isEmpty()) return QString();
+  platform::profile::Document doc;
+  if (!doc.load(host)) return QString();
+  return doc.value(kInfoSection, kCommentKey).value_or(QString());
+}
+
+bool appendComment(const QString& infoFile, const QString& word, bool alwaysSlash) {
+  const QString host = toHost(infoFile);
+  platform::profile::Document doc;
+  if (host.isEmpty() || !doc.load(host)) return false;
+  const QString old = doc.value(kInfoSection, kCommentKey).value_or(QString());
+  doc.setString(kInfoSection, kCommentKey, old.isEmpty() && !alwaysSlash ? word : old + u"/"_s + word);
+  return doc.save(host);
+}
+
+QString deleteRefusal(const QString& comment) {
+  for (const QString& word : {u"保存版"_s, u"マスター"_s})
+    if (comment.contains(word)) return u"削除するには『"_s + word + u"』のコメントを外して下さい。"_s;
+  return QString();
+}
+
+bool deleteAsks(const QString& comment) { return !comment.contains(u"削除予定"_s); }
+
+Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
+                  const QString& newBase, const VideoOperation& run) {
+  QStringList made;
+  auto undo = [&](Outcome o) {
+    for (auto it = made.crbegin(); it != made.crend(); ++it) common::Delete_File(*it);
+    return o;
+  };
+  bool catalogReady = false;
+  QString info;
+  for (const SideFile& f : files) {
+    const QString to = placedAt(f, folder, catalogDir, newBase);
+    if (to.isEmpty()) continue;
+    if (f.isVideo()) {
+      const int r = run(u"COPY"_s, f.path, to);
+      if (r == kCancelled) return undo({Outcome::Cancelled, {}, {}});
+      if (r != 0) return undo(failedAt(f.path));
+    } else {
+      if (f.place == SideFile::InCatalog && !catalogReady) {
+        if (!ensureFolder(catalogDir)) return undo(failedAt(f.path));
+        catalogReady = true;
+      }
+      if (!copyFile(f.path, to)) return undo(failedAt(f.path));
+    }
+    made << to;
+  }
+  if (catalogDir.isEmpty()) return {};
+  // The copy is marked in its catalog info file, which is made when the video had none.
+  info = common::Tail_Backslash(catalogDir, u"+"_s) + newBase + u".txt"_s;
+  const bool had = made.contains(info);
+  if ((!catalogReady && !ensureFolder(catalogDir)) || !appendComment(info, u"コピー"_s, true)) {
+    if (!had) common::Delete_File(info);
+    return undo(failedAt(info));
+  }
+  return {};
+}
+
+Outcome moveFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
+                  const VideoOperation& run) {
+  struct Moved {
+    QString from, to;
+    bool video;
+  };
+  QList<Moved> moved;
+  // Puts back what was moved, last first; what cannot go back is reported where it is.
+  auto putBack = [&](Outcome o) {
+    for (auto it = moved.crbegin(); it != moved.crend(); ++it) {
+      const bool back = it->video ? run(u"MOVE"_s, it->to, it->from) == 0 : moveFile(it->to, it->from);
+      if (!back) o.strayed << it->to;
+    }
+    return o;
+  };
+  bool catalogReady = false;
+  for (const SideFile& f : files) {
+    const QString name = QFileInfo(toHost(f.path)).fileName();
+    const QString to = placedAt(f, folder, catalogDir, baseOf(name));
+    if (to.isEmpty()) continue;
+    if (f.isVideo()) {
+      const int r = run(u"MOVE"_s, f.path, to);
+      if (r == kCancelled) return putBack({Outcome::Cancelled, {}, {}});
+      if (r != 0) return putBack(failedAt(f.path));
+    } else {
+      if (f.place == SideFile::InCatalog && !catalogReady) {
+        if (!ensureFolder(catalogDir)) return putBack(failedAt(f.path));
+        catalogReady = true;
+      }
+      if (!moveFile(f.path, to)) return putBack(failedAt(f.path));
+    }
+    moved.append({f.path, to, f.isVideo()});
+  }
+  return {};
+}
+
+Outcome deleteFiles(const QList<SideFile>& files) {
+  Outcome o;
+  for (const SideFile& f : files) {
+    if (common::Delete_File(f.path)) continue;
+    if (f.isVideo()) return failedAt(f.path);
+    if (o.ok()) o = failedAt(f.path);
+  }
+  return o;
+}
+
+}  // namespace catalog::items

@@ -1,0 +1,80 @@
+#pragma once
+// The item menu's file work on one video: where copies and moves may go and under which key
+// the destination is remembered, the comment checks of a delete, and the copy, move and
+// delete of a video together with its side files. Windows paths throughout; nothing here
+// shows a window (the video's own copy or move goes through the operation it is handed, which
+// shows its progress).
+#include "catalog/logic/SideFiles.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace catalog::items {
+
+// The catalog directory of a drive path: catalog folder + disk serial + "\", followed by the
+// path's first-level folder + "\" when it has one. Empty when the drive does not exist or its
+// serial cannot be read ("00000000"): such a disk has no catalog directory.
+QString catalogDirOf(const QString& catalogFolder, const QString& path);
+
+// The text stored under "Copy" or "Move" for a chosen folder: the drive's volume label in
+// brackets followed by the folder from its third character on ("[DATA]\Clips\"), so that it
+// survives a change of drive letter; the folder itself when the drive has no label (or one
+// the bracket notation cannot carry).
+QString destinationKey(const QString& folder);
+
+// Copies and moves go to a drive root or a folder directly beneath it: a folder with three or
+// more "\" is too deep.
+bool tooDeep(const QString& folder);
+
+// A name the user typed for a file or folder: a bare name (no drive, no path separators, no
+// wildcards), not "." or "..".
+bool validBareName(const QString& name);
+
+// The comment ("edit" of [AVI]) of a catalog info file; empty when there is none.
+QString readComment(const QString& infoFile);
+// Appends word to the comment: "a/b" + "/" + word, or the word alone when the comment was
+// empty; with alwaysSlash the "/" comes even then (a copy's mark reads "/コピー"). Creates the
+// file when it is missing. False when the file could not be written.
+bool appendComment(const QString& infoFile, const QString& word, bool alwaysSlash = false);
+
+// The message that refuses a delete because of the comment, empty when the delete may go on.
+QString deleteRefusal(const QString& comment);
+// Whether the delete asks first (a video commented "削除予定" is deleted without asking).
+bool deleteAsks(const QString& comment);
+
+// Moves one file (Windows paths) in one step, or by copy and delete across file systems;
+// an existing target is replaced. False, with the source in place, when it failed.
+bool moveFile(const QString& from, const QString& to);
+
+// One copy or move of the video file with its progress, as File_Copy_Anim does it:
+// 0 success, 7 cancelled by the user, anything else a failure.
+using VideoOperation =
+    std::function<int(const QString& operation, const QString& from, const QString& to)>;
+
+struct Outcome {
+  enum Kind { Done, Cancelled, Failed };
+  Kind kind = Done;
+  QString failed;       // the file that could not be copied, moved or deleted
+  QStringList strayed;  // after a failed move: files that could not be put back (their place now)
+  bool ok() const { return kind == Done; }
+};
+
+// Copies files (the video first) into folder under newBase; the catalog's files go into
+// catalogDir (created when missing) unless it is empty, and the copied catalog info file gets
+// "/コピー" appended to its comment (it is created when there was none). When a step fails or is
+// cancelled, what this copy made is removed again.
+Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
+                  const QString& newBase, const VideoOperation& run);
+
+// Moves files (the video first) into folder under their names; the catalog's files go into
+// catalogDir (created when missing) unless it is empty, else they stay. When a step fails or
+// is cancelled, every file already moved is put back: the video and its files stay together.
+Outcome moveFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
+                  const VideoOperation& run);
+
+// Deletes the video and then the other files. Failed names the video when it could not be
+// deleted (then nothing else is touched), else the first side file that could not be.
+Outcome deleteFiles(const QList<SideFile>& files);
+
+}  // namespace catalog::items

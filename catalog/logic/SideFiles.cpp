@@ -1,0 +1,40 @@
+#include "catalog/logic/SideFiles.h"
+
+#include "common/File_Manage.h"
+#include "platform/paths.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace catalog {
+
+QString baseOf(const QString& fileName) { return fileName.left(std::max<qsizetype>(0, fileName.size() - 4)); }
+
+QList<SideFile> sideFilesOf(const QString& videoFolder, const QString& catalogDir, const QString& base) {
+  QList<SideFile> out;
+  auto add = [&](SideFile::Place place, const QString& folder, const QString& ext) {
+    if (folder.isEmpty()) return;
+    const QString path = common::Tail_Backslash(folder, u"+"_s) + base + u'.' + ext;
+    if (!common::File_Exists(path)) return;
+    // The extension as the file spells it ("AVI"), so that a move keeps the name.
+    const QString real = QFileInfo(platform::paths::toHost(path)).suffix();
+    out.append({place, path, real.compare(ext, Qt::CaseInsensitive) == 0 ? real : ext});
+  };
+  add(SideFile::BesideVideo, videoFolder, u"avi"_s);
+  add(SideFile::BesideVideo, videoFolder, u"txt"_s);
+  add(SideFile::BesideVideo, videoFolder, u"mcr"_s);
+  add(SideFile::InCatalog, catalogDir, u"bmp"_s);
+  add(SideFile::InCatalog, catalogDir, u"jpg"_s);
+  add(SideFile::InCatalog, catalogDir, u"txt"_s);
+  return out;
+}
+
+QString placedAt(const SideFile& file, const QString& folder, const QString& catalogDir,
+                 const QString& newBase) {
+  const QString to = file.place == SideFile::BesideVideo ? folder : catalogDir;
+  if (to.isEmpty()) return QString();
+  return common::Tail_Backslash(to, u"+"_s) + newBase + u'.' + file.extension;
+}
+
+}  // namespace catalog

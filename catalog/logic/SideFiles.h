@@ -1,0 +1,32 @@
+#pragma once
+// The files that belong to one video and travel with it: beside the video its info file
+// ("<base>.txt") and macro file ("<base>.mcr"); in its catalog directory its thumbnail
+// ("<base>.bmp" and/or "<base>.jpg") and its catalog info file ("<base>.txt").
+// Windows paths throughout.
+#include <QList>
+#include <QString>
+
+namespace catalog {
+
+struct SideFile {
+  enum Place { BesideVideo, InCatalog };
+  Place place;
+  QString path;       // where the file is now
+  QString extension;  // "avi", "txt", "mcr", "bmp", "jpg" as the file carries it
+  bool isVideo() const { return place == BesideVideo && extension.compare(u"avi", Qt::CaseInsensitive) == 0; }
+};
+
+// The existing files of the video base in videoFolder, whose catalog directory is catalogDir
+// (either may be empty: its files are then left out). The video comes first, then the files
+// beside it, then the catalog's files. The video itself is listed only when it exists.
+QList<SideFile> sideFilesOf(const QString& videoFolder, const QString& catalogDir, const QString& base);
+
+// Where a file of the set goes: into folder (beside the video) or catalogDir (catalog files),
+// named newBase + "." + its extension. Empty when its place is not given.
+QString placedAt(const SideFile& file, const QString& folder, const QString& catalogDir,
+                 const QString& newBase);
+
+// The base name of a thumbnail or video file name: the name without its last 4 characters.
+QString baseOf(const QString& fileName);
+
+}  // namespace catalog

@@ -1,0 +1,375 @@
+// The item menu's file work, the folder menu's work on the drive, the press on the grid and
+// the video editor's request, without a window.
+#include "catalog/logic/FolderOps.h"
+#include "catalog/logic/Grid.h"
+#include "catalog/logic/ItemFiles.h"
+#include "catalog/logic/SideFiles.h"
+#include "catalog/logic/VideoEditor.h"
+#include "catalog/store/Listing.h"
+#include "platform/dialogs.h"
+#include "tests/support/capabilities.h"
+#include "tests/support/catalog_sandbox.h"
+
+#include <QDirIterator>
+
+namespace {
+
+using namespace catalog;
+using namespace Qt::Literals::StringLiterals;
+
+// The click on the grid: the column is never beyond the right-hand one.
+TEST(PressedItem, RowsColumnsAndTheBarBand) {
+  const struct {
+    int mode;
+    double x, y;
+    int count;
+    int item;
+    bool bars;
+  } rows[] = {
+      {DisplaySmall, 10, 20, 4, 0, false},
+      {DisplaySmall, 159, 20, 4, 0, false},
+      {DisplaySmall, 160, 20, 4, 1, false},
+      {DisplaySmall, 325, 20, 4, 1, false},   // the canvas's last pixels: the right-hand item
+      {DisplaySmall, 329.4, 138 + 5, 4, 3, true},
+      {DisplaySmall, 325, 138 + 15, 4, 3, true},
+      {DisplaySmall, 325, 138 + 16, 4, 3, false},
+      {DisplaySmall, 200, 140, 3, -1, true},  // the empty right cell of an odd last row
+      {DisplaySmall, 10, 2 * 138, 4, -1, true},  // below the last row
+      {DisplayLarge, 325, 258 + 100, 2, 1, false},
+      {DisplayLarge, 10, 258 * 2, 2, -1, true},
+      {DisplaySmall, -1, 20, 4, -1, false},
+  };
+  for (const auto& r : rows) {
+    bool bars = !r.bars;
+    EXPECT_EQ(grid::pressedItem(r.mode, r.x, r.y, r.count, &bars), r.item) << r.x << "," << r.y;
+    if (r.item >= 0) {
+      EXPECT_EQ(bars, r.bars) << r.x << "," << r.y;
+    }
+  }
+}
+
+TEST(ItemRules, NamesDepthsAndComments) {
+  for (const char* name : {"clip", "新しい名前", "a b", "x.avi"}) EXPECT_TRUE(items::validBareName(QString::fromUtf8(name))) << name;
+  for (const char* name : {"", ".", "..", "a\\b", "C:x", "a/b", "a*", "a?"})
+    EXPECT_FALSE(items::validBareName(QString::fromUtf8(name))) << name;
+  EXPECT_FALSE(items::tooDeep("E:\\"));
+  EXPECT_FALSE(items::tooDeep("E:\\Clips\\"));
+  EXPECT_TRUE(items::tooDeep("E:\\Clips\\Old\\"));
+
+  const struct {
+    const char* comment;
+    const char* refusal;
+    bool asks;
+  } rows[] = {
+      {"", "", true},
+      {"テスト", "", true},
+      {"削除予定", "", false},
+      {"保存版/削除予定", "削除するには『保存版』のコメントを外して下さい。", false},
+      {"編集/マスター", "削除するには『マスター』のコメントを外して下さい。", true},
+  };
+  for (const auto& r : rows) {
+    EXPECT_EQ(items::deleteRefusal(QString::fromUtf8(r.comment)), QString::fromUtf8(r.refusal)) << r.comment;
+    EXPECT_EQ(items::deleteAsks(QString::fromUtf8(r.comment)), r.asks) << r.comment;
+  }
+}
+
+TEST(VideoEditorRequest, ProgramsPathsAndKeys) {
+  EXPECT_TRUE(editor::isWindowsProgram("C:\\VSTUDIO2\\VEDITOR.EXE"));
+  EXPECT_TRUE(editor::isWindowsProgram("C:\\x\\editor.exe"));
+  EXPECT_FALSE(editor::isWindowsProgram("C:\\usr\\bin\\shotcut"));
+  EXPECT_EQ(editor::winePath("/home/u/Videos/クリップ 1.avi"), u"Z:\\home\\u\\Videos\\クリップ 1.avi"_s);
+  const QList<editor::KeyStep> steps = editor::keySteps("Z:\\v\\a.avi");
+  ASSERT_EQ(steps.size(), 3);
+  EXPECT_EQ(steps[0].window, u"VideoStudio Video Editor - untitled"_s);
+  EXPECT_EQ(steps[0].keys, u"%CLV"_s);
+  EXPECT_EQ(steps[0].literal, 1);
+  EXPECT_EQ(steps[1].window, u"Load Video File"_s);
+  EXPECT_EQ(steps[1].keys, u"Z:\\v\\a.avi"_s);
+  EXPECT_EQ(steps[1].literal, 0);  // typed as it stands, "%" and "+" included
+  EXPECT_EQ(steps[2].keys, u"{ENTER}"_s);
+  EXPECT_EQ(steps[2].literal, 1);
+}
+
+class ItemFiles : public catalogtest::CatalogSandbox {
+ protected:
+  platform::dialogs::ScriptedDialogs dialogs;
+  const QString catalogDir = u"C:\\Cat\\0000D15C\\Movies\\"_s;
+
+  void SetUp() override {
+    setDrives({{'C', "FIX", "0000C0DE"},
+               {'D', "FIX", "0000D15C"},
+               {'E', "FIX", "0000E0E0", "BACKUP"},
+               {'F', "FIX", "00000000"}});
+    useCatalogFolder();
+    clip('D', "Movies/clip.avi");
+    box.write(driveRelative('D') + "/Movies/clip.txt", "[Quorvix]\r\nvolume=5\r\n");
+    box.write(driveRelative('D') + "/Movies/clip.mcr", "PLAY\r\n");
+    box.write("drive_C/Cat/0000D15C/Movies/clip.bmp", "BM-thumbnail");
+    box.write("drive_C/Cat/0000D15C/Movies/clip.txt", platform::codepage::toCp932(u"[AVI]\r\nedit=保存版\r\n"_s));
+    clip('D', "Movies/other.avi");  // never touched
+    mkdir('E', "Backup");
+  }
+  QList<SideFile> files(const QString& base = u"clip"_s) const {
+    return sideFilesOf(u"D:\\Movies\\"_s, catalogDir, base);
+  }
+  // File_Copy_Anim without a window, as the window calls it.
+  static int run(const QString& op, const QString& from, const QString& to) {
+    return common::File_Copy_Anim(nullptr, op, from, to);
+  }
+  // Every file below the drives and the catalog, "drive_D/Movies/clip.avi", sorted.
+  QStringList tree() const {
+    QStringList out;
+    QDirIterator it(box.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next().mid(box.path().size() + 1);
+      if (f.startsWith(u"drive_"_s) && !f.contains(u"/prog/"_s) && !f.endsWith(u"Disk_Ent.ini"_s)) out << f;
+    }
+    out.sort();
+    return out;
+  }
+  QStringList source() const {
+    return {u"drive_C/Cat/0000D15C/Movies/clip.bmp"_s, u"drive_C/Cat/0000D15C/Movies/clip.txt"_s,
+            u"drive_D/Movies/clip.avi"_s, u"drive_D/Movies/clip.mcr"_s, u"drive_D/Movies/clip.txt"_s,
+            u"drive_D/Movies/other.avi"_s};
+  }
+  QByteArray bytes(const QString& relative) const { return box.read(relative); }
+};
+
+TEST_F(ItemFiles, TheSetOfAVideo) {
+  const QList<SideFile> f = files();
+  QStringList paths;
+  for (const SideFile& s : f) paths << s.path;
+  EXPECT_EQ(paths, QStringList({u"D:\\Movies\\clip.avi"_s, u"D:\\Movies\\clip.txt"_s, u"D:\\Movies\\clip.mcr"_s,
+                                u"C:\\Cat\\0000D15C\\Movies\\clip.bmp"_s, u"C:\\Cat\\0000D15C\\Movies\\clip.txt"_s}));
+  EXPECT_TRUE(f[0].isVideo());
+  EXPECT_FALSE(f[1].isVideo());
+  EXPECT_EQ(placedAt(f[3], u"E:\\B\\"_s, u"C:\\Cat\\X\\B\\"_s, u"new"_s), u"C:\\Cat\\X\\B\\new.bmp"_s);
+  EXPECT_EQ(placedAt(f[3], u"E:\\B\\"_s, QString(), u"new"_s), QString());
+  // The extension keeps its letters, so that a move keeps the name.
+  clip('D', "Movies/LOUD.AVI");
+  EXPECT_EQ(placedAt(sideFilesOf(u"D:\\Movies\\"_s, {}, u"LOUD"_s)[0], u"E:\\"_s, {}, u"LOUD"_s), u"E:\\LOUD.AVI"_s);
+}
+
+TEST_F(ItemFiles, CatalogDirectoriesAndDestinationKeys) {
+  const char* none = "";
+  const struct {
+    const char* path;
+    const char* dir;
+  } rows[] = {
+      {"D:\\Movies\\", "C:\\Cat\\0000D15C\\Movies\\"},
+      {"D:\\Movies\\x.avi", "C:\\Cat\\0000D15C\\Movies\\"},
+      {"d:\\", "C:\\Cat\\0000D15C\\"},
+      {"E:\\New\\", "C:\\Cat\\0000E0E0\\New\\"},  // not registered: still its directory
+      {"F:\\Clips\\", none},                       // no readable serial: no catalog directory
+      {"Q:\\", none},                              // no such drive
+      {"Movies", none},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(items::catalogDirOf(catalogFolder(), QString::fromUtf8(r.path)), QString::fromUtf8(r.dir)) << r.path;
+
+  EXPECT_EQ(items::destinationKey("E:\\Backup\\"), u"[BACKUP]\\Backup\\"_s);
+  EXPECT_EQ(items::destinationKey("E:\\"), u"[BACKUP]\\"_s);
+  EXPECT_EQ(common::Resolve_Drive_Path(items::destinationKey("E:\\Backup\\"), 0), u"E:\\Backup\\"_s);
+  // Without a label the key is the path itself: "[]" would name another drive.
+  EXPECT_EQ(items::destinationKey("D:\\Movies\\"), u"D:\\Movies\\"_s);
+}
+
+TEST_F(ItemFiles, CommentsAreAppended) {
+  const QString info = u"C:\\Cat\\0000D15C\\Movies\\new.txt"_s;
+  EXPECT_TRUE(items::appendComment(info, u"CD-Rﾊﾞｯｸｱｯﾌﾟ済"_s));  // made when missing
+  EXPECT_EQ(items::readComment(info), u"CD-Rﾊﾞｯｸｱｯﾌﾟ済"_s);
+  EXPECT_TRUE(items::appendComment(info, u"CD-Rﾊﾞｯｸｱｯﾌﾟ済"_s));  // no test for one present
+  EXPECT_EQ(items::readComment(info), u"CD-Rﾊﾞｯｸｱｯﾌﾟ済/CD-Rﾊﾞｯｸｱｯﾌﾟ済"_s);
+  const QString other = u"C:\\Cat\\0000D15C\\Movies\\other.txt"_s;
+  EXPECT_TRUE(items::appendComment(other, u"コピー"_s, true));
+  EXPECT_EQ(items::readComment(other), u"/コピー"_s);
+  EXPECT_FALSE(items::appendComment(u"C:\\Cat\\missing\\x.txt"_s, u"a"_s));
+}
+
+TEST_F(ItemFiles, CopyCarriesEveryFileUnderTheNewName) {
+  const items::Outcome o = items::copyFiles(files(), u"E:\\Backup\\"_s, u"C:\\Cat\\0000E0E0\\Backup\\"_s, u"c2"_s, run);
+  ASSERT_EQ(o.kind, items::Outcome::Done) << o.failed.toStdString();
+  QStringList expected = source();
+  expected << u"drive_C/Cat/0000E0E0/Backup/c2.bmp"_s << u"drive_C/Cat/0000E0E0/Backup/c2.txt"_s
+           << u"drive_E/Backup/c2.avi"_s << u"drive_E/Backup/c2.mcr"_s << u"drive_E/Backup/c2.txt"_s;
+  expected.sort();
+  EXPECT_EQ(tree(), expected);
+  EXPECT_EQ(bytes("drive_E/Backup/c2.avi"), bytes("drive_D/Movies/clip.avi"));
+  EXPECT_EQ(bytes("drive_E/Backup/c2.txt"), "[Quorvix]\r\nvolume=5\r\n");
+  EXPECT_EQ(bytes("drive_E/Backup/c2.mcr"), "PLAY\r\n");
+  EXPECT_EQ(bytes("drive_C/Cat/0000E0E0/Backup/c2.bmp"), "BM-thumbnail");
+  EXPECT_EQ(items::readComment(u"C:\\Cat\\0000E0E0\\Backup\\c2.txt"_s), u"保存版/コピー"_s);
+  EXPECT_EQ(items::readComment(catalogDir + u"clip.txt"_s), u"保存版"_s);
+
+  // A video without catalog info gets one that says it is a copy.
+  QFile::remove(catalogHost("0000D15C/Movies/clip.txt"));
+  ASSERT_TRUE(items::copyFiles(files(), u"E:\\"_s, u"C:\\Cat\\0000E0E0\\"_s, u"c3"_s, run).ok());
+  EXPECT_EQ(items::readComment(u"C:\\Cat\\0000E0E0\\c3.txt"_s), u"/コピー"_s);
+}
+
+TEST_F(ItemFiles, ACopyThatStopsLeavesNothingBehind) {
+  const struct {
+    const char* what;
+    int videoResult;  // what the video's copy answers; -1: the real copy
+    bool blockCatalog;
+    items::Outcome::Kind kind;
+    const char* failed;
+  } rows[] = {
+      {"cancelled", 7, false, items::Outcome::Cancelled, ""},
+      {"video fails", 5, false, items::Outcome::Failed, "D:\\Movies\\clip.avi"},
+      {"catalog directory blocked", -1, true, items::Outcome::Failed, "C:\\Cat\\0000D15C\\Movies\\clip.bmp"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    // A file where the catalog directory should be: it cannot be made.
+    if (r.blockCatalog) box.write("drive_C/Cat/0000E0E0/Backup", "in the way");
+    const items::Outcome o = items::copyFiles(
+        files(), u"E:\\Backup\\"_s, u"C:\\Cat\\0000E0E0\\Backup\\"_s, u"c2"_s,
+        [&](const QString& op, const QString& from, const QString& to) {
+          return r.videoResult < 0 ? run(op, from, to) : r.videoResult;
+        });
+    EXPECT_EQ(o.kind, r.kind);
+    EXPECT_EQ(o.failed, QString::fromUtf8(r.failed));
+    QStringList expected = source();
+    if (r.blockCatalog) expected.prepend(u"drive_C/Cat/0000E0E0/Backup"_s);
+    expected.sort();
+    EXPECT_EQ(tree(), expected);
+    QFile::remove(catalogHost("0000E0E0/Backup"));
+  }
+}
+
+TEST_F(ItemFiles, MoveCarriesEveryFileOrNone) {
+  const struct {
+    const char* what;
+    int videoResult;  // -1: the real move
+    bool blockCatalog;
+    items::Outcome::Kind kind;
+  } rows[] = {
+      {"cancelled", 7, false, items::Outcome::Cancelled},
+      {"video fails", 5, false, items::Outcome::Failed},
+      {"fails half-way: the catalog directory is blocked", -1, true, items::Outcome::Failed},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    if (r.blockCatalog) box.write("drive_C/Cat/0000E0E0/Backup", "in the way");
+    int videoMoves = 0;
+    const items::Outcome o = items::moveFiles(
+        files(), u"E:\\Backup\\"_s, u"C:\\Cat\\0000E0E0\\Backup\\"_s,
+        [&](const QString& op, const QString& from, const QString& to) {
+          ++videoMoves;
+          return r.videoResult < 0 ? run(op, from, to) : r.videoResult;
+        });
+    EXPECT_EQ(o.kind, r.kind);
+    EXPECT_TRUE(o.strayed.isEmpty());
+    QStringList expected = source();
+    if (r.blockCatalog) expected.prepend(u"drive_C/Cat/0000E0E0/Backup"_s);
+    expected.sort();
+    EXPECT_EQ(tree(), expected);  // everything back where it was
+    EXPECT_EQ(videoMoves, r.blockCatalog ? 2 : 1);  // there and back
+    QFile::remove(catalogHost("0000E0E0/Backup"));
+  }
+
+  const QByteArray video = bytes("drive_D/Movies/clip.avi");
+  ASSERT_TRUE(items::moveFiles(files(), u"E:\\Backup\\"_s, u"C:\\Cat\\0000E0E0\\Backup\\"_s, run).ok());
+  EXPECT_EQ(tree(), QStringList({u"drive_C/Cat/0000E0E0/Backup/clip.bmp"_s, u"drive_C/Cat/0000E0E0/Backup/clip.txt"_s,
+                                 u"drive_D/Movies/other.avi"_s, u"drive_E/Backup/clip.avi"_s,
+                                 u"drive_E/Backup/clip.mcr"_s, u"drive_E/Backup/clip.txt"_s}));
+  EXPECT_EQ(bytes("drive_E/Backup/clip.avi"), video);
+  EXPECT_EQ(items::readComment(u"C:\\Cat\\0000E0E0\\Backup\\clip.txt"_s), u"保存版"_s);
+
+  // A disk without catalog directory: the catalog's files stay where they are.
+  ASSERT_TRUE(items::moveFiles(sideFilesOf(u"E:\\Backup\\"_s, u"C:\\Cat\\0000E0E0\\Backup\\"_s, u"clip"_s),
+                               u"F:\\"_s, items::catalogDirOf(catalogFolder(), u"F:\\"_s), run).ok());
+  EXPECT_TRUE(QFileInfo::exists(host('F', "clip.avi")));
+  EXPECT_TRUE(QFileInfo::exists(catalogHost("0000E0E0/Backup/clip.bmp")));
+}
+
+TEST_F(ItemFiles, DeleteTakesEveryFileAndStopsWhenTheVideoStays) {
+  testsupport::NoReadOverride noOverride;
+  ASSERT_TRUE(noOverride.ok());
+  // A folder that cannot be written: the video stays, and so does everything else.
+  QFile::setPermissions(host('D', "Movies"), QFile::ReadOwner | QFile::ExeOwner);
+  items::Outcome o = items::deleteFiles(files());
+  QFile::setPermissions(host('D', "Movies"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(o.kind, items::Outcome::Failed);
+  EXPECT_EQ(o.failed, u"D:\\Movies\\clip.avi"_s);
+  EXPECT_EQ(tree(), source());
+
+  o = items::deleteFiles(files());
+  EXPECT_TRUE(o.ok());
+  EXPECT_EQ(tree(), QStringList({u"drive_D/Movies/other.avi"_s}));
+}
+
+TEST_F(ItemFiles, RenameAFolderWithItsCatalogDirectory) {
+  mkdir('D', "Taken");
+  // Another folder of the name: refused, nothing changes.
+  folders::Renamed r = folders::renameFolder(catalogFolder(), u"D:\\Movies\\"_s, catalogDir, u"taken"_s);
+  EXPECT_EQ(r.kind, folders::Renamed::TargetExists);
+  EXPECT_EQ(tree(), source());
+
+  // The catalog directory cannot follow: the folder keeps its name.
+  box.write("drive_C/Cat/0000D15C/Films", "in the way");
+  r = folders::renameFolder(catalogFolder(), u"D:\\Movies\\"_s, catalogDir, u"Films"_s);
+  EXPECT_EQ(r.kind, folders::Renamed::CatalogFailed);
+  QFile::remove(catalogHost("0000D15C/Films"));
+  EXPECT_EQ(tree(), source());
+
+  r = folders::renameFolder(catalogFolder(), u"D:\\Movies\\"_s, catalogDir, u"Films"_s);
+  ASSERT_EQ(r.kind, folders::Renamed::Done);
+  EXPECT_EQ(r.videoFolder, u"D:\\Films\\"_s);
+  EXPECT_EQ(r.catalogDir, u"C:\\Cat\\0000D15C\\Films\\"_s);
+  EXPECT_EQ(tree(), QStringList({u"drive_C/Cat/0000D15C/Films/clip.bmp"_s, u"drive_C/Cat/0000D15C/Films/clip.txt"_s,
+                                 u"drive_D/Films/clip.avi"_s, u"drive_D/Films/clip.mcr"_s,
+                                 u"drive_D/Films/clip.txt"_s, u"drive_D/Films/other.avi"_s}));
+  // Letter case alone is a rename too.
+  r = folders::renameFolder(catalogFolder(), u"D:\\Films\\"_s, r.catalogDir, u"FILMS"_s);
+  ASSERT_EQ(r.kind, folders::Renamed::Done);
+  EXPECT_TRUE(QFileInfo(host('D', "FILMS")).isDir());
+  EXPECT_TRUE(QFileInfo(catalogHost("0000D15C/FILMS")).isDir());
+  EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Films")));
+}
+
+TEST_F(ItemFiles, GatheringSkipsNamesTheTargetHolds) {
+  clip('D', "a.avi");
+  box.write(driveRelative('D') + "/a.mcr", "PLAY\r\n");
+  box.write(driveRelative('D') + "/a.txt", "[Quorvix]\r\n");
+  box.write("drive_C/Cat/0000D15C/a.jpg", "JPEG-a");
+  box.write("drive_C/Cat/0000D15C/a.txt", platform::codepage::toCp932(u"[AVI]\r\nmark=★\r\n"_s));
+  clip('D', "b.avi");
+  box.write("drive_C/Cat/0000D15C/b.bmp", "BM-root-b");
+  box.write("drive_C/Cat/0000D15C/b.txt", "[AVI]\r\nedit=root\r\n");
+  // The target already has its own b with its catalog data.
+  box.write(driveRelative('D') + "/Movies/B.AVI", "the target's own b");
+  box.write("drive_C/Cat/0000D15C/Movies/B.bmp", "BM-target-b");
+
+  const folders::Gathered g = folders::gatherRoot(catalogFolder(), u"D:\\"_s, u"C:\\Cat\\0000D15C\\"_s, u"D:\\Movies"_s);
+  EXPECT_EQ(g.moved, QStringList({u"a.avi"_s}));
+  EXPECT_EQ(g.skipped, QStringList({u"b.avi"_s}));
+  EXPECT_TRUE(g.failed.isEmpty());
+  EXPECT_EQ(g.catalogDir, catalogDir);
+  EXPECT_EQ(bytes("drive_D/Movies/B.AVI"), "the target's own b");
+  EXPECT_EQ(bytes("drive_C/Cat/0000D15C/Movies/B.bmp"), "BM-target-b");
+  EXPECT_EQ(bytes("drive_C/Cat/0000D15C/Movies/a.jpg"), "JPEG-a");
+  for (const char* f : {"drive_D/Movies/a.avi", "drive_D/Movies/a.mcr", "drive_D/Movies/a.txt",
+                        "drive_C/Cat/0000D15C/Movies/a.txt", "drive_D/b.avi", "drive_C/Cat/0000D15C/b.bmp",
+                        "drive_C/Cat/0000D15C/b.txt"})
+    EXPECT_TRUE(QFileInfo::exists(box.file(f))) << f;
+  for (const char* f : {"drive_D/a.avi", "drive_D/a.mcr", "drive_D/a.txt", "drive_C/Cat/0000D15C/a.jpg"})
+    EXPECT_FALSE(QFileInfo::exists(box.file(f))) << f;
+}
+
+TEST_F(ItemFiles, TheEditorProgramFromTheSetting) {
+  box.write("drive_C/VSTUDIO2/VEDITOR.EXE", "MZ");
+  box.write("drive_C/bin/cutter", "#!/bin/sh\n");
+  QFile::setPermissions(box.file("drive_C/bin/cutter"), QFile::ReadOwner | QFile::ExeOwner);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(box.file("drive_C/bin")) + ":" + path);
+  EXPECT_EQ(editor::resolve(u"C:\\VSTUDIO2\\VEDITOR.EXE"_s), u"C:\\VSTUDIO2\\VEDITOR.EXE"_s);
+  EXPECT_EQ(editor::resolve(u"C:\\VSTUDIO2\\MISSING.EXE"_s), QString());
+  EXPECT_EQ(editor::resolve(u"cutter"_s), u"C:\\bin\\cutter"_s);  // a program in PATH
+  EXPECT_EQ(editor::resolve(u"no-such-editor"_s), QString());
+  EXPECT_EQ(editor::resolve(QString()), QString());
+  qputenv("PATH", path);
+}
+
+}  // namespace
