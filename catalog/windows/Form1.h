@@ -7,12 +7,14 @@
 //   Form1_list.cpp     the catalog list Combo1: scan, drive entry, choosing, keys, media timer
 //   Form1_display.cpp  drawing the grid (表示, FocusBox_of_Play), the disk bar, display modes
 //   Form1_make.cpp     catalog making (the update button and its menu)
+//   Form1_windows.cpp  the settings window and the file information window
 //
 // Other windows read and set the public state below directly, as the window's own code does.
 #include "catalog/logic/CatalogState.h"
 #include "catalog/logic/Grid.h"
 #include "common/File_Manage.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -28,7 +30,12 @@ class QTimer;
 namespace catalog {
 
 class Canvas;
+class Form_INF;
+class Form_SET;
 class MakeRun;
+namespace options {
+struct Saved;
+}
 
 class Form1 : public QWidget {
   Q_OBJECT
@@ -141,6 +148,23 @@ class Form1 : public QWidget {
   // Players started at once on a fixed disk ("同時作成数").
   int parallelPlayers() const;
   QLabel* Lab_MAK = nullptr;  // progress of the run, in the list's place
+
+  // ---- the settings and information windows (Form1_windows.cpp) ----
+
+  // Opens the information window on item of the grid, filled anew at every opening.
+  void showInfoWindow(int item);
+  // An item was pressed: the information window, while shown, follows it.
+  void followPressedItem(int item);
+  // Hides the information window (before its video is moved or deleted).
+  void hideInfoWindow();
+  void showSettingsWindow();
+  // What "ＯＫ" of the settings window saved: taken over, the information window renewed (so
+  // that it offers the new lists) and the grid redrawn.
+  void applySettings(const options::Saved& saved);
+  // Connects the menu "設定", the item menu's "プロパティ" and item presses to the windows.
+  void wireWindows();
+  QPointer<Form_INF> infoWindow;
+  QPointer<Form_SET> settingsWindow;
 
   // ---- controls ----
 
