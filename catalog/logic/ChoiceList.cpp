@@ -48,7 +48,7 @@ ChoiceList::Selected ChoiceList::select(int index) {
       break;
     }
   }
-  if (selected_ >= 0 && isFixed(items_[selected_])) selected_ = -1;
+  if (kind_ == Comments && selected_ >= 0 && isFixed(items_[selected_])) selected_ = -1;
   if (kind_ == Comments && selected_ >= 0) out.text = items_[selected_];
   return out;
 }

@@ -74,7 +74,11 @@ RenameOutcome renameVideo(const info::ItemFiles& files, const RenamePlan& plan, 
     out.files.*s.path = s.to;
   }
   out.ok = out.failed.isEmpty();
-  if (out.ok) return out;
+  if (out.ok) {
+    // The catalog's info file belongs to the thumbnail, written or not.
+    out.files.catalogInfo = common::Get_Chg_Filename_Ext(out.files.thumbnail, u"txt"_s);
+    return out;
+  }
   for (qsizetype i = done.size() - 1; i >= 0; --i) {
     const RenameStep& s = done[i];
     if (!rename(platform::paths::toHost(s.to), platform::paths::toHost(s.from))) {
