@@ -513,6 +513,7 @@ bool Form_INF::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseMove) {
       const QPointF at = static_cast<QMouseEvent*>(e)->position();
       Pic_MouseMove(at.x(), at.y());
+      return true;  // not on to the window, which hides the magnifier
     } else if (e->type() == QEvent::MouseButtonPress) {
       hide();
       return true;

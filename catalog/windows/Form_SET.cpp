@@ -86,8 +86,15 @@ void Form_SET::buildLists() {
     List[i]->setObjectName(u"List(%1)"_s.arg(i));
     List[i]->setAccessibleName(names[i]);
     connect(List[i], &QListWidget::currentRowChanged, this, [this, i] {
-      if (!loading_) List_Click(i);
+      if (focusing_) {
+        // Focus alone makes the first item current: that is no choice of the user's.
+        focusing_ = false;
+        showList(i);
+      } else if (!loading_) {
+        List_Click(i);
+      }
     });
+    List[i]->installEventFilter(this);
     Tex[i] = new QLineEdit(frames[i]);
     Tex[i]->setObjectName(u"Tex(%1)"_s.arg(i));
     Tex[i]->setAccessibleName(texts[i]);
@@ -287,7 +294,7 @@ void Form_SET::fillDrives() {
   Frame4->setLayout(g);
   const int indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
                      style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
-  Tex_TMR->setGeometry(indent, 0, Option2[1]->fontMetrics().horizontalAdvance(u"        "_s) + 6,
+  Tex_TMR->setGeometry(indent, 0, Option2[1]->fontMetrics().horizontalAdvance(u"        "_s) - 2,
                        Option2[1]->sizeHint().height());
 
   if (driveLetters.isEmpty()) {
@@ -433,6 +440,10 @@ void Form_SET::Cmd_DRG_Click() {
 void Form_SET::Img_HAN_Click() { common::Open_Notepad(common::App_INI_File(), 0); }
 
 bool Form_SET::eventFilter(QObject* watched, QEvent* e) {
+  if ((watched == List[0] || watched == List[1]) && e->type() == QEvent::FocusIn) {
+    focusing_ = static_cast<QListWidget*>(watched)->currentRow() < 0;
+    QTimer::singleShot(0, this, [this] { focusing_ = false; });
+  }
   if (watched == Img_HAN) {
     if (e->type() == QEvent::Enter || e->type() == QEvent::ToolTip)
       Img_HAN->setToolTip(platform::programBaseName() + u" Ver."_s + QStringLiteral(ORBELLE_VERSION));

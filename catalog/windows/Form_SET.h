@@ -93,6 +93,7 @@ class Form_SET : public QWidget {
   Form1& main_;
   ChoiceList lists_[2] = {ChoiceList(ChoiceList::Marks, {}), ChoiceList(ChoiceList::Comments, {})};
   bool loading_ = false;
+  bool focusing_ = false;  // a list is taking the focus
 };
 
 }  // namespace catalog

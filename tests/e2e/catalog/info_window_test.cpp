@@ -295,9 +295,17 @@ TEST_F(InfoWindow, MagnifierAndTitleDrum) {
   start("D\\Movies");
   w->showInfoWindow(0);
   catalog::Form_INF& inf = window();
-  inf.Pic_MouseMove(319, 239);
+  // The mouse over the picture: the magnifier at its corner shows the corner enlarged.
+  QImage& picture = inf.Pic->picture();
+  picture.setPixelColor(300, 220, Qt::red);  // in the area the magnifier shows (288..317, 208..237)
+  QMouseEvent over(QEvent::MouseMove, QPointF(319, 239), inf.Pic->mapToGlobal(QPointF(319, 239)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(inf.Pic, &over);
   ASSERT_TRUE(inf.Pic_MUL->isVisible());
   EXPECT_EQ(inf.Pic_MUL->pos() - inf.Pic->pos(), QPoint(240, 160));
+  // Pixel (300, 220) lies 12 and 12 pixels into the area: 32 and 32 in the 80 x 80 box.
+  EXPECT_EQ(inf.Pic_MUL->picture().pixelColor(33, 33), QColor(Qt::red));
+  EXPECT_NE(inf.Pic_MUL->picture().pixelColor(5, 5), QColor(Qt::red));
   // Moving over the window outside the picture hides it.
   QMouseEvent move(QEvent::MouseMove, QPointF(2, inf.height() - 2), inf.mapToGlobal(QPointF(2, inf.height() - 2)),
                    Qt::NoButton, Qt::NoButton, Qt::NoModifier);

@@ -9,7 +9,9 @@
 #include "tests/gui/catalog/catalog_app.h"
 #include "tests/support/catalog_sandbox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -197,6 +199,13 @@ TEST_F(SettingsWindow, MonitorOptionsFollowTheDriveBoxes) {
 TEST_F(SettingsWindow, ListsKeepTheirRules) {
   start({});
   catalog::Form_SET& s = open();
+  // Taking the focus chooses nothing (the first comment is a fixed one).
+  const qsizetype told = dialogs.texts().size();
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(s.List[1], &focus);
+  EXPECT_EQ(dialogs.texts().size(), told);
+  EXPECT_EQ(s.List[1]->currentRow(), -1);
+  EXPECT_FALSE(s.Cmd_DEL[1]->isEnabled());
   // Choosing マスター moves on to the next comment and says why.
   s.List[1]->setCurrentRow(1);
   EXPECT_EQ(dialogs.texts().last(), u"『保存版』、『マスター』は変更できません。"_s);
