@@ -37,7 +37,7 @@ int16_t writeTest(int16_t writeState, const QString& videoPath);
 // The information text, lines ended by CR LF: the medium, the folder with its write mark,
 // then (when the catalog's info file exists) the size, time, frames and sound.
 QString informationText(const ItemFiles& f, int16_t writeState);
-// Parts of it, for the window and the tests.
+// Pieces of it, for the window and the tests.
 QString videoTimeText(float seconds);      // "1分3.4秒、" or "59.9秒、"
 QString audioText(const QString& sample, const QString& bits, const QString& channels);
 
