@@ -1,6 +1,7 @@
 #pragma once
 // Settings files, paths, drives and file operations shared by both programs.
 // Every path taken or returned here is a Windows path (C:\CLIP\A.AVI); platform::paths maps it.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -102,6 +103,9 @@ int Count_Dir_Entries(const QString& folder);
 void Make_Dir_List(WorkList& list, const QString& folder);
 int Make_File_List(WorkList& list, const QString& folder, const QString& extension, int16_t upper);
 bool Del_Dir(WorkList& list, const QString& folder, int16_t showError);
+// A date as the Japanese locale writes it ("2001/05/23 13:29:33", "01/5/23", "2001-05-23"; a
+// date alone is 00:00:00); invalid when the text is none.
+QDateTime Parse_Date_Text(const QString& dateText);
 void Set_File_Time(const QString& path, const QString& dateText);
 
 }  // namespace common

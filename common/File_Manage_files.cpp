@@ -356,19 +356,23 @@ bool Del_Dir(WorkList& list, const QString& folder, int16_t showError) {
   return true;
 }
 
-void Set_File_Time(const QString& path, const QString& dateText) {
+QDateTime Parse_Date_Text(const QString& dateText) {
   static const char* const formats[] = {
       "yyyy/M/d H:m:s", "yyyy/M/d H:m", "yyyy/M/d", "yy/M/d H:m:s", "yy/M/d H:m", "yy/M/d",
       "yyyy-M-d H:m:s", "yyyy-M-d H:m", "yyyy-M-d", "yyyy-M-dTH:m:s",
   };
-  QDateTime when;
   for (const char* f : formats) {
-    when = QDateTime::fromString(dateText.trimmed(), QString::fromLatin1(f));
+    QDateTime when = QDateTime::fromString(dateText.trimmed(), QString::fromLatin1(f));
     if (!when.isValid()) continue;
     // Two-digit years stand for 1930-2029.
     if (f[2] != 'y' && when.date().year() < 1930) when = when.addYears(100);
-    break;
+    return when;
   }
+  return {};
+}
+
+void Set_File_Time(const QString& path, const QString& dateText) {
+  const QDateTime when = Parse_Date_Text(dateText);
   if (!when.isValid()) return;
   const QString host = toHost(path);
   if (host.isEmpty() || files::isReadOnly(host)) return;

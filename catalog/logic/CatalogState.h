@@ -40,8 +40,8 @@ struct BarSettings {
   int32_t fileNameBarColor = 0xFFFFFF;
   int32_t timeSizeBarColor = 0x8000;
   int32_t fileSizeBarColor = 0x80;
-  int16_t fileSizeBarMB = 200;
-  int16_t timeSizeBarSec = 120;
+  int32_t fileSizeBarMB = 200;
+  int32_t timeSizeBarSec = 120;  // up to 36000 from the settings window
 };
 
 // Write state of the selected medium.

@@ -2,6 +2,7 @@
 #include "catalog/windows/Form1.h"
 
 #include "catalog/logic/VideoEditor.h"
+#include "catalog/logic/Options.h"
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/DiskMenus.h"
@@ -45,21 +46,6 @@ double dotsPerInch() {
 }
 int toTwips(int px) { return int(px * 1440.0 / dotsPerInch() + 0.5); }
 int toPixels(double twips) { return int(twips * dotsPerInch() / 1440.0 + 0.5); }
-
-int32_t colourValue(const QString& text) {
-  QString t = text.trimmed();
-  bool ok = false;
-  if (t.startsWith(u"&h"_s, Qt::CaseInsensitive)) return int32_t(t.mid(2).toUInt(&ok, 16));
-  return int32_t(t.toLongLong(&ok));
-}
-
-// A setting in [low, high]; outside it the default, written back.
-int rangedSetting(const QString& key, int low, int high, int fallback) {
-  const int v = int(settings::readNumber(key));
-  if (v >= low && v <= high) return v;
-  settings::write(key, QString::number(fallback));
-  return fallback;
-}
 
 }  // namespace
 
@@ -217,27 +203,9 @@ bool Form1::Form_Load() {
 }
 
 void Form1::readSettings() {
-  const QString nameKey = u"FileNameBarColor"_s, timeKey = u"TimeSizeBarColor"_s,
-                sizeKey = u"FileSizeBarColor"_s;
-  const int32_t name = colourValue(settings::read(nameKey));
-  const int32_t time = colourValue(settings::read(timeKey));
-  if (name == 0 && time == 0) {
-    bars.fileNameBarColor = 0xFFFFFF;
-    bars.timeSizeBarColor = 0x8000;
-    bars.fileSizeBarColor = 0x80;
-  } else {
-    bars.fileNameBarColor = name;
-    bars.timeSizeBarColor = time;
-    bars.fileSizeBarColor = colourValue(settings::read(sizeKey));
-  }
-  bars.fileSizeBarMB = int16_t(rangedSetting(u"FileSizeBar(MB)"_s, 10, 2000, 200));
-  bars.timeSizeBarSec = int16_t(rangedSetting(u"TimeSizeBar(Sec)"_s, 10, 3600, 120));
-  QString m = settings::read(u"Mark"_s);
-  if (m.isEmpty()) m = u"★/●/◎/○/△/×"_s;
-  marks = m.split(u'/');
-  QString c = settings::read(u"Comment"_s);
-  if (c.isEmpty()) c = u"保存版/マスター/編集/コピー/ﾊﾞｯｸｱｯﾌﾟ済/一時ファイル/テスト/削除予定"_s;
-  comments = c.split(u'/');
+  bars = options::set_ini_read();
+  marks = options::readMarks();
+  comments = options::readComments();
 }
 
 void Form1::layOut() {
@@ -277,7 +245,7 @@ void Form1::resizeEvent(QResizeEvent* e) {
 }
 
 void Form1::restoreLastEntry() {
-  const int restore = int(settings::readNumber(u"起動時に前回位置復元"_s));
+  const int restore = options::readRestorePosition();
   if (restore >= 0) {
     const QString dir = settings::read(u"Dir"_s);
     if (!dir.isEmpty() && selectEntryText(dir) && restore == 1) {

@@ -11,13 +11,14 @@
 //                      delete), the player's windows
 //   Form1_folders.cpp  the folder menu: rename, gather a root's videos, open, Home entry
 //   Form1_menus.cpp    the settings and help menus
-//   Form1_windows.cpp  the settings and information windows
+//   Form1_windows.cpp  the settings window and the file information window
 //
 // Other windows read and set the public state below directly, as the window's own code does.
 #include "catalog/logic/CatalogState.h"
 #include "catalog/logic/Grid.h"
 #include "common/File_Manage.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -35,9 +36,14 @@ class QTimer;
 namespace catalog {
 
 class Canvas;
+class Form_INF;
+class Form_SET;
 class MakeRun;
 namespace editor {
 class EditorRun;
+}
+namespace options {
+struct Saved;
 }
 
 class Form1 : public QWidget {
@@ -188,9 +194,18 @@ class Form1 : public QWidget {
 
   // ---- the settings and information windows (Form1_windows.cpp) ----
 
-  // The file information window for grid item `item`.
+  // Opens the information window on item of the grid, filled anew at every opening.
   void showInfoWindow(int item);
+  // An item was pressed: the information window, while shown, follows it.
+  void followPressedItem(int item);
+  // Hides the information window (before its video is moved or deleted).
+  void hideInfoWindow();
   void showSettingsWindow();
+  // What "ＯＫ" of the settings window saved: taken over, the information window renewed (so
+  // that it offers the new lists) and the grid redrawn.
+  void applySettings(const options::Saved& saved);
+  QPointer<Form_INF> infoWindow;
+  QPointer<Form_SET> settingsWindow;
 
   // ---- controls ----
 

@@ -126,6 +126,8 @@ void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
       return;
     }
   }
+  // The information window, while shown, follows the item pressed.
+  if (button == Qt::LeftButton || button == Qt::RightButton) followPressedItem(n);
   if (button == Qt::LeftButton) {
     if (sel.videoFolder.isEmpty()) {
       showInfoWindow(n);
@@ -381,6 +383,7 @@ void Form1::moveVideo() {
   if (!mediumPresent()) return;
   if (!mediumWritable()) return;
   BusyScope busy(*this);
+  hideInfoWindow();  // it would show a video that is going
   const PressedItem p = pressed;
   const Selection from = sel;
   const QString base = baseOf(pressedName());
@@ -430,6 +433,7 @@ void Form1::deleteVideo() {
   if (!mediumPresent()) return;
   if (!mediumWritable()) return;
   BusyScope busy(*this);
+  hideInfoWindow();  // it would show a video that is going
   const PressedItem p = pressed;
   const Selection from = sel;
   const QString comment = items::readComment(p.catalogInfo);

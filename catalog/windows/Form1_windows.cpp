@@ -1,12 +1,71 @@
-// The settings and information windows.
+// The settings window and the file information window as the main window opens them, and what
+// the main window takes over when the settings are confirmed.
+#include "catalog/logic/InfoView.h"
+#include "catalog/logic/Options.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form_INF.h"
+#include "catalog/windows/Form_SET.h"
+#include "common/File_Manage.h"
+#include "platform/dialogs.h"
 
-#include <QDebug>
+#include <QTimer>
+
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace catalog {
 
-void Form1::showInfoWindow(int item) { qInfo() << "information window for item" << item; }
+void Form1::showInfoWindow(int item) {
+  if (isBusy() || item < 0 || item >= gridItems.size()) return;
+  Locate_Removable();
+  const info::ItemFiles files = info::itemFiles(sel, gridItems[item].thumbnail, item);
+  if (files.mediumPresent() && !common::File_Exists(files.video)) {
+    platform::dialogs::msgBox(u"Not Found『"_s + files.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);
+    return;
+  }
+  if (!infoWindow) infoWindow = new Form_INF(*this);
+  infoWindow->open(files);
+}
 
-void Form1::showSettingsWindow() { qInfo() << "settings window"; }
+void Form1::followPressedItem(int item) {
+  if (infoWindow && infoWindow->isVisible()) showInfoWindow(item);
+}
+
+void Form1::hideInfoWindow() {
+  if (infoWindow) infoWindow->hide();
+}
+
+void Form1::showSettingsWindow() {
+  if (isBusy()) return;
+  if (!settingsWindow) {
+    settingsWindow = new Form_SET(*this);
+    settingsWindow->Form_Load();
+  }
+  settingsWindow->show();
+  settingsWindow->raise();
+  settingsWindow->activateWindow();
+}
+
+void Form1::applySettings(const options::Saved& saved) {
+  removableIntervalSec = saved.monitorSec;
+  if (saved.monitorSec > 1) {
+    Timer1->setInterval(saved.monitorSec * 1000);
+    Timer1->start();
+    readEnabledRemovable();
+  } else {
+    Timer1->stop();
+  }
+  autoShow = saved.autoShow;
+  bars = saved.bars;
+  marks = saved.marks;
+  comments = saved.comments;
+  // A new window is made at the next opening, with the new lists.
+  if (infoWindow) {
+    infoWindow->hide();
+    infoWindow->deleteLater();
+    infoWindow = nullptr;
+  }
+  if (!making()) 表示(-1, 1);
+}
 
 }  // namespace catalog
