@@ -1,4 +1,4 @@
-// The sleep timer from the window: the box opens its dialog; OK starts the countdown with the
+// The sleep timer from the window (QO_SHOTS names a folder for a picture of its dialog): the box opens its dialog; OK starts the countdown with the
 // minutes on the box; Cancel and the close button leave it off; at zero the player ends and,
 // when chosen, the machine is switched off once.
 #include "player/windows/Fm_MCI.h"
@@ -75,6 +75,9 @@ TEST_F(Timer, OkStartsTheCountdownAndTheBoxShowsTheMinutes) {
   EXPECT_EQ(d->Label1->text(), QStringLiteral("終了予定 11 時 35 分"));
   d->Check2->click();
   EXPECT_EQ(d->Label3->text(), QStringLiteral("作業中のファイルは終了させておいて下さい。"));
+  if (const QString shots = qEnvironmentVariable("QO_SHOTS"); !shots.isEmpty()) {
+    EXPECT_TRUE(d->grab().save(shots + QStringLiteral("/Form_TMR.png")));  // a picture to look at
+  }
   d->Cmd_OK->click();
   EXPECT_FALSE(d->isVisible());
   EXPECT_TRUE(window->sleepTimer().running());
