@@ -67,11 +67,13 @@ struct Kind {
 };
 
 // Starts program with args and waits for its end; false when it did not start or failed.
-bool runProcess(const QString& program, const QStringList& args) {
+// quiet: its error output is dropped (ffmpegthumbnailer warns about every clip's pixel format).
+bool runProcess(const QString& program, const QStringList& args, bool quiet = false) {
   QProcess p;
   p.setProgram(program);
   p.setArguments(args);
-  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (quiet) p.setStandardErrorFile(QProcess::nullDevice());
+  else p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   p.start();
   return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
   }
   // Copies, not links: each program finds its settings and the drive table beside itself.
   for (const auto& [from, name] : {std::pair{QStringLiteral(QUORVIX_EXE), u"QUORVIX"_s},
-                                   std::pair{QStringLiteral(PELTRAN_EXE), u"PELTRAN"_s}}) {
+                                   std::pair{QStringLiteral(PELTRAN_EXE), u"PELTRAN"_s},
+                                   std::pair{QStringLiteral(ORBELLE_HELP), u"ORBELLE.txt"_s}}) {
     if (!QFile::copy(from, prog + u'/' + name)) {
       std::fprintf(stderr, "cannot copy %s\n", qPrintable(from));
       return 1;
@@ -188,7 +191,7 @@ int main(int argc, char** argv) {
   QFile::copy(kinds.front().seed, warm);
   runProcess(prog + u"/QUORVIX"_s, {catalog::MakeRun::arguments(u"D:\\warm.avi"_s, u"D:\\warm.bmp"_s, false)});
   if (!thumbnailer.isEmpty())
-    runProcess(thumbnailer, {u"-i"_s, warm, u"-o"_s, theirs + u"/warm.png"_s, u"-t"_s, u"00:00:03"_s, u"-s"_s, u"320"_s});
+    runProcess(thumbnailer, {u"-i"_s, warm, u"-o"_s, theirs + u"/warm.png"_s, u"-t"_s, u"00:00:03"_s, u"-s"_s, u"320"_s}, true);
   for (const QString& f : {warm, driveD + u"/warm.bmp"_s, driveD + u"/warm.txt"_s, theirs + u"/warm.png"_s})
     QFile::remove(f);
 
@@ -227,7 +230,8 @@ int main(int argc, char** argv) {
     tt.start();
     for (const Clip& c : clips)
       if (!runProcess(thumbnailer, {u"-i"_s, movies + u'/' + c.name, u"-o"_s, theirs + u'/' + c.name + u".png"_s,
-                                    u"-t"_s, u"00:00:03"_s, u"-s"_s, u"320"_s}))
+                                    u"-t"_s, u"00:00:03"_s, u"-s"_s, u"320"_s},
+                      true))
         ++theirFailed;
     theirMs = tt.nsecsElapsed() / 1e6;
     theirCpu = childCpuMs() - cpu0;
@@ -266,6 +270,7 @@ int main(int argc, char** argv) {
               "builds, so the wall times carry their load.\n",
               qPrintable(loadBefore), qPrintable(loadAfter));
   if (!dialogs.texts().isEmpty()) std::printf("messages: %s\n", qPrintable(dialogs.texts().join(u" | "_s)));
+  w.converterPending = false;  // converted above; the sandbox goes with the bench
   w.close();
   return 0;
 }
