@@ -78,6 +78,20 @@ bool runProcess(const QString& program, const QStringList& args, bool quiet = fa
   return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Median wall time of a program started on a clip that does not exist: what every process pays
+// before it reads a video (loading its shared libraries, above all).
+double startMs(const QString& program, const QStringList& args) {
+  std::vector<double> ms;
+  for (int i = 0; i < 5; ++i) {
+    QElapsedTimer t;
+    t.start();
+    runProcess(program, args, true);
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
 struct Drawing {
   double best = 0, median = 0;
   int items = 0;
@@ -192,6 +206,12 @@ int main(int argc, char** argv) {
   runProcess(prog + u"/QUORVIX"_s, {catalog::MakeRun::arguments(u"D:\\warm.avi"_s, u"D:\\warm.bmp"_s, false)});
   if (!thumbnailer.isEmpty())
     runProcess(thumbnailer, {u"-i"_s, warm, u"-o"_s, theirs + u"/warm.png"_s, u"-t"_s, u"00:00:03"_s, u"-s"_s, u"320"_s}, true);
+  const double ourStart =
+      startMs(prog + u"/QUORVIX"_s, {catalog::MakeRun::arguments(u"D:\\none.avi"_s, u"D:\\none.bmp"_s, false)});
+  const double theirStart =
+      thumbnailer.isEmpty() ? -1
+                            : startMs(thumbnailer, {u"-i"_s, driveD + u"/none.avi"_s, u"-o"_s, theirs + u"/none.png"_s,
+                                                    u"-t"_s, u"00:00:03"_s, u"-s"_s, u"320"_s});
   for (const QString& f : {warm, driveD + u"/warm.bmp"_s, driveD + u"/warm.txt"_s, theirs + u"/warm.png"_s})
     QFile::remove(f);
 
@@ -262,6 +282,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %10.2f %10.2f   (ffmpegthumbnailer / ours; above 1: ours is faster)\n", "ratio",
                 theirMs / ourMs, theirCpu / ourCpu);
   }
+  std::printf("one process on a missing clip (start-up alone, median of 5): QUORVIX %.0f ms, ffmpegthumbnailer %.0f ms\n",
+              ourStart, theirStart);
   std::printf("\ndrawing the folder (表示 with the info files), %d times each, ms\n", draws);
   std::printf("%-34s %10.1f best %8.1f median   %d items\n", "BMP thumbnails", bmp.best, bmp.median, bmp.items);
   std::printf("%-34s %10.1f best %8.1f median   %d items, %d JPEGs (converter %s, %.0f ms)\n",
