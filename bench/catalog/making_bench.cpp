@@ -59,8 +59,8 @@ struct Clip {
   int expected;  // frame number on show at second 3
 };
 
-// One clip kind of the folder: the clips of a kind are copies of one encoded file (every clip
-// of a spec is the same bytes anyway: the frames show their numbers).
+// One kind of clip in the folder (codec, rate, sound): its clips are copies of one encoded file;
+// encoding each again would give the same bytes, as every frame shows only its number.
 struct Kind {
   fixtures::ClipSpec spec;
   QString seed;
