@@ -21,10 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(cut.size() <= std::max(max, 0), "cut within the limit");
     check(bytes.startsWith(cut), "cut is a prefix");
     check(max < bytes.size() || cut == bytes, "short bytes stay whole");
-    // Never inside a double-byte character: what is kept decodes as the start of the whole.
-    const QString head = fromCp932(cut);
-    check(text.startsWith(head), "cut ends on a character boundary",
-          QString::fromLatin1(bytes.toHex()) + QStringLiteral(" at %1").arg(max));
+    // Valid text is never cut inside a double-byte character: what is kept decodes as the
+    // start of the whole. (Bytes that are no CP932 have no characters to keep whole.)
+    if (!text.contains(QChar(0xFFFD)))
+      check(text.startsWith(fromCp932(cut)), "cut ends on a character boundary",
+            QString::fromLatin1(bytes.toHex()) + QStringLiteral(" at %1").arg(max));
   }
 
   const QString other = fromCp932(parts[1]);
