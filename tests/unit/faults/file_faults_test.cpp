@@ -121,6 +121,18 @@ class FileFaults : public drivetest::DriveSandbox {
     return left;
   }
 
+  // C:\BIG.AVI, and on E: a file to back up, an info file and a picture, all as they were.
+  void prepareFiles() {
+    QDir(disk_).removeRecursively();  // the mount point stays; its files go
+    write('C', "BIG.AVI", big_);
+    write('E', "BIG.INI", big_);
+    write('E', "INFO.TXT", oldInfo_);
+    write('E', "A.BMP", oldBmp_);
+  }
+
+  const QByteArray big_ = pattern(kBig, 'a');
+  const QByteArray oldInfo_ = "[AVI]\r\nmark=1\r\nedit=beach\r\n";
+  const QByteArray oldBmp_ = pattern(4096, 'b');
   QString disk_, src_;
   bool mounted_ = false;
   platform::dialogs::ScriptedDialogs dialogs_;
@@ -129,9 +141,6 @@ class FileFaults : public drivetest::DriveSandbox {
 // ---- the target file system fills up part-way ----
 
 TEST_F(FileFaults, FullDiskFailsEveryWriterAndLeavesNoHalfFile) {
-  const QByteArray big = pattern(kBig, 'a');
-  const QByteArray oldInfo = "[AVI]\r\nmark=1\r\nedit=beach\r\n";
-  const QByteArray oldBmp = pattern(4096, 'b');
   struct Row {
     const char* name;
     qint64 room;                // bytes left free on E:, less than the operation writes
@@ -166,19 +175,15 @@ TEST_F(FileFaults, FullDiskFailsEveryWriterAndLeavesNoHalfFile) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    QDir(disk_).removeRecursively();  // the mount point stays; its files go
-    write('C', "BIG.AVI", big);
-    write('E', "BIG.INI", big);
-    write('E', "INFO.TXT", oldInfo);
-    write('E', "A.BMP", oldBmp);
+    prepareFiles();
     fill(r.room);
     EXPECT_FALSE(r.run()) << "a full disk is a failure";
-    EXPECT_EQ(readAll(src_ + "/BIG.AVI"), big) << "the source is intact";
+    EXPECT_EQ(readAll(src_ + "/BIG.AVI"), big_) << "the source is intact";
     // Nothing new on E:, and what was there keeps its bytes.
     EXPECT_EQ(leftOnDisk({"BIG.INI", "INFO.TXT", "A.BMP"}), QStringList());
-    EXPECT_EQ(readAll(disk_ + "/BIG.INI"), big);
-    EXPECT_EQ(readAll(disk_ + "/INFO.TXT"), oldInfo);
-    EXPECT_EQ(readAll(disk_ + "/A.BMP"), oldBmp);
+    EXPECT_EQ(readAll(disk_ + "/BIG.INI"), big_);
+    EXPECT_EQ(readAll(disk_ + "/INFO.TXT"), oldInfo_);
+    EXPECT_EQ(readAll(disk_ + "/A.BMP"), oldBmp_);
   }
   EXPECT_TRUE(dialogs_.texts().join("\n").contains(u(u"『C:\\BIG.AVI』の移動はできませんでした")))
       << dialogs_.texts().join("\n").toStdString();
@@ -307,9 +312,6 @@ QByteArray firstLine(int fd) {
 }
 
 TEST_F(FileFaults, KilledWhileWritingLeavesTheSourceAndNoHalfFileUnderItsName) {
-  const QByteArray big = pattern(kBig, 'k');
-  const QByteArray oldInfo = "[AVI]\r\nmark=1\r\nedit=beach\r\n";
-  const QByteArray oldBmp = pattern(4096, 'b');
   struct Row {
     const char* name;
     QStringList args;     // operation and its arguments
@@ -321,16 +323,12 @@ TEST_F(FileFaults, KilledWhileWritingLeavesTheSourceAndNoHalfFileUnderItsName) {
       {"FileJob move", {"move", src_ + "/BIG.AVI", disk_}, 64 * 1024, "BIG.AVI", {}},
       {"Copy_As_Ext", {"copy-as-ext", "E:\\BIG.INI", "Bak"}, 64 * 1024, "BIG.Bak", {}},
       {"Move_Files", {"move-files", "C:\\*.AVI", "E:\\"}, 64 * 1024, "BIG.AVI", {}},
-      {"info file", {"info", "E:\\INFO.TXT"}, 64, "INFO.TXT", oldInfo},
-      {"BMP", {"bmp", disk_ + "/A.BMP"}, 4096, "A.BMP", oldBmp},
+      {"info file", {"info", "E:\\INFO.TXT"}, 64, "INFO.TXT", oldInfo_},
+      {"BMP", {"bmp", disk_ + "/A.BMP"}, 4096, "A.BMP", oldBmp_},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    QDir(disk_).removeRecursively();
-    write('C', "BIG.AVI", big);
-    write('E', "BIG.INI", big);
-    write('E', "INFO.TXT", oldInfo);
-    write('E', "A.BMP", oldBmp);
+    prepareFiles();
     const QStringList before = entries(disk_);
     Helper h = startHelper(QStringList{QString::number(r.limit), box.file("prog")} + r.args);
     ASSERT_GT(h.pid, 0);
@@ -348,8 +346,8 @@ TEST_F(FileFaults, KilledWhileWritingLeavesTheSourceAndNoHalfFileUnderItsName) {
     EXPECT_TRUE(growing) << grown.join(' ').toStdString();
     EXPECT_TRUE(WIFSIGNALED(status));
 
-    EXPECT_EQ(readAll(src_ + "/BIG.AVI"), big) << "the source is intact";
-    EXPECT_EQ(readAll(disk_ + "/BIG.INI"), big);
+    EXPECT_EQ(readAll(src_ + "/BIG.AVI"), big_) << "the source is intact";
+    EXPECT_EQ(readAll(disk_ + "/BIG.INI"), big_);
     // The final name holds what it held before, or nothing.
     const QString target = disk_ + "/" + r.finalName;
     if (r.before.isEmpty()) EXPECT_FALSE(QFileInfo::exists(target));
