@@ -27,8 +27,17 @@ QByteArray trimBlanks(const QByteArray& b) {
   return b.mid(s, e - s);
 }
 
+// Names asked for are trimmed as the file's names are: of blanks and tabs only, so that every
+// key the file lists (one beginning with a stray carriage return, say) can be asked for.
+QString trimBlanks(const QString& name) {
+  qsizetype s = 0, e = name.size();
+  while (s < e && (name[s] == u' ' || name[s] == u'\t')) ++s;
+  while (e > s && (name[e - 1] == u' ' || name[e - 1] == u'\t')) --e;
+  return name.mid(s, e - s);
+}
+
 bool sameName(const QByteArray& cp932Name, const QString& name) {
-  return fromCp932(cp932Name).compare(name.trimmed(), Qt::CaseInsensitive) == 0;
+  return fromCp932(cp932Name).compare(trimBlanks(name), Qt::CaseInsensitive) == 0;
 }
 
 QByteArray stripQuotes(const QByteArray& v) {
@@ -265,11 +274,11 @@ QStringList Document::keys(const QString& section) const {
 // ---- Document: changing and saving ----
 
 void Document::setString(const QString& section, const QString& key, const QString& value) {
-  const QByteArray entry = toCp932(key.trimmed()) + '=' + toCp932(value);
+  const QByteArray entry = toCp932(trimBlanks(key)) + '=' + toCp932(value);
   const auto range = findSection(section);
   modified_ = true;
   if (range.first < 0) {
-    lines_.append(classify('[' + toCp932(section.trimmed()) + ']'));
+    lines_.append(classify('[' + toCp932(trimBlanks(section)) + ']'));
     lines_.append(classify(entry));
     endsWithNewline_ = true;
     return;

@@ -177,6 +177,19 @@ TEST_F(Profile, DocumentReadsChangesAndSavesOnce) {
   ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0644), 0);
 }
 
+TEST_F(Profile, EveryListedKeyCanBeAskedForAndIsLeftByOtherWrites) {
+  // A hand-edited line beginning with a stray carriage return names the key "\rvolume".
+  const QString f = ini("[QUORVIX]\n\rvolume=x0\r\n");
+  Document doc;
+  ASSERT_TRUE(doc.load(f));
+  ASSERT_EQ(doc.keys("QUORVIX"), QStringList{"\rvolume"});
+  EXPECT_EQ(doc.value("QUORVIX", "\rvolume"), std::optional<QString>("x0"));
+  EXPECT_EQ(doc.value("QUORVIX", "volume"), std::nullopt);
+  doc.setString("QUORVIX", "volume", "51");
+  EXPECT_EQ(doc.value("QUORVIX", "\rvolume"), std::optional<QString>("x0"));
+  EXPECT_EQ(doc.value("QUORVIX", "volume"), std::optional<QString>("51"));
+}
+
 TEST_F(Profile, DocumentSaveRefusesAMissingFolderAndAReadOnlyFile) {
   Document doc;
   ASSERT_TRUE(doc.load(box.file("none/a.ini")));
