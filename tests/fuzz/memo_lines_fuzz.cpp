@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(m.colour >= 0 && m.colour <= 15, "a colour of the palette");
     if (m.set && !m.text.contains(QLatin1Char('\n'))) {
       const MemoLine again = parseMemoLine(memoLineText(m));
-      check(again.start == m.start && again.end == m.end && again.colour == m.colour,
+      // Every negative end is an open end; it is written as none and read back as -1.
+      check(again.start == m.start && again.end == std::max(m.end, -1) && again.colour == m.colour,
             "a memo's times and colour survive writing", lines[i]);
     }
     const QString edited = withText(lines[i], typed);
