@@ -141,6 +141,9 @@ void Document::parse(const QByteArray& content) {
     qsizetype end = nl < 0 ? content.size() : nl;
     qsizetype cut = (end > start && content[end - 1] == '\r') ? end - 1 : end;
     lines_.append(classify(content.mid(start, cut - start)));
+    // A last line without its end keeps every byte, a carriage return at its end included:
+    // saved unchanged, it is written as it was read.
+    if (nl < 0) lines_.back().raw = content.mid(start, end - start);
     if (nl < 0) {
       endsWithNewline_ = false;
       break;

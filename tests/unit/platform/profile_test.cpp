@@ -190,6 +190,19 @@ TEST_F(Profile, EveryListedKeyCanBeAskedForAndIsLeftByOtherWrites) {
   EXPECT_EQ(doc.value("QUORVIX", "volume"), std::optional<QString>("51"));
 }
 
+TEST_F(Profile, AnUnchangedDocumentSavesItsBytes) {
+  // The last: a carriage return without its line feed at the very end.
+  for (const QByteArray content : {QByteArray("[s]\r\na=1\r\n"), QByteArray("[s]\r\na=1"),
+                                   QByteArray("[s]\r\na=1\r")}) {
+    const QString f = ini(content);
+    Document doc;
+    ASSERT_TRUE(doc.load(f));
+    EXPECT_EQ(doc.value("s", "a"), std::optional<QString>("1")) << content.toHex().constData();
+    ASSERT_TRUE(doc.save());
+    EXPECT_EQ(bytes(), content) << content.toHex().constData();
+  }
+}
+
 TEST_F(Profile, DocumentSaveRefusesAMissingFolderAndAReadOnlyFile) {
   Document doc;
   ASSERT_TRUE(doc.load(box.file("none/a.ini")));
