@@ -135,17 +135,16 @@ Document::Line Document::classify(const QByteArray& raw) {
 void Document::parse(const QByteArray& content) {
   lines_.clear();
   endsWithNewline_ = true;
+  endsWithReturn_ = false;
   qsizetype start = 0;
   while (start < content.size()) {
     qsizetype nl = content.indexOf('\n', start);
     qsizetype end = nl < 0 ? content.size() : nl;
     qsizetype cut = (end > start && content[end - 1] == '\r') ? end - 1 : end;
     lines_.append(classify(content.mid(start, cut - start)));
-    // A last line without its end keeps every byte, a carriage return at its end included:
-    // saved unchanged, it is written as it was read.
-    if (nl < 0) lines_.back().raw = content.mid(start, end - start);
     if (nl < 0) {
       endsWithNewline_ = false;
+      endsWithReturn_ = cut < end;
       break;
     }
     start = nl + 1;
@@ -157,6 +156,7 @@ bool Document::load(const QString& hostFile) {
   modified_ = false;
   lines_.clear();
   endsWithNewline_ = true;
+  endsWithReturn_ = false;
   if (!QFileInfo::exists(hostFile)) return true;
   auto content = readWhole(hostFile);
   if (!content) return false;
@@ -327,6 +327,7 @@ bool Document::save(const QString& hostFile) {
   for (qsizetype i = 0; i < lines_.size(); ++i) {
     out += lines_[i].raw;
     if (i + 1 < lines_.size() || endsWithNewline_) out += "\r\n";
+    else if (endsWithReturn_) out += '\r';
   }
   forget(target);
   const bool ok = files::replaceFile(target, out);

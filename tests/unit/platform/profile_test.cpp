@@ -201,6 +201,12 @@ TEST_F(Profile, AnUnchangedDocumentSavesItsBytes) {
     ASSERT_TRUE(doc.save());
     EXPECT_EQ(bytes(), content) << content.toHex().constData();
   }
+  // A section added after such a line ends it properly; its value stays.
+  Document doc;
+  ASSERT_TRUE(doc.load(ini("[s]\r\na=1\r")));
+  doc.setString("t", "b", "2");
+  ASSERT_TRUE(doc.save());
+  EXPECT_EQ(bytes(), QByteArray("[s]\r\na=1\r\n[t]\r\nb=2\r\n"));
 }
 
 TEST_F(Profile, DocumentSaveRefusesAMissingFolderAndAReadOnlyFile) {
