@@ -11,6 +11,16 @@ if(QO_SANITIZE)
   target_link_options(qo_common_config INTERFACE -fsanitize=address,undefined)
 endif()
 
+if(QO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "QO_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  target_compile_options(qo_common_config INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(qo_common_config INTERFACE -fsanitize=address,undefined)
+endif()
+
 # Every project executable and test links this; tests get the include root.
 function(qo_target name)
   target_link_libraries(${name} PRIVATE qo_common_config)

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace common {
@@ -78,7 +80,11 @@ bool removeFile(const QString& path) {
   const QString host = toHost(path);
   if (host.isEmpty()) return false;
   if (!isLink(host) && files::isReadOnly(host)) files::clearReadOnly(host);
-  return QFile::remove(host) || (isLink(host) && ::unlink(QFile::encodeName(host).constData()) == 0);
+  if (QFile::remove(host) || (isLink(host) && ::unlink(QFile::encodeName(host).constData()) == 0))
+    return true;
+  // Gone already (another program removed it meanwhile): what was asked for holds.
+  struct stat st {};
+  return ::lstat(QFile::encodeName(host).constData(), &st) != 0 && errno == ENOENT;
 }
 
 }  // namespace

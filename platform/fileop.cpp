@@ -186,6 +186,9 @@ bool FileJob::copyChunk(const Item& item, bool& done) {
   doneBytes_ += chunk.size();
   if (!in_->atEnd()) return true;
   if (!out_->flush() || ::fsync(out_->handle()) != 0) return false;
+  // A source cut short while it was copied (a medium pulled, another program) ends early:
+  // that copy is not the file, and a move must not remove the source for it.
+  if (out_->size() < item.size) return false;
   out_->close();
   setModified(partial_, QFileInfo(item.from).lastModified());
   if (::rename(native(partial_).constData(), native(item.to).constData()) != 0) return false;

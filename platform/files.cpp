@@ -96,11 +96,14 @@ bool copyFile(const QString& hostFrom, const QString& hostTo) {
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   bool ok = true;
   QByteArray buf;
+  const qint64 size = in.size();
   while (ok && !in.atEnd()) {
     buf = in.read(1 << 20);
     ok = !buf.isNull() && out.write(buf) == buf.size();
   }
   ok = ok && out.flush() && ::fsync(out.handle()) == 0;
+  // A source cut short while it was copied gives no copy (a move would remove the source).
+  ok = ok && out.size() >= size;
   out.close();
   const QDateTime modified = QFileInfo(hostFrom).lastModified();
   ok = ok && setModified(temp, modified) &&

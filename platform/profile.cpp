@@ -30,13 +30,22 @@ QByteArray trimBlanks(const QByteArray& b) {
   return b.mid(s, e - s);
 }
 
+// Names asked for are trimmed as the file's names are: of blanks and tabs only, so that every
+// key the file lists (one beginning with a stray carriage return, say) can be asked for.
+QString trimBlanks(const QString& name) {
+  qsizetype s = 0, e = name.size();
+  while (s < e && (name[s] == u' ' || name[s] == u'\t')) ++s;
+  while (e > s && (name[e - 1] == u' ' || name[e - 1] == u'\t')) --e;
+  return name.mid(s, e - s);
+}
+
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool sameName(const QByteArray& cp932Name, const QString& name) {
   // Most names asked for are ASCII ("AVI", "edit"); CP932 keeps ASCII as it is and no other of
   // its characters folds to an ASCII letter, so such a name is compared on the bytes, without
   // decoding every line's name on the way to it.
-  const QString wanted = name.trimmed();
+  const QString wanted = trimBlanks(name);
   bool ascii = true;
   for (QChar c : wanted) ascii = ascii && c.unicode() < 0x80 && c != u'\\';
   if (ascii) {
@@ -165,6 +174,7 @@ Document::Line Document::classify(const QByteArray& raw) {
 void Document::parse(const QByteArray& content) {
   lines_.clear();
   endsWithNewline_ = true;
+  endsWithReturn_ = false;
   qsizetype start = 0;
   while (start < content.size()) {
     qsizetype nl = content.indexOf('\n', start);
@@ -173,6 +183,7 @@ void Document::parse(const QByteArray& content) {
     lines_.append(classify(content.mid(start, cut - start)));
     if (nl < 0) {
       endsWithNewline_ = false;
+      endsWithReturn_ = cut < end;
       break;
     }
     start = nl + 1;
@@ -184,6 +195,7 @@ bool Document::load(const QString& hostFile) {
   modified_ = false;
   lines_.clear();
   endsWithNewline_ = true;
+  endsWithReturn_ = false;
   bool missing = false;
   auto content = readWhole(hostFile, &missing);
   if (!content) return missing;
@@ -304,11 +316,11 @@ QStringList Document::keys(const QString& section) const {
 // ---- Document: changing and saving ----
 
 void Document::setString(const QString& section, const QString& key, const QString& value) {
-  const QByteArray entry = toCp932(key.trimmed()) + '=' + toCp932(value);
+  const QByteArray entry = toCp932(trimBlanks(key)) + '=' + toCp932(value);
   const auto range = findSection(section);
   modified_ = true;
   if (range.first < 0) {
-    lines_.append(classify('[' + toCp932(section.trimmed()) + ']'));
+    lines_.append(classify('[' + toCp932(trimBlanks(section)) + ']'));
     lines_.append(classify(entry));
     endsWithNewline_ = true;
     return;
@@ -354,6 +366,7 @@ bool Document::save(const QString& hostFile) {
   for (qsizetype i = 0; i < lines_.size(); ++i) {
     out += lines_[i].raw;
     if (i + 1 < lines_.size() || endsWithNewline_) out += "\r\n";
+    else if (endsWithReturn_) out += '\r';
   }
   forget(target);
   const bool ok = files::replaceFile(target, out);

@@ -83,6 +83,7 @@ class Document {
   QString hostFile_;
   QList<Line> lines_;
   bool endsWithNewline_ = true;
+  bool endsWithReturn_ = false;  // the last line, without its end, ended in a carriage return
   bool modified_ = false;
 };
 

@@ -15,14 +15,21 @@ namespace {
 
 const QString kNoSerial = QStringLiteral("00000000");
 
-QStringList readLines(const QString& windowsFile) {
+// The file's lines as stored, without their ends.
+QList<QByteArray> readRawLines(const QString& windowsFile) {
   QFile f(platform::paths::toHost(windowsFile));
-  QStringList lines;
+  QList<QByteArray> lines;
   if (!f.open(QIODevice::ReadOnly)) return lines;
   for (QByteArray line : f.readAll().split('\n')) {
     if (line.endsWith('\r')) line.chop(1);
-    lines.append(platform::codepage::fromCp932(line));
+    lines.append(line);
   }
+  return lines;
+}
+
+QStringList readLines(const QString& windowsFile) {
+  QStringList lines;
+  for (const QByteArray& line : readRawLines(windowsFile)) lines.append(platform::codepage::fromCp932(line));
   return lines;
 }
 
@@ -142,22 +149,25 @@ bool applyDiskOrder(const QString& diskEntryFile, const QStringList& orderedLine
     if (line.startsWith(QLatin1Char('['))) section = line;
     else if (const QString k = keyOf(section, line); !k.isEmpty() && !rank.contains(k)) rank.insert(k, int(rank.size()));
   }
-  // The file as it is now: the slots of shown lines in each section are refilled by rank.
-  QStringList lines = readLines(diskEntryFile);
-  while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  // The file as it is now: the slots of shown lines in each section are refilled by rank. Lines
+  // move with their stored bytes, so that a byte the code page cannot show stays as it was.
+  QList<QByteArray> raw = readRawLines(diskEntryFile);
+  while (!raw.isEmpty() && raw.back().isEmpty()) raw.removeLast();
+  QStringList lines;
+  for (const QByteArray& line : raw) lines.append(platform::codepage::fromCp932(line));
   qsizetype begin = 0;
   section.clear();
   auto reorderRun = [&](qsizetype from, qsizetype to) {
     QList<qsizetype> slots;
-    QList<QPair<int, QString>> ranked;
+    QList<QPair<int, QByteArray>> ranked;
     for (qsizetype i = from; i < to; ++i) {
       const auto it = rank.constFind(keyOf(section, lines[i]));
       if (it == rank.constEnd()) continue;
       slots.append(i);
-      ranked.append({it.value(), lines[i]});
+      ranked.append({it.value(), raw[i]});
     }
     std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (qsizetype k = 0; k < slots.size(); ++k) lines[slots[k]] = ranked[k].second;
+    for (qsizetype k = 0; k < slots.size(); ++k) raw[slots[k]] = ranked[k].second;
   };
   for (qsizetype i = 0; i <= lines.size(); ++i) {
     if (i == lines.size() || lines[i].startsWith(QLatin1Char('['))) {
@@ -169,7 +179,7 @@ bool applyDiskOrder(const QString& diskEntryFile, const QStringList& orderedLine
   if (common::File_Exists(diskEntryFile) && common::Copy_As_Ext(diskEntryFile, QStringLiteral("Bak")).isEmpty())
     return false;
   QByteArray bytes;
-  for (const QString& line : lines) bytes += platform::codepage::toCp932(line) + "\r\n";
+  for (const QByteArray& line : raw) bytes += line + "\r\n";
   return platform::files::replaceFile(platform::paths::toHost(diskEntryFile), bytes);
 }
 

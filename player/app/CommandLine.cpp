@@ -63,7 +63,7 @@ StartRequest parseCommandLine(const QString& arguments,
     else if (c == u'S') r.mode = RunMode::ScreenSaver;
     else {
       r.mode = RunMode::Preview;
-      r.previewHandle = static_cast<qint64>(textValue(m.captured(3)));
+      r.previewHandle = wholeValue(m.captured(3), 0, std::numeric_limits<qint64>::max());
     }
     return r;
   }

@@ -1,5 +1,7 @@
 #include "player/engine/Numbers.h"
 
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace player {
@@ -28,10 +30,19 @@ double textValue(const QString& text) {
   return number.toDouble();
 }
 
+qint64 wholeValue(const QString& text, qint64 lo, qint64 hi) {
+  const double v = std::trunc(textValue(text));
+  if (v <= double(lo)) return lo;
+  if (v >= double(hi)) return hi;
+  return static_cast<qint64>(v);
+}
+
 QString plainNumberText(double value) {
   // Whole numbers (frame counts, byte counts) print in full; fractions with seven
-  // significant digits, as the player's single-precision values print.
-  if (value == static_cast<double>(static_cast<qint64>(value)))
+  // significant digits, as the player's single-precision values print. Beyond 2^63 a number
+  // is no count: it prints as a decimal.
+  constexpr double kWholeLimit = 9.2e18;
+  if (std::abs(value) < kWholeLimit && value == static_cast<double>(static_cast<qint64>(value)))
     return QString::number(static_cast<qint64>(value));
   QString text = QString::number(value, 'g', 7);
   if (text.contains(u'e')) text = QString::number(value, 'f', 1);

@@ -19,7 +19,7 @@ SaverSettings readSaverSettings(const std::function<QString(const QString&)>& re
                                 const QDateTime& now) {
   SaverSettings s;
   if (textValue(reader(QStringLiteral("poff"))) != 0) {
-    const int minutes = std::max(5, static_cast<int>(textValue(reader(QStringLiteral("timer")))));
+    const int minutes = int(wholeValue(reader(QStringLiteral("timer")), 5, std::numeric_limits<int>::max()));
     s.powerOffTime = now.addSecs(qint64(minutes) * 60);
   }
   // Anything but 0 shuffles the folder, as the saver has always read it.

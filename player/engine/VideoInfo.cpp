@@ -53,7 +53,7 @@ int readVolume(const QString& infoFile, const QString& programName) {
   if (!common::File_Exists(infoFile)) return 100;
   const QString text = readKey(infoFile, programName, QStringLiteral("volume"));
   if (text.trimmed().isEmpty()) return 100;
-  const qint64 value = static_cast<qint64>(textValue(text));
+  const qint64 value = wholeValue(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
   return value < 0 ? 100 : static_cast<int>(value % 101);
 }
 
@@ -61,7 +61,7 @@ std::optional<qint32> readRangePoint(const QString& infoFile, const QString& pro
                                      const QString& key) {
   const QString text = readKey(infoFile, programName, key);
   if (text.trimmed().isEmpty()) return std::nullopt;
-  return static_cast<qint32>(textValue(text));
+  return wholeValue32(text);
 }
 
 MemoLine parseMemoLine(const QString& line) {
@@ -69,14 +69,14 @@ MemoLine parseMemoLine(const QString& line) {
   const int tilde = line.indexOf(u'～');
   if (line.isEmpty() || tilde < 0) return m;
   m.set = true;
-  m.start = static_cast<qint32>(textValue(line.left(tilde)));
+  m.start = wholeValue32(line.left(tilde));
   const int open = line.indexOf(u'(', tilde + 1);
   if (open >= 0) {
     const QString end = line.mid(tilde + 1, open - tilde - 1);
-    m.end = end.isEmpty() ? -1 : static_cast<qint32>(textValue(end));
+    m.end = end.isEmpty() ? -1 : wholeValue32(end);
     const int close = line.indexOf(u')', open + 1);
     if (close >= 0)
-      m.colour = std::clamp(static_cast<int>(textValue(line.mid(open + 1, close - open - 1))), 0, 15);
+      m.colour = int(wholeValue(line.mid(open + 1, close - open - 1), 0, 15));
   }
   const int colon = line.indexOf(u':');
   if (colon >= 0) m.text = line.mid(colon + 1);
@@ -85,9 +85,8 @@ MemoLine parseMemoLine(const QString& line) {
 
 std::vector<MemoLine> readMemos(const QString& infoFile, const QString& programName,
                                 int tableSize) {
-  const int count = std::clamp(
-      static_cast<int>(textValue(readKey(infoFile, programName, QStringLiteral("memoN")))), 0,
-      tableSize);
+  const int count = int(wholeValue(readKey(infoFile, programName, QStringLiteral("memoN")), 0,
+                                   std::max(tableSize, 0)));
   std::vector<MemoLine> memos;
   memos.reserve(count);
   for (int i = 0; i < count; ++i)

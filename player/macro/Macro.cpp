@@ -10,6 +10,9 @@ namespace player::macro {
 namespace {
 
 constexpr double kNoMax = std::numeric_limits<double>::infinity();
+// An argument without upper limit (LOOP's count) is stored as at most this: a float holds it
+// and the runner counts it in an int. A billion rounds of the shortest loop outlast any sitting.
+constexpr double kLargestStored = 1e9;
 constexpr Arg kNoArg{0, 0, 0, false};
 constexpr Arg kFrame{0, 0, 0, true};
 
@@ -62,7 +65,7 @@ std::optional<CompileError> decode(const Command& c, const QString& s, qint32 fr
       const double x = leadingNumber(chars(s, c.first.from));
       if (!inRange(x, c.first, frameCount))
         return CompileError{ErrorCode::OutOfRange, 0, c.first.from};
-      row.x1 = float(x);
+      row.x1 = float(std::min(x, kLargestStored));
       return std::nullopt;
     }
     case Form::Two: {

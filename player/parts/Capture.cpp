@@ -15,8 +15,9 @@ std::optional<QSize> captureSize(int choice, const QString& sizeText, QSize vide
     case kSizeFit: {
       const int x = sizeText.indexOf(u'x');
       if (x < 0) return std::nullopt;
-      // Kept small enough for an int before rounding; anything that large is refused below.
-      const auto side = [](const QString& t) { return qRound(std::min(textValue(t), 1e6)); };
+      // Kept small enough for an int before rounding, either way; anything that large (or
+      // below one) is refused below.
+      const auto side = [](const QString& t) { return qRound(std::clamp(textValue(t), -1e6, 1e6)); };
       const int w = side(sizeText.left(x));
       const int h = side(sizeText.mid(x + 1));
       if (w < 1 || h < 1) return std::nullopt;

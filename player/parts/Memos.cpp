@@ -44,13 +44,19 @@ QString join(const LineParts& p) {
   return p.times + u'(' + QString::number(p.colour) + u"):"_s + p.text;
 }
 
+// Frames one before or after a frame read from a hand-edited file may pass the type's ends:
+// the sums are made wide and kept within it.
+qint32 frameWithin(qint64 frame) {
+  return qint32(std::clamp<qint64>(frame, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+
 // The frame a memo ends on for display: its end, or for an open end the frame before the next
 // memo's start (the last frame for the last memo).
 qint32 effectiveEnd(const QStringList& lines, int i, qint32 frameCount) {
   const MemoLine m = parseMemoLine(lines[i]);
   if (m.end >= 0) return m.end;
-  if (i + 1 < lines.size()) return parseMemoLine(lines[i + 1]).start - 1;
-  return frameCount - 1;
+  if (i + 1 < lines.size()) return frameWithin(qint64(parseMemoLine(lines[i + 1]).start) - 1);
+  return frameWithin(qint64(frameCount) - 1);
 }
 
 }  // namespace
@@ -103,7 +109,7 @@ MemoCheck checkMemoLines(QStringList& lines) {
       const MemoLine prev = parseMemoLine(lines[i - 1]);
       if (m.start <= prev.end) return {false, i - 1};
       // An end 1 or 2 frames before the next start would leave a flicker of blanks.
-      if (prev.end > 0 && m.start - prev.end < 3) lines[i - 1] = withTimes(lines[i - 1],
+      if (prev.end > 0 && qint64(m.start) - prev.end < 3) lines[i - 1] = withTimes(lines[i - 1],
           QString::number(prev.start), QString());
     }
     if (m.end > 0 && m.end <= m.start) return {false, i};
@@ -120,20 +126,20 @@ qint32 neighbourFrame(const QStringList& lines, int i, char which, const char* v
     if (i <= 0) return 0;
     line = i - 1;
   } else if (which == '+') {
-    if (i + 1 >= count) return frameCount - 1;
+    if (i + 1 >= count) return frameWithin(qint64(frameCount) - 1);
     line = i + 1;
   } else if (i < 0 || i >= count) {
-    return v.startsWith(u"END"_s) ? 0 : frameCount - 1;
+    return v.startsWith(u"END"_s) ? 0 : frameWithin(qint64(frameCount) - 1);
   }
   const QString& text = lines[line];
   if (!text.contains(u'～') || !text.contains(u':')) return 0;
   const MemoLine m = parseMemoLine(text);
   if (v == u"START"_s) return m.start;
-  if (v == u"START-1"_s) return m.start - 1;
+  if (v == u"START-1"_s) return frameWithin(qint64(m.start) - 1);
   // An open end counts as the frame before the next memo.
   const qint32 end = effectiveEnd(lines, line, frameCount);
   if (v == u"END"_s) return end;
-  return std::min(end + 1, frameCount);  // "END+1"
+  return frameWithin(std::min(qint64(end) + 1, qint64(frameCount)));  // "END+1"
 }
 
 QString addedMemoLine(const QStringList& lines, int selected, qint32 frameCount) {
@@ -143,9 +149,9 @@ QString addedMemoLine(const QStringList& lines, int selected, qint32 frameCount)
 
 QString duplicatedMemoLine(const QStringList& lines, int selected, qint32 frameCount) {
   const MemoLine m = parseMemoLine(lines[selected]);
-  const qint32 last = std::max(frameCount - 1, 0);
-  const qint32 start = std::min(effectiveEnd(lines, selected, frameCount) + 1, last);
-  const qint32 end = m.end < 0 ? -1 : std::min(m.end - m.start + start, last);
+  const qint64 last = std::max(qint64(frameCount) - 1, qint64(0));
+  const qint32 start = frameWithin(std::min(qint64(effectiveEnd(lines, selected, frameCount)) + 1, last));
+  const qint32 end = m.end < 0 ? -1 : frameWithin(std::min(qint64(m.end) - m.start + start, last));
   return memoLineText(start, end, m.colour, m.text);
 }
 

@@ -114,6 +114,18 @@ TEST_F(Registry, ReorderKeepsWhatWasWrittenMeanwhile) {
   EXPECT_EQ(bakText(), before);
 }
 
+TEST_F(Registry, ReorderMovesLinesWithTheirBytes) {
+  // A hand-edited nickname holding bytes that are no CP932 ("\xE9\x31") keeps them.
+  const QByteArray file = "[REMOVE]\r\n11111111=101A\xE9\x31\r\n22222222=101B\r\n";
+  box.write("drive_C/Cat/Disk_Ent.ini", file);
+  QStringList lines;
+  for (const auto& o : store::readDiskOrder(paths.diskEntryFile)) lines << o.line;
+  ASSERT_EQ(lines.size(), 3);
+  lines.swapItemsAt(1, 2);
+  ASSERT_TRUE(store::applyDiskOrder(paths.diskEntryFile, lines));
+  EXPECT_EQ(box.read("drive_C/Cat/Disk_Ent.ini"), QByteArray("[REMOVE]\r\n22222222=101B\r\n11111111=101A\xE9\x31\r\n"));
+}
+
 TEST_F(Registry, FreeSpaceListIsWideAndLargestFirst) {
   writeEntry(u"[FIX]\r\n0000C0DE=100C\r\n[REMOVE]\r\n11111111=101NAME\r\n33333333=101BIG\r\n"_s);
   box.mkdir("drive_C/Cat/11111111");

@@ -177,6 +177,38 @@ TEST_F(Profile, DocumentReadsChangesAndSavesOnce) {
   ASSERT_EQ(chmod(QFile::encodeName(f).constData(), 0644), 0);
 }
 
+TEST_F(Profile, EveryListedKeyCanBeAskedForAndIsLeftByOtherWrites) {
+  // A hand-edited line beginning with a stray carriage return names the key "\rvolume".
+  const QString f = ini("[QUORVIX]\n\rvolume=x0\r\n");
+  Document doc;
+  ASSERT_TRUE(doc.load(f));
+  ASSERT_EQ(doc.keys("QUORVIX"), QStringList{"\rvolume"});
+  EXPECT_EQ(doc.value("QUORVIX", "\rvolume"), std::optional<QString>("x0"));
+  EXPECT_EQ(doc.value("QUORVIX", "volume"), std::nullopt);
+  doc.setString("QUORVIX", "volume", "51");
+  EXPECT_EQ(doc.value("QUORVIX", "\rvolume"), std::optional<QString>("x0"));
+  EXPECT_EQ(doc.value("QUORVIX", "volume"), std::optional<QString>("51"));
+}
+
+TEST_F(Profile, AnUnchangedDocumentSavesItsBytes) {
+  // The last: a carriage return without its line feed at the very end.
+  for (const QByteArray content : {QByteArray("[s]\r\na=1\r\n"), QByteArray("[s]\r\na=1"),
+                                   QByteArray("[s]\r\na=1\r")}) {
+    const QString f = ini(content);
+    Document doc;
+    ASSERT_TRUE(doc.load(f));
+    EXPECT_EQ(doc.value("s", "a"), std::optional<QString>("1")) << content.toHex().constData();
+    ASSERT_TRUE(doc.save());
+    EXPECT_EQ(bytes(), content) << content.toHex().constData();
+  }
+  // A section added after such a line ends it properly; its value stays.
+  Document doc;
+  ASSERT_TRUE(doc.load(ini("[s]\r\na=1\r")));
+  doc.setString("t", "b", "2");
+  ASSERT_TRUE(doc.save());
+  EXPECT_EQ(bytes(), QByteArray("[s]\r\na=1\r\n[t]\r\nb=2\r\n"));
+}
+
 TEST_F(Profile, DocumentSaveRefusesAMissingFolderAndAReadOnlyFile) {
   Document doc;
   ASSERT_TRUE(doc.load(box.file("none/a.ini")));

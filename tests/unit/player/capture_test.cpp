@@ -21,6 +21,8 @@ TEST(Capture, SizeByChoice) {
       {6, kSizePercent, "50", QSize(321, 241), QSize(160, 120)},
       {7, kSizeExact, "320", QSize(320, 240), std::nullopt},
       {8, kSizeFit, "0x10", QSize(320, 240), std::nullopt},
+      {9, kSizeExact, "-99999999999999x10", QSize(320, 240), std::nullopt},
+      {10, kSizeFit, "10x99999999999999", QSize(320, 240), QSize(10, 240)},
   };
   for (const Row& r : rows)
     EXPECT_EQ(captureSize(r.choice, QString::fromLatin1(r.text), r.video), r.expected) << r.line;

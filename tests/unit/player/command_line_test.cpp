@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace player;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -69,6 +70,8 @@ TEST(CommandLine, PreviewHandleInBothCases) {
     EXPECT_EQ(q.mode, RunMode::Preview) << args;
     EXPECT_EQ(q.previewHandle, 1234) << args;
   }
+  // A number no handle can be is kept at the largest one.
+  EXPECT_EQ(parseCommandLine(u"/p 99999999999999999999"_s).previewHandle, std::numeric_limits<qint64>::max());
 }
 
 TEST(CommandLine, ExistingLinuxPathIsAPathEvenWithSlashes) {

@@ -142,6 +142,14 @@ TEST(MacroCompile, CommentsSourceLinesAndMessages) {
   EXPECT_EQ(r.program.rows[6].op, kEnd);
 }
 
+TEST(MacroCompile, ALoopCountBeyondABillionIsStoredAsABillion) {
+  for (const char* text : {"LOOP 1000000000", "LOOP 1000000001", "LOOP 99999999999999999999999999999999999999999999"}) {
+    const Compiled c = compile(QString::fromLatin1(text), 100);
+    ASSERT_FALSE(c.error) << text;
+    EXPECT_EQ(c.program.rows[0].x1, 1e9f) << text;
+  }
+}
+
 TEST(MacroCompile, PaletteExplanations) {
   EXPECT_EQ(explanation(QStringLiteral("PLAY"), 199),
             QStringLiteral("PLAY x1 TO x2\r\n  x1,x2は再生開始,終了ﾌﾚｰﾑ位置 0～199\r\n"

@@ -34,6 +34,9 @@ TEST(MemoLines, EveryReaderTakesHandEditedLines) {
       {6, u"10～20", true, 10, -1, 0, u""},
       {7, u"abc", false, 0, -1, 0, u""},
       {8, u"", false, 0, -1, 0, u""},
+      // Numbers beyond a frame number keep to its ends.
+      {9, u"99999999999999999999～99999999999(1000000000):big", true, 2147483647, 2147483647, 15, u"big"},
+      {10, u"-99999999999999999999～5(-3):low", true, -2147483647 - 1, 5, 0, u"low"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
@@ -122,6 +125,16 @@ TEST(MemoLines, AddAndDuplicate) {
   EXPECT_EQ(parseMemoLine(withCopy[1]).end, -1);
   // Near the end of the video the copy is cut to the last frame.
   EXPECT_EQ(duplicatedMemoLine(lines({u"80～95(1):x"}), 0, frames), u"96～99(1):x");
+}
+
+TEST(MemoLines, FramesNextToTheEndsOfTheRangeStayInIt) {
+  const QStringList lines = {u"-99999999999～(1):first"_s, u"99999999999～99999999999(2):last"_s};
+  EXPECT_EQ(neighbourFrame(lines, 0, '0', "START-1", 100), std::numeric_limits<qint32>::min());
+  EXPECT_EQ(neighbourFrame(lines, 1, '0', "END+1", std::numeric_limits<qint32>::max()),
+            std::numeric_limits<qint32>::max());
+  EXPECT_EQ(neighbourFrame(lines, 0, '0', "END", 100), std::numeric_limits<qint32>::max() - 1);
+  EXPECT_EQ(parseMemoLine(duplicatedMemoLine(lines, 1, std::numeric_limits<qint32>::max())).start,
+            std::numeric_limits<qint32>::max() - 1);
 }
 
 TEST(MemoLines, NeighbourFrames) {

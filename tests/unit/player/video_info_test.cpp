@@ -1,4 +1,5 @@
 #include "player/engine/VideoInfo.h"
+#include "player/engine/Numbers.h"
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -81,6 +82,21 @@ TEST(VideoInfo, RangePoints) {
   const QString f = box.write(QStringLiteral("v.txt"), "[QUORVIX]\r\nstart=120\r\nstop=\r\n");
   EXPECT_EQ(readRangePoint(win(f), QStringLiteral("QUORVIX"), QStringLiteral("start")), 120);
   EXPECT_EQ(readRangePoint(win(f), QStringLiteral("QUORVIX"), QStringLiteral("stop")), std::nullopt);
+}
+
+TEST(VideoInfo, NumbersBeyondTheirTypeKeepToItsEnds) {
+  struct Row { const char* text; qint64 whole; } rows[] = {
+      {"12.9", 12}, {"-12.9", -12}, {"abc", 0},
+      {"99999999999999999999", std::numeric_limits<qint64>::max()},
+      {"-99999999999999999999", std::numeric_limits<qint64>::min()},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(wholeValue(QString::fromLatin1(r.text), std::numeric_limits<qint64>::min(),
+                         std::numeric_limits<qint64>::max()), r.whole) << r.text;
+  EXPECT_EQ(wholeValue32(QStringLiteral("3000000000")), std::numeric_limits<qint32>::max());
+  // A whole number beyond 2^63 prints as a decimal, not through a 64-bit integer.
+  EXPECT_EQ(plainNumberText(1e22), QStringLiteral("10000000000000000000000.0"));
+  EXPECT_EQ(numberText(-12345678901.0), QStringLiteral("-12345678901"));
 }
 
 TEST(VideoInfo, CommentLines) {
