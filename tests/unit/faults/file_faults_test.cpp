@@ -234,7 +234,9 @@ TEST_F(FileFaults, SourceGoingAwayPartWayIsAFailureWithNoHalfCopy) {
     job.setChunkBytes(16 * 1024);
     ASSERT_TRUE(job.start());
     ASSERT_TRUE(job.step());
-    if (QString(r.from) == "SET") ASSERT_TRUE(job.step());  // the folder, then its first file
+    if (QString(r.from) == "SET") {
+      ASSERT_TRUE(job.step());  // the folder, then its first file
+    }
     r.vanish();
     EXPECT_NE(platform::files::runToEnd(job), platform::files::Success);
     if (QString(r.from) == "BIG.AVI") {

@@ -192,7 +192,7 @@ TEST_F(Profile, EveryListedKeyCanBeAskedForAndIsLeftByOtherWrites) {
 
 TEST_F(Profile, AnUnchangedDocumentSavesItsBytes) {
   // The last: a carriage return without its line feed at the very end.
-  for (const QByteArray content : {QByteArray("[s]\r\na=1\r\n"), QByteArray("[s]\r\na=1"),
+  for (const QByteArray& content : {QByteArray("[s]\r\na=1\r\n"), QByteArray("[s]\r\na=1"),
                                    QByteArray("[s]\r\na=1\r")}) {
     const QString f = ini(content);
     Document doc;
