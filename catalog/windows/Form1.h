@@ -225,10 +225,6 @@ class Form1 : public QWidget {
   Canvas* Pic_AVI = nullptr;  // the thumbnail canvas inside Pic_BAS
   QScrollBar* VScroll1 = nullptr;
   QTimer* Timer1 = nullptr;
-  // Hidden work lists.
-  common::TextWorkList File1;
-  common::TextWorkList List1;
-  common::TextWorkList List_NONSORT;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
