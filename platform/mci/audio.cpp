@@ -20,6 +20,11 @@ namespace platform::mci {
 namespace {
 constexpr int kChannels = 2;
 constexpr double kQueueSeconds = 0.25;  // sound queued ahead of the speaker
+// A decoded frame beyond these is damage, not sound: no audio codec gives out more than a few
+// thousand samples a frame, nor runs above a few hundred kHz or with more than 64 channels.
+constexpr int kMaxFrameSamples = 1 << 20;
+constexpr int kMaxRate = 1 << 20;
+constexpr int kMaxChannels = 64;
 
 bool sdlAudioReady() {
   static const bool ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -35,6 +40,10 @@ struct AudioOutput::Impl {
   AVFormatContext* fmt = nullptr;
   AVCodecContext* dec = nullptr;
   SwrContext* swr = nullptr;
+  // What the resampler was set up for: a frame that differs sets it up again.
+  AVChannelLayout inLayout{};
+  AVSampleFormat inFormat = AV_SAMPLE_FMT_NONE;
+  int inRate = 0;
   AVStream* st = nullptr;
   SDL_AudioDeviceID dev = 0;
   int rate = 44100;
@@ -51,9 +60,37 @@ struct AudioOutput::Impl {
   double queuedEnd = -1;  // file time in seconds at the end of the queued sound
   qint64 samples = 0;     // sample frames queued in this run
 
+  // Sets the resampler up for sound of this layout, format and rate, into the device's
+  // stereo; false when the sound cannot be converted.
+  bool setUpResampler(const AVChannelLayout& layout, AVSampleFormat format, int sampleRate) {
+    if (layout.nb_channels <= 0 || layout.nb_channels > kMaxChannels || sampleRate <= 0 ||
+        sampleRate > kMaxRate || format < 0 || format >= AV_SAMPLE_FMT_NB)
+      return false;
+    swr_free(&swr);
+    av_channel_layout_uninit(&inLayout);
+    inFormat = AV_SAMPLE_FMT_NONE;
+    inRate = 0;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&swr, &stereo, AV_SAMPLE_FMT_S16, rate,
+                            const_cast<AVChannelLayout*>(&layout), format, sampleRate, 0,
+                            nullptr) < 0 ||
+        swr_init(swr) < 0 || av_channel_layout_copy(&inLayout, &layout) < 0) {
+      swr_free(&swr);
+      return false;
+    }
+    inFormat = format;
+    inRate = sampleRate;
+    return true;
+  }
+  bool resamplerFits(const AVFrame* f) const {
+    return swr && f->format == inFormat && f->sample_rate == inRate &&
+           av_channel_layout_compare(&f->ch_layout, &inLayout) == 0;
+  }
+
   ~Impl() {
     if (dev) SDL_CloseAudioDevice(dev);
     swr_free(&swr);
+    av_channel_layout_uninit(&inLayout);
     avcodec_free_context(&dec);
     avformat_close_input(&fmt);
   }
@@ -105,11 +142,7 @@ bool AudioOutput::open(const QString& hostPath) {
   d->dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (!d->dev) return false;
   d->rate = have.freq;
-  AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (swr_alloc_set_opts2(&d->swr, &stereo, AV_SAMPLE_FMT_S16, d->rate, &d->dec->ch_layout,
-                          d->dec->sample_fmt, d->dec->sample_rate, 0, nullptr) < 0 ||
-      swr_init(d->swr) < 0)
-    return false;
+  if (!d->setUpResampler(d->dec->ch_layout, d->dec->sample_fmt, d->dec->sample_rate)) return false;
   feeder_ = std::thread([this] { feedLoop(); });
   return true;
 }
@@ -192,7 +225,7 @@ void AudioOutput::feed(unsigned serial, double seconds) {
   const int64_t ts = static_cast<int64_t>(seconds / av_q2d(d->st->time_base));
   avformat_seek_file(d->fmt, d->st->index, INT64_MIN, ts, ts, 0);
   avcodec_flush_buffers(d->dec);
-  swr_init(d->swr);
+  if (d->swr) swr_init(d->swr);  // forgets what it held of the run before
   AVPacket* pkt = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   std::vector<int16_t> out;
@@ -233,6 +266,19 @@ void AudioOutput::feed(unsigned serial, double seconds) {
     return true;
   };
 
+  // Converts n input samples (none: what the resampler still holds) and queues them; false
+  // once this run is over.
+  auto convert = [&](const uint8_t** in, int n, double t) {
+    if (!d->swr) return true;
+    const int max = swr_get_out_samples(d->swr, n);
+    if (max <= 0) return true;
+    out.resize(static_cast<size_t>(max) * kChannels);
+    uint8_t* dst = reinterpret_cast<uint8_t*>(out.data());
+    const int got = swr_convert(d->swr, &dst, max, in, n);
+    if (got <= 0 || (t >= 0 && t + double(got) / d->rate < seconds)) return true;  // before the start
+    return queue(got, t);
+  };
+
   bool draining = false;
   bool live = true;
   while (live && roomOrOver()) {
@@ -240,25 +286,26 @@ void AudioOutput::feed(unsigned serial, double seconds) {
     if (got == 0) {
       const double t = frame->best_effort_timestamp == AV_NOPTS_VALUE
                            ? -1 : frame->best_effort_timestamp * av_q2d(d->st->time_base);
-      const int max = swr_get_out_samples(d->swr, frame->nb_samples);
-      out.resize(static_cast<size_t>(max) * kChannels);
-      uint8_t* dst = reinterpret_cast<uint8_t*>(out.data());
-      const int n = swr_convert(d->swr, &dst, max, const_cast<const uint8_t**>(frame->extended_data),
-                                frame->nb_samples);
+      // A damaged frame (no samples, a negative or absurd count) is left out.
+      if (frame->nb_samples > 0 && frame->nb_samples <= kMaxFrameSamples &&
+          frame->extended_data) {
+        if (!d->resamplerFits(frame)) {
+          // The sound changed its channels, sample format or rate: what the resampler holds
+          // of the old sound goes first, then it is set up for the new one.
+          // Sound it cannot convert leaves it unset: skipped until a frame it can.
+          live = convert(nullptr, 0, -1);
+          if (live) d->setUpResampler(frame->ch_layout, AVSampleFormat(frame->format),
+                                      frame->sample_rate);
+        }
+        if (live) live = convert(const_cast<const uint8_t**>(frame->extended_data),
+                                 frame->nb_samples, t);
+      }
       av_frame_unref(frame);
-      if (n <= 0 || (t >= 0 && t + double(n) / d->rate < seconds)) continue;  // before the start
-      live = queue(n, t);
       continue;
     }
     if (got == AVERROR_EOF || (got != AVERROR(EAGAIN) && draining)) {
       // The decoder is empty: what the resampler holds ends the sound.
-      const int max = swr_get_out_samples(d->swr, 0);
-      if (max > 0) {
-        out.resize(static_cast<size_t>(max) * kChannels);
-        uint8_t* dst = reinterpret_cast<uint8_t*>(out.data());
-        const int n = swr_convert(d->swr, &dst, max, nullptr, 0);
-        if (n > 0) live = queue(n, -1);
-      }
+      live = convert(nullptr, 0, -1);
       if (live) {
         std::lock_guard g(d->lock);
         if (d->serial == serial) d->ended = true;

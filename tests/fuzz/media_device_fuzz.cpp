@@ -1,6 +1,10 @@
 // The media device on a damaged clip, in this process: open, every claimed frame sought and
-// drawn, the picture captured to a BMP and read back, close. The first byte picks the file's
+// drawn, the picture captured to a BMP and read back, a short play with its sound (through
+// SDL's dummy driver), a seek and a play stopped while the sound is fed, close. The first byte picks the file's
 // name: .mpg when it is 0 (an MPEG pack starts so) or odd, .avi otherwise ("R" of RIFF).
+#include <algorithm>
+#include <chrono>
+
 #include "platform/gdi.h"
 #include "platform/mci/mci.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -12,6 +16,17 @@ namespace {
 
 unsigned send(const QString& command, QString* reply = nullptr) {
   return mci::mciSendString(command, reply);
+}
+
+// Waits for the play to end, at most `limit`: a damaged clip may claim any frame rate, so a
+// play that runs on is stopped rather than waited for.
+void waitForPlayEnd(std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  QString mode;
+  while (send(QStringLiteral("status f mode"), &mode) == 0 && mode == u"playing" &&
+         std::chrono::steady_clock::now() < until)
+    mci::mciWaitForChange(QStringLiteral("f"), 50);
+  check(send(QStringLiteral("stop f")) == 0, "a play can be stopped");
 }
 
 }  // namespace
@@ -52,6 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(gdi::readPicture(bmp).size() == half, "the capture reads back at its size");
   gdi::unregisterSurface(target);
   gdi::unregisterSurface(source);
+
+  // A few frames at normal speed: the sound is opened and fed with the pictures.
+  check(send(QStringLiteral("status f frame rate"), &reply) == 0, "frame rate asked");
+  const double fps = std::clamp(reply.toDouble() / 1000, 0.0, 1000.0);
+  const int few = std::clamp(int(fps * 0.2), 1, std::max(1, length - 1));
+  check(send(QStringLiteral("play f from 0 to %1").arg(std::min(few, length - 1))) == 0,
+        "a claimed range plays");
+  waitForPlayEnd(std::chrono::milliseconds(1000));
+  // A seek, then a play from the middle stopped while its sound is still being fed.
+  check(send(QStringLiteral("seek f to %1").arg(length / 2)) == 0, "a seek after a play");
+  check(send(QStringLiteral("play f")) == 0, "a play from the middle");
+  mci::mciWaitForChange(QStringLiteral("f"), 100);
+  check(send(QStringLiteral("stop f")) == 0, "a play can be stopped");
   check(send(QStringLiteral("close f")) == 0, "the clip closes");
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/mci/audio.h"
+#include "platform/mci/mci.h"
 #include "tests/fixtures/clip_reader.h"
 #include "tests/fixtures/clip_writer.h"
 #include "tests/support/sandbox.h"
@@ -44,6 +45,46 @@ TEST(AudioFeed, TheWholeSoundIsQueuedDecoderDrainedIncluded) {
     ASSERT_TRUE(testsupport::waitFor([&] { return out.reachedEnd(); })) << c.name;
     EXPECT_LT(out.queuedSamples(), truth->audioSamples) << c.name;
     EXPECT_GE(out.queuedSamples(), truth->audioSamples / 2) << c.name;
+  }
+}
+
+// Sound whose channels or rate change mid-clip (two encodings in one stream): the resampler is
+// set up again at each change, so every decoded second reaches the device at its rate, and
+// the device plays such a clip to its end.
+TEST(AudioFeed, SoundThatChangesFormatMidClipIsQueuedWhole) {
+  testsupport::SandBoxDir box;
+  const Clip clips[] = {
+      {"mono-switch.avi", {VideoCodec::Mjpeg, 96, 64, {15, 1}, 30, AudioKind::Mp3MonoSwitch}},
+      {"rate-switch.avi", {VideoCodec::Mjpeg, 96, 64, {15, 1}, 30, AudioKind::Mp2RateSwitch}},
+  };
+  for (const Clip& c : clips) {
+    if (!checkSpec(c.params).isEmpty()) continue;  // this FFmpeg cannot write it
+    const QString path = box.file(c.name);
+    QString error;
+    ASSERT_TRUE(writeClip(path, c.params, &error)) << c.name << " " << error.toStdString();
+    const auto truth = decodeClip(path);
+    ASSERT_TRUE(truth) << c.name;
+    ASSERT_GE(truth->audioFormatChanges, 4) << c.name;  // the clip really switches
+    AudioOutput out;
+    ASSERT_TRUE(out.open(path)) << c.name;
+    out.start(0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return out.reachedEnd(); })) << c.name;
+    // Each change drains the resampler: at most a sample lost or gained to rounding per stretch.
+    const double expected = truth->audioSeconds * out.sampleRate();
+    EXPECT_NEAR(double(out.queuedSamples()), expected, truth->audioFormatChanges + 2.0) << c.name;
+    out.start(truth->audioSeconds / 2);
+    ASSERT_TRUE(testsupport::waitFor([&] { return out.reachedEnd(); })) << c.name;
+    EXPECT_LT(out.queuedSamples(), expected * 0.9) << c.name;
+    EXPECT_GT(out.queuedSamples(), 0) << c.name;
+
+    // Through the device: played to the last frame, and it still answers afterwards.
+    using platform::mci::mciSendString;
+    QString reply;
+    ASSERT_EQ(mciSendString(QStringLiteral("open \"%1\" alias sw").arg(path)), 0u) << c.name;
+    EXPECT_EQ(mciSendString(QStringLiteral("play sw from 0 wait")), 0u) << c.name;
+    EXPECT_EQ(mciSendString(QStringLiteral("status sw position"), &reply), 0u);
+    EXPECT_EQ(reply, QStringLiteral("29")) << c.name;
+    EXPECT_EQ(mciSendString(QStringLiteral("close sw")), 0u) << c.name;
   }
 }
 
