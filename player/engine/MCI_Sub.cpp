@@ -43,7 +43,13 @@ QString MciDevice::openCommand(qint64 parentWindow, const QString& path, const Q
 QString MciDevice::openCommand(const QString& path) {
   alias_ = b_.timeOfDay().toString(QStringLiteral("hhmmss")) + u"avfile"_s;
   openedPath_ = path;
-  return u"open "_s + path + u" alias "_s + alias_;
+  // Quoted: a path with blanks is one word of the command.
+  return u"open \""_s + path + u"\" alias "_s + alias_;
+}
+
+QString MciDevice::openRefusal(const QString& path) {
+  // A quote would end the quoted path inside the command: such a path cannot be said there.
+  return path.contains(u'"') ? kQuoteInPathText : QString();
 }
 
 unsigned MciDevice::MCI_Send(const QString& command, QString& reply) {
@@ -57,14 +63,19 @@ unsigned MciDevice::MCI_Send(const QString& command, QString& reply) {
 }
 
 QString MciDevice::MCI_Open_Child(qint64 parentWindow, const QString& path) {
+  if (const QString refused = openRefusal(path); !refused.isEmpty()) return refused;
   return sendForText(openCommand(parentWindow, path, u"child"_s));
 }
 
 QString MciDevice::MCI_Open_Overlapped(qint64 parentWindow, const QString& path) {
+  if (const QString refused = openRefusal(path); !refused.isEmpty()) return refused;
   return sendForText(openCommand(parentWindow, path, u"overlapped"_s));
 }
 
-QString MciDevice::MCI_Open_Windowless(const QString& path) { return sendForText(openCommand(path)); }
+QString MciDevice::MCI_Open_Windowless(const QString& path) {
+  if (const QString refused = openRefusal(path); !refused.isEmpty()) return refused;
+  return sendForText(openCommand(path));
+}
 
 QString MciDevice::MCI_Play(qint32 from, qint32 to, bool wait, PlayWindow window) {
   if (window == PlayWindow::Remembered) window = window_;

@@ -22,6 +22,11 @@ struct MciBackend {
   std::function<QTime()> timeOfDay;  // names the alias
 };
 
+// What an open of a path holding a quote answers: the command quotes the path, so a quote in
+// it cannot be said.
+inline const QString kQuoteInPathText =
+    QStringLiteral("ファイル名に \" (二重引用符) が含まれているため開けません");
+
 // The device of one session: its backend, the alias of the open file, the path given to the
 // open command and the window mode of the last play.
 class MciDevice {
@@ -59,6 +64,8 @@ class MciDevice {
   QString sendForText(const QString& command);
   QString openCommand(qint64 parentWindow, const QString& path, const QString& style);
   QString openCommand(const QString& path);  // names a new alias
+  // Why the path cannot go into an open command (it holds a quote); empty when it can.
+  static QString openRefusal(const QString& path);
 
   MciBackend b_;
   QString alias_;

@@ -156,6 +156,16 @@ TEST_F(Commands, WindowsAndShortPathsOpenTheFile) {
   EXPECT_EQ(send("status w2 length"), "60");
   EXPECT_EQ(send("close w1"), "");
   EXPECT_EQ(send("close w2"), "");
+  // A path too long for a short form (over 49 bytes), blanks in folder and name: one quoted word.
+  QDir(dir_->path()).mkpath("My Summer Clips From The Beach");
+  const QString deep = dir_->file("My Summer Clips From The Beach/beach day one.avi");
+  ASSERT_TRUE(QFile::copy(clip_, deep));
+  const QString deepWindows = paths::toWindows(deep);
+  ASSERT_GT(deepWindows.toUtf8().size(), 49);
+  EXPECT_EQ(send("open \"" + deepWindows + "\" alias w3"), "");
+  EXPECT_EQ(send("status w3 length"), "60");
+  EXPECT_EQ(send("close w3"), "");
+  EXPECT_EQ(send("open " + deepWindows + " alias w4"), "ERROR 259") << "unquoted, the blanks split it";
 }
 
 TEST_F(Commands, PlayForwardStopsAtToWithThatFrame) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace player;
+using namespace Qt::Literals::StringLiterals;
 using playertest::FakeMci;
 
 namespace {
@@ -30,8 +31,8 @@ TEST(MciSub, CommandStrings) {
   d.MCI_Status(QStringLiteral("frame rate"));
   d.MCI_Close();
   const QStringList expected = {
-      "open C:\\CLIP\\A.AVI alias 213504avfile style child parent 4711",
-      "open C:\\B.AVI alias 213504avfile style overlapped parent 12",
+      "open \"C:\\CLIP\\A.AVI\" alias 213504avfile style child parent 4711",
+      "open \"C:\\B.AVI\" alias 213504avfile style overlapped parent 12",
       "play 213504avfile window",
       "play 213504avfile window",
       "play 213504avfile from 10 to 20 window fullscreen",
@@ -48,6 +49,23 @@ TEST(MciSub, CommandStrings) {
       "close 213504avfile",
   };
   EXPECT_EQ(mci.commands, expected);
+}
+
+// The path is quoted in every open, so blanks stay inside it; a path holding a quote is
+// refused with a message and reaches no device.
+TEST(MciSub, OpenQuotesThePathAndRefusesAQuoteInIt) {
+  FakeMci mci;
+  MciDevice d(mci.backend());
+  const QString longPath = QStringLiteral("C:\\My Video Clips From The Summer\\beach day one.avi");
+  EXPECT_EQ(d.MCI_Open_Windowless(longPath), u"");
+  EXPECT_EQ(d.MCI_Open_Child(3, longPath), u"");
+  const QString quoted = QStringLiteral("C:\\clips\\say \"hi\".avi");
+  EXPECT_EQ(d.MCI_Open_Windowless(quoted), u"ファイル名に \" (二重引用符) が含まれているため開けません");
+  EXPECT_EQ(d.MCI_Open_Child(3, quoted), kQuoteInPathText);
+  EXPECT_EQ(d.MCI_Open_Overlapped(3, quoted), kQuoteInPathText);
+  EXPECT_EQ(mci.commands,
+            (QStringList{u"open \""_s + longPath + u"\" alias 213504avfile"_s,
+                         u"open \""_s + longPath + u"\" alias 213504avfile style child parent 3"_s}));
 }
 
 TEST(MciSub, ErrorsComeBackAsText) {
