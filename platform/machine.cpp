@@ -18,7 +18,14 @@ class RealMachine : public Machine {
   void setCursorPos(QPoint p) override { windows::setCursorPos(p.x(), p.y()); }
   QDateTime now() override { return clock::now(); }
   double random() override { return QRandomGenerator::global()->generateDouble(); }
-  bool powerOff() override { return shell::powerOff(); }
+  bool powerOff() override {
+    failure_.clear();
+    return shell::powerOff(&failure_);
+  }
+  QString powerOffFailure() override { return failure_; }
+
+ private:
+  QString failure_;
 };
 
 }  // namespace

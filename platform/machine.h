@@ -3,6 +3,7 @@
 // a Machine&; the programs pass realMachine(), tests a fake that records and answers.
 #include <QDateTime>
 #include <QPoint>
+#include <QString>
 
 namespace platform {
 
@@ -14,6 +15,8 @@ class Machine {
   virtual QDateTime now() = 0;
   virtual double random() = 0;     // [0, 1)
   virtual bool powerOff() = 0;     // true when the switch-off was started
+  // Why the last powerOff() failed, in words for the user; empty when unknown.
+  virtual QString powerOffFailure() { return {}; }
 };
 
 // The pointer of the X display, the clock of platform/clock, the system's random source and

@@ -15,17 +15,38 @@
 namespace platform::shell {
 namespace {
 
+}  // namespace
+
+QStringList expandTemplate(const QString& text, const QString& file, int line) {
+  QStringList argv = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (file.isEmpty()) argv.removeAll(QStringLiteral("{file}"));
+  const QString fileMark = QStringLiteral("{file}"), lineMark = QStringLiteral("{line}");
+  const QString lineText = QString::number(qMax(line, 1));
+  for (QString& word : argv) {
+    // One pass from the left: what is put in is never read again for placeholders.
+    QString out;
+    for (qsizetype i = 0; i < word.size();) {
+      if (word.mid(i, fileMark.size()) == fileMark) {
+        out += file;
+        i += fileMark.size();
+      } else if (word.mid(i, lineMark.size()) == lineMark) {
+        out += lineText;
+        i += lineMark.size();
+      } else {
+        out += word[i++];
+      }
+    }
+    word = out;
+  }
+  return argv;
+}
+
+namespace {
+
 // An argument-vector template from the environment: words split at blanks, placeholders
 // replaced after splitting, so a file name with blanks stays one argument.
 QStringList templateFromEnv(const char* name, const QString& file = {}, int line = 0) {
-  const QString text = qEnvironmentVariable(name).trimmed();
-  QStringList argv = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (file.isEmpty()) argv.removeAll(QStringLiteral("{file}"));
-  for (QString& word : argv) {
-    word.replace(QStringLiteral("{file}"), file);
-    word.replace(QStringLiteral("{line}"), QString::number(qMax(line, 1)));
-  }
-  return argv;
+  return expandTemplate(qEnvironmentVariable(name), file, line);
 }
 
 qint64 startArgv(const QStringList& argv) {
@@ -182,14 +203,34 @@ QDBusInterface logind() {
 }
 }  // namespace
 
-bool powerOff() {
-  if (qEnvironmentVariableIsSet("QO_POWEROFF")) return startArgv(templateFromEnv("QO_POWEROFF")) != 0;
+QString logindRefusal(const QString& answer) {
+  if (answer == QLatin1String("yes")) return {};
+  if (answer == QLatin1String("challenge"))
+    return QStringLiteral("電源を切るには管理者の認証が必要です (logind: challenge)");
+  if (answer == QLatin1String("no") || answer == QLatin1String("na"))
+    return QStringLiteral("このユーザーには電源を切ることが許可されていません (logind: %1)").arg(answer);
+  if (answer.isEmpty()) return QStringLiteral("logind が応答しません");
+  return QStringLiteral("logind の答えが不明です (%1)").arg(answer);
+}
+
+bool powerOff(QString* why) {
+  auto failed = [why](const QString& text) {
+    if (why) *why = text;
+    return false;
+  };
+  if (qEnvironmentVariableIsSet("QO_POWEROFF"))
+    return startArgv(templateFromEnv("QO_POWEROFF")) != 0 ||
+           failed(QStringLiteral("QO_POWEROFF のコマンドを起動できません"));
   if (startArgv(desktopPowerOffCommand()) != 0) return true;
   QDBusInterface manager = logind();
-  if (!manager.isValid()) return false;
+  if (!manager.isValid()) return failed(QStringLiteral("logind に接続できません"));
+  const QDBusReply<QString> can = manager.call(QStringLiteral("CanPowerOff"));
+  if (const QString refusal = logindRefusal(can.isValid() ? can.value() : QString()); !refusal.isEmpty())
+    return failed(refusal);
   // Not interactive: no password prompt at the end of an unattended timer.
   const QDBusMessage reply = manager.call(QStringLiteral("PowerOff"), false);
-  return reply.type() == QDBusMessage::ReplyMessage;
+  if (reply.type() == QDBusMessage::ReplyMessage) return true;
+  return failed(QStringLiteral("logind が断りました: ") + reply.errorMessage());
 }
 
 bool canPowerOff() {

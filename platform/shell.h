@@ -21,6 +21,12 @@ struct Command {
 };
 Command splitCommand(const QString& text);
 
+// A command template of QO_EDITOR, QO_OPEN and the like as an argument vector: words split at
+// blanks, then "{file}" and "{line}" (at least 1) replaced in one pass over each word, so a
+// file name holding "{line}" or "{file}" is put in as it is. Without a file, a word that is
+// "{file}" alone is left out.
+QStringList expandTemplate(const QString& text, const QString& file, int line = 0);
+
 // Host executable for a program word: a sibling executable of ours named like the word
 // without ".exe" in any letter case ("QUORVIX.exe" -> <program folder>/QUORVIX), else the
 // word looked up in PATH; empty when neither exists.
@@ -50,8 +56,13 @@ QStringList settingsCommand(const QString& applet);
 
 // Switches the machine off: QO_POWEROFF (an argument vector, e.g. "true" in tests) when set;
 // else the desktop session's own switch-off, so that other programs can ask to save their
-// work (GNOME, KDE, Xfce); else logind's PowerOff. True when the request went out.
-bool powerOff();
+// work (GNOME, KDE, Xfce); else logind's PowerOff, asked only when logind's CanPowerOff says
+// "yes" (nobody is there to answer a password prompt). True when the request went out; else
+// false with the reason in words in *why.
+bool powerOff(QString* why = nullptr);
+// Why logind will not switch off for its CanPowerOff answer ("yes", "challenge", "no", "na",
+// or empty when it did not answer); empty for "yes".
+QString logindRefusal(const QString& canPowerOffAnswer);
 // The desktop session's switch-off command for this desktop, empty when none is installed.
 QStringList desktopPowerOffCommand();
 // Whether the machine may be switched off: QO_POWEROFF set, or logind's CanPowerOff answers

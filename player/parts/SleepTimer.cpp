@@ -22,6 +22,12 @@ QString sleepEndText(const QDateTime& now, int minutes) {
   return u"終了予定"_s + numberText(e.hour() % 12) + u" 時"_s + numberText(e.minute()) + u" 分"_s;
 }
 
+QString powerOffFailedText(const QString& reason) {
+  QString text = u"お休みタイマー: 電源を切れませんでした。"_s;
+  if (!reason.isEmpty()) text += u"\n"_s + reason;
+  return text;
+}
+
 SleepChoices readSleepChoices(const std::function<QString(const QString&)>& reader) {
   SleepChoices c;
   c.minutes = int(std::clamp(textValue(reader(settings::kSleepTimer)), 0.0, double(kSleepMaxMinutes)));
@@ -86,7 +92,10 @@ void SleepTimer::tick() {
   const bool switchOff = powerOff_;
   cancel();  // fires once, whatever the callbacks do
   if (closeVideo_) closeVideo_();
-  if (switchOff) machine_.powerOff();
+  if (switchOff && !machine_.powerOff() && powerOffFailed_) {
+    powerOffFailed_(powerOffFailedText(machine_.powerOffFailure()));
+    return;  // the player stays, saying so
+  }
   if (endPlayer_) endPlayer_();
 }
 

@@ -22,6 +22,8 @@ inline constexpr int kSleepMaxMinutes = 300;
 QString sleepDurationText(int minutes);
 // "終了予定 3 時 15 分" for now + v minutes, on a twelve-hour clock (12 o'clock shows as 0).
 QString sleepEndText(const QDateTime& now, int minutes);
+// What the user reads when the sleep timer could not switch the computer off.
+QString powerOffFailedText(const QString& reason);
 
 // The choices the dialog offers again, as stored in the player settings.
 struct SleepChoices {
@@ -54,12 +56,18 @@ class SleepTimer : public QObject {
 
   // One check of the countdown (the one-second timer calls it).
   void tick();
+  // Called with the text for the user when the switch-off failed; with it set, the player is
+  // not ended then (the video is closed, the message stays on the screen).
+  void setPowerOffFailed(std::function<void(const QString&)> report) {
+    powerOffFailed_ = std::move(report);
+  }
 
  private:
   platform::Machine& machine_;
   std::function<void(qint64)> showMinutes_;
   std::function<void()> closeVideo_;
   std::function<void()> endPlayer_;
+  std::function<void(const QString&)> powerOffFailed_;
   QTimer* timer_;
   std::optional<QDateTime> end_;
   std::optional<qint64> shown_;

@@ -52,6 +52,10 @@ void Fm_MCI::buildTimerControls() {
         play.deviceState = kDeviceClosed;
       },
       [this] { close(); }, this);
+  sleep_->setPowerOffFailed([this](const QString& text) {
+    showTimerOff();
+    platform::dialogs::msgBox(text, platform::dialogs::OkOnly, u"お休みタイマー"_s);
+  });
   connect(Check_TMR, &QCheckBox::clicked, this, &Fm_MCI::Check_TMR_Click);
   saverHold = std::make_shared<ScreenSaverHold>(sessionInhibitBus());
   auto* hold = new QTimer(this);

@@ -32,6 +32,7 @@ struct FakeMachine : platform::Machine {
     events << "poweroff";
     return switchOff();
   }
+  QString powerOffFailure() override { return QStringLiteral("電源を切るには管理者の認証が必要です (logind: challenge)"); }
 };
 
 class Sleep : public ::testing::Test {
@@ -74,6 +75,27 @@ TEST_F(Sleep, SwitchesOffOnceBetweenClosingAndEnding) {
   later(60);
   later(3600);
   EXPECT_EQ(machine.events, QStringList({"minutes:1", "minutes:0", "close", "poweroff", "end"}));
+}
+
+// A switch-off the system refuses is said to the user, and the player stays to show it.
+TEST_F(Sleep, AFailedSwitchOffIsReportedAndThePlayerStays) {
+  QStringList reports;
+  timer.setPowerOffFailed([&](const QString& text) { reports << text; machine.events << "report"; });
+  machine.switchOff = [] { return false; };
+  ASSERT_TRUE(timer.start(1, false, true));
+  later(60);
+  EXPECT_EQ(machine.events, QStringList({"minutes:0", "close", "poweroff", "report"}));
+  EXPECT_EQ(reports, QStringList{QStringLiteral(
+                         "お休みタイマー: 電源を切れませんでした。\n"
+                         "電源を切るには管理者の認証が必要です (logind: challenge)")});
+  EXPECT_FALSE(timer.running());
+  // A switch-off that went out ends the player as before, with no report.
+  machine.events.clear();
+  machine.switchOff = [] { return true; };
+  ASSERT_TRUE(timer.start(1, false, true));
+  later(60);
+  EXPECT_EQ(machine.events, QStringList({"minutes:0", "close", "poweroff", "end"}));
+  EXPECT_EQ(reports.size(), 1);
 }
 
 TEST_F(Sleep, CancelAndZeroMinutesStartNothing) {

@@ -72,12 +72,57 @@ TEST_F(ShellTest, EditorFromTheEnvironmentAtALine) {
   EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"--goto", "1", file}));
   EXPECT_NE(openEditor({}), 0);
   EXPECT_EQ(recorder.runs(3).value(2), (QStringList{"--goto", "1"}));
+  const QString braces = box.write("notes{line}.txt", "x");
+  EXPECT_NE(openEditor(braces, 7), 0);
+  EXPECT_EQ(recorder.runs(4).value(3), (QStringList{"--goto", "7", braces}));
+}
+
+// Placeholders are replaced in one pass: a file name holding "{line}" or "{file}" goes in as
+// it is.
+TEST(ExpandTemplate, Table) {
+  struct Row {
+    const char* text;
+    const char* file;
+    int line;
+    QStringList argv;
+  } rows[] = {
+      {"ed --line={line} {file}", "/h/notes{line}.txt", 7, {"ed", "--line=7", "/h/notes{line}.txt"}},
+      {"ed {file}:{line}", "/h/{file}{line}", 3, {"ed", "/h/{file}{line}:3"}},
+      {"ed {line}{file}{line}", "{line}", 0, {"ed", "1{line}1"}},
+      {"ed {file} -x", "", 5, {"ed", "-x"}},
+      {"  ed   {fi{file}le}  ", "/a b", 2, {"ed", "{fi/a ble}"}},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(expandTemplate(r.text, QString::fromUtf8(r.file), r.line), r.argv) << r.text;
 }
 
 TEST_F(ShellTest, PowerOffRunsTheReplacement) {
   qputenv("QO_POWEROFF", (Recorder::program() + " off").toUtf8());
   EXPECT_TRUE(powerOff());
   EXPECT_EQ(recorder.runs(1), (QList<QStringList>{{"off"}}));
+}
+
+// logind switches off unasked only on "yes"; every other answer is a reason the user reads.
+TEST(LogindRefusal, Table) {
+  struct Row {
+    const char* answer;
+    QString text;
+  } rows[] = {
+      {"yes", ""},
+      {"challenge", "電源を切るには管理者の認証が必要です (logind: challenge)"},
+      {"no", "このユーザーには電源を切ることが許可されていません (logind: no)"},
+      {"na", "このユーザーには電源を切ることが許可されていません (logind: na)"},
+      {"", "logind が応答しません"},
+      {"maybe", "logind の答えが不明です (maybe)"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(logindRefusal(QString::fromUtf8(r.answer)), r.text) << r.answer;
+}
+
+TEST_F(ShellTest, PowerOffThatCannotStartSaysWhy) {
+  qputenv("QO_POWEROFF", "/no/such/poweroff-program");
+  QString why;
+  EXPECT_FALSE(powerOff(&why));
+  EXPECT_EQ(why, QStringLiteral("QO_POWEROFF のコマンドを起動できません"));
 }
 
 TEST(SettingsCommand, UnknownAppletStartsNothing) {
