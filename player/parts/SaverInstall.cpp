@@ -1,6 +1,6 @@
 #include "player/parts/SaverInstall.h"
 
-#include <QRegularExpression>
+#include <QList>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,32 +13,31 @@ QString entryLine(const QString& program) {
   return u"\"Quorvix\"  '"_s + quoted + u"' /S"_s;
 }
 
-QString withEntry(const QString& settingsText, const QString& line) {
-  if (settingsText.contains(u"\"Quorvix\""_s)) return settingsText;
-  const QString item = u"\t\t"_s + line + u"\t\\n\\\n"_s;
-  QStringList lines = settingsText.split(u'\n');
-  static const QRegularExpression head(u"^programs:"_s);
-  for (int i = 0; i < lines.size(); ++i) {
-    if (!head.match(lines[i]).hasMatch()) continue;
-    const QString entry = item.chopped(1);  // "\t\t<line>\t\n\" continued
-    if (lines[i].trimmed().endsWith(u'\\')) {
-      lines.insert(i + 1, entry);
+QByteArray withEntry(const QByteArray& settings, const QString& line) {
+  if (settings.contains("\"Quorvix\"")) return settings;
+  const QByteArray entry = "\t\t" + line.toUtf8() + "\t\\n\\";  // "\t\t<line>\t\n\" continued
+  QList<QByteArray> lines = settings.split('\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (!lines[i].startsWith("programs:")) continue;
+    const QByteArray end = lines[i].endsWith('\r') ? "\r" : "";  // the lines added end alike
+    if (lines[i].trimmed().endsWith('\\')) {
+      lines.insert(i + 1, entry + end);
     } else {
       // "programs: x" on one line: the list continues over lines, the entry first.
-      const QString first = lines[i].mid(9).trimmed();
-      lines[i] = u"programs:\t\\"_s;
+      const QByteArray first = lines[i].mid(9).trimmed();
+      lines[i] = "programs:\t\\" + end;
       if (first.isEmpty()) {
-        lines.insert(i + 1, u"\t\t"_s + line + u"\t\\n"_s);
+        lines.insert(i + 1, "\t\t" + line.toUtf8() + "\t\\n" + end);
       } else {
-        lines.insert(i + 1, entry);
-        lines.insert(i + 2, u"\t\t"_s + first);
+        lines.insert(i + 1, entry + end);
+        lines.insert(i + 2, "\t\t" + first + end);
       }
     }
-    return lines.join(u'\n');
+    return lines.join('\n');
   }
-  QString text = settingsText;
-  if (!text.isEmpty() && !text.endsWith(u'\n')) text += u'\n';
-  return text + u"programs:\t\\\n\t\t"_s + line + u"\t\\n\n"_s;
+  QByteArray text = settings;
+  if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
+  return text + "programs:\t\\\n\t\t" + line.toUtf8() + "\t\\n\n";
 }
 
 }  // namespace player::saver

@@ -1,5 +1,6 @@
 #pragma once
 // The player as an xscreensaver hack: the entry of the "programs:" list in ~/.xscreensaver.
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -9,9 +10,10 @@ namespace player::saver {
 // for the shell that xscreensaver starts hacks with.
 QString entryLine(const QString& program);
 
-// The settings text with the entry added at the head of the "programs:" list (the list is
-// made when missing). The user's lines stay as they were; a text that has a "Quorvix" entry
-// already comes back unchanged.
-QString withEntry(const QString& settingsText, const QString& line);
+// The settings file's bytes with the entry (written as UTF-8) added at the head of the
+// "programs:" list (the list is made when missing). Every line it does not change keeps its
+// bytes, whatever their encoding and line ends; a text that has a "Quorvix" entry already
+// comes back unchanged.
+QByteArray withEntry(const QByteArray& settings, const QString& line);
 
 }  // namespace player::saver

@@ -7,6 +7,7 @@
 #include "player/windows/Fm_MCI.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "player/parts/SaverInstall.h"
@@ -124,16 +125,14 @@ void Fm_MCI::installScreenSaver() {
   if (!copyChecked(manual, manualCopy)) failed << manualCopy;
   const QString settings = QDir::homePath() + u"/.xscreensaver"_s;
   QFile old(settings);
-  QString text;
+  QByteArray text;
   if (old.exists()) {
-    if (old.open(QIODevice::ReadOnly)) text = QString::fromUtf8(old.readAll());
+    if (old.open(QIODevice::ReadOnly)) text = old.readAll();
     else failed << settings;
   }
   if (!failed.contains(settings)) {
-    const QByteArray updated = saver::withEntry(text, line).toUtf8();
-    QSaveFile out(settings);
-    if (!out.open(QIODevice::WriteOnly) || out.write(updated) != updated.size() || !out.commit())
-      failed << settings;
+    const QByteArray updated = saver::withEntry(text, line);
+    if (updated != text && !platform::files::replaceFile(settings, updated)) failed << settings;
   }
   if (!failed.isEmpty()) {
     platform::dialogs::msgBox(u"次のファイルを書き込めませんでした。\n"_s + failed.join(u'\n'),

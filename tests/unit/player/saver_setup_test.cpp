@@ -32,6 +32,25 @@ TEST(SaverEntry, AddedAtTheHeadOfTheListKeepingTheUsersLines) {
       {u"programs:\t\\\n\t\t\"Quorvix\" /home/u/QUORVIX /S -x\t\\n\n"_s,
        u"programs:\t\\\n\t\t\"Quorvix\" /home/u/QUORVIX /S -x\t\\n\n"_s},
   };
+  for (const Case& c : cases)
+    EXPECT_EQ(withEntry(c.before.toUtf8(), line), c.after.toUtf8()) << c.before.toStdString();
+}
+
+// Lines the entry does not change keep their bytes: Latin-1 and broken UTF-8, CR LF ends,
+// a NUL, no line end at the end of the file.
+TEST(SaverEntry, KeepsTheBytesOfEveryLineItDoesNotChange) {
+  const QString line = entryLine(u"/opt/q/QUORVIX"_s);
+  const QByteArray entry = "\t\t" + line.toUtf8() + "\t\\n\\";
+  const QByteArray head = QByteArray("textLiteral: caf\xe9 \xff\xfe\r\nlock: \0x\r\n", 32);
+  struct Case {
+    QByteArray before, after;
+  } cases[] = {
+      {head + "programs:\t\\\r\n\t\tmaze\t\\n\r\nmode: \xc3(",
+       head + "programs:\t\\\r\n" + entry + "\r\n\t\tmaze\t\\n\r\nmode: \xc3("},
+      {head + "programs: qix\r\nend \x80",
+       head + "programs:\t\\\r\n" + entry + "\r\n\t\tqix\r\nend \x80"},
+      {head + "end \x80", head + "end \x80\nprograms:\t\\\n\t\t" + line.toUtf8() + "\t\\n\n"},
+  };
   for (const Case& c : cases) EXPECT_EQ(withEntry(c.before, line), c.after) << c.before.toStdString();
 }
 
