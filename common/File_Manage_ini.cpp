@@ -242,7 +242,7 @@ QString Copy_As_Ext(const QString& path, const QString& ext) {
   // The path may already carry the extension: deleting the "old target" would delete the file.
   if (platform::files::sameFile(platform::paths::toHost(path), platform::paths::toHost(target)))
     return QString();
-  Kill_File(target);
+  // The copy is renamed over the old backup once whole: until then the old one stays.
   const bool ok = platform::files::copyFile(platform::paths::toHost(path),
                                             platform::paths::toHost(target));
   return ok ? target : QString();

@@ -5,7 +5,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +25,61 @@ QString partialName(const QString& target) {
          QString::number(::getpid());
 }
 
+std::atomic<bool> g_deferSync{false};
+
+// Flushes a file or folder to disk. File systems that cannot flush a folder say EINVAL.
+bool syncPath(const QByteArray& path, bool folder) {
+  const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0 || (folder && errno == EINVAL);
+  ::close(fd);
+  return ok;
+}
+
+bool processGone(qint64 pid) {
+  // EPERM: it exists under another user. Only "no such process" counts as gone.
+  return pid > 0 && pid != ::getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
+
+int removeStaleLeftovers(const QString& hostFolder) {
+  // .NAME.partial-PID and .NAME.partial-PID.XXXXXX: a write of process PID.
+  static const QRegularExpression withPid(
+      QStringLiteral("^\\..+\\.partial-([1-9][0-9]{0,9})(\\.[A-Za-z0-9]{6})?$"));
+  // .NAME.XXXXXX of earlier versions, which carried no process id: only for the kinds of file
+  // the programs replace, and only once no write could still be going on.
+  static const QRegularExpression old(
+      QStringLiteral("^\\..+\\.(ini|txt|bmp|mcr|bak)\\.[A-Za-z0-9]{6}$"),
+      QRegularExpression::CaseInsensitiveOption);
+  constexpr time_t kOldWriteSeconds = 3600;
+  const QDir dir(hostFolder);
+  int removed = 0;
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    if (!name.startsWith(QLatin1Char('.'))) continue;
+    const QByteArray path = native(dir.filePath(name));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+      continue;
+    bool stale = false;
+    if (const auto m = withPid.match(name); m.hasMatch())
+      stale = processGone(m.captured(1).toLongLong());
+    else if (old.match(name).hasMatch())
+      stale = std::time(nullptr) - st.st_mtime > kOldWriteSeconds;
+    if (stale && ::unlink(path.constData()) == 0) ++removed;
+  }
+  return removed;
+}
+
+void deferSync(bool on) { g_deferSync = on; }
+
+bool syncFileSystem(const QString& hostPath) {
+  const int fd = ::open(native(hostPath).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+}
 
 bool wildcardMatch(const QString& pattern, const QString& name) {
   if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
@@ -92,6 +149,7 @@ bool copyFile(const QString& hostFrom, const QString& hostTo) {
   if (!QFileInfo(hostFrom).isFile() || sameFile(hostFrom, hostTo) || !in.open(QIODevice::ReadOnly))
     return false;
   const QString temp = partialName(hostTo);
+  removeStaleLeftovers(QFileInfo(temp).absolutePath());
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   bool ok = true;
@@ -120,12 +178,23 @@ bool setModified(const QString& hostPath, const QDateTime& local) {
 }
 
 bool replaceFile(const QString& hostPath, const QByteArray& bytes) {
-  const QByteArray target = QFile::encodeName(hostPath);
+  QString path = hostPath;
+  struct stat link {};
+  if (::lstat(native(path).constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    // Saved through the link: the file it leads to is replaced, the link stays a link.
+    path = QFileInfo(hostPath).canonicalFilePath();
+    if (path.isEmpty()) return false;  // it leads nowhere
+  }
+  const QByteArray target = native(path);
   struct stat old {};
   const bool exists = ::stat(target.constData(), &old) == 0;
   if (exists && (!S_ISREG(old.st_mode) || !(old.st_mode & S_IWUSR))) return false;
-  const QFileInfo info(hostPath);
-  QByteArray temp = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+  const QFileInfo info(path);
+  const bool durable = !g_deferSync;
+  if (durable) removeStaleLeftovers(info.absolutePath());
+  QByteArray temp = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                           QStringLiteral(".partial-") + QString::number(::getpid()) +
+                           QStringLiteral(".XXXXXX"));
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = true;
@@ -142,10 +211,16 @@ bool replaceFile(const QString& hostPath, const QByteArray& bytes) {
     mode = 0666 & ~mask;
   }
   ok = ok && ::fchmod(fd, mode) == 0;
+  // The data is on the disk before the rename makes it the file's contents.
+  ok = ok && (!durable || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-  if (!ok) ::unlink(temp.constData());
-  return ok;
+  if (!ok) {
+    ::unlink(temp.constData());
+    return false;
+  }
+  // And the rename itself is on the disk: the folder is flushed too.
+  return !durable || syncPath(native(info.absolutePath()), true);
 }
 
 }  // namespace platform::files

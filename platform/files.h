@@ -33,14 +33,31 @@ bool clearReadOnly(const QString& hostPath);
 
 // Copies a regular file through a temporary file beside the target that is renamed over the
 // target at the end; the modification time is kept. On failure the target is unchanged.
-// A file is not copied onto itself (false).
+// A file is not copied onto itself (false). Stale leftovers in the target's folder go first
+// (see removeStaleLeftovers).
 bool copyFile(const QString& hostFrom, const QString& hostTo);
 // Replaces (or creates) the file with bytes in one step: they go to a new file beside it, which
-// is renamed over it, so a reader sees the old or the new contents, never a part. An existing
-// file keeps its permissions; a read-only one (owner write bit clear) is refused. There is no
-// flush to disk: the rename is what makes the change whole. False, with nothing changed, when
-// anything fails.
+// is renamed over it, so a reader sees the old or the new contents, never a part. The data and
+// then the folder reach the disk before the call returns (see deferSync). A symbolic link is
+// saved through: its target is replaced and the link stays; a link that leads nowhere is
+// refused. An existing file keeps its permissions; a read-only one (owner write bit clear) is
+// refused. False, with nothing changed, when anything fails.
+// Before it writes, the hidden leftovers of an earlier write into that folder whose process has
+// gone are removed (see removeStaleLeftovers).
 bool replaceFile(const QString& hostPath, const QByteArray& bytes);
+// While on, replaceFile leaves the flush to disk to the caller: for files that can be made
+// again (the thumbnails and technical data of a making run), whose run calls syncFileSystem
+// once at its end. Process-wide; off at start.
+void deferSync(bool on);
+// Flushes the file system holding hostPath to disk; false when it could not.
+bool syncFileSystem(const QString& hostPath);
+// Removes, in hostFolder, the hidden files our writes leave when their process is killed:
+// ".NAME.partial-PID" (PID a decimal number without a leading zero, the process gone) for
+// every NAME, and ".NAME.XXXXXX" (six letters or digits, as mkstemp makes them) beside an
+// existing NAME, owned by this user and older than a minute (such a name carries no process
+// id: only the age tells a dead write from a live one). Nothing else is touched; returns how
+// many were removed.
+int removeStaleLeftovers(const QString& hostFolder);
 // True when both paths name one existing file (the same device and inode).
 bool sameFile(const QString& hostA, const QString& hostB);
 

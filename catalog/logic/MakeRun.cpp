@@ -2,6 +2,7 @@
 
 #include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -84,8 +85,19 @@ void MakeRun::fill() {
   }
   if (running_ && active_.isEmpty()) {
     running_ = false;
+    settle();
     Q_EMIT finished();
   }
+}
+
+// The players write thumbnails and technical data without flushing each file (they can be
+// made again): the run flushes the catalog's file system once, at its end, and clears what a
+// player killed part-way left hidden in the catalog folder.
+void MakeRun::settle() {
+  const QString dir = platform::paths::toHost(request_.catalogDir);
+  if (dir.isEmpty()) return;
+  platform::files::removeStaleLeftovers(dir);
+  platform::files::syncFileSystem(dir);
 }
 
 void MakeRun::launch(Job& job) {
@@ -149,6 +161,7 @@ void MakeRun::abandon() {
     delete j->process;
     delete j;
   }
+  settle();
 }
 
 }  // namespace catalog

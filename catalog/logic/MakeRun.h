@@ -66,6 +66,7 @@ class MakeRun : public QObject {
   void launch(Job& job);
   void ended(Job& job, bool startFailed);
   void removeHalfDone(const Job& job);
+  void settle();
 
   Request request_;
   QStringList todo_;

@@ -8,7 +8,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 namespace catalog::store {
 namespace {
@@ -69,10 +68,7 @@ QList<DiskLine> readDiskLines(const QString& diskEntryFile) {
 
 bool ensureDiskEntryFile(const QString& diskEntryFile) {
   if (common::File_Exists(diskEntryFile)) return true;
-  QSaveFile f(platform::paths::toHost(diskEntryFile));
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  f.write("[FIX]\r\n[REMOVE]\r\n");
-  return f.commit();
+  return platform::files::replaceFile(platform::paths::toHost(diskEntryFile), "[FIX]\r\n[REMOVE]\r\n");
 }
 
 bool writeDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial,

@@ -3,6 +3,7 @@
 #include "player/engine/AviOpen.h"
 #include "player/engine/Settings.h"
 #include "player/parts/Capture.h"
+#include "platform/files.h"
 #include "platform/gdi.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,9 @@ class HeadlessView : public VideoView, public TransportView, public RangeView,
 int runThumbnail(int argc, char** argv, const StartRequest& request, MciBackend backend) {
   // No window system at all: no display connection, no fonts, nothing on the screen.
   QCoreApplication app(argc, argv);
+  // Thumbnail and technical data can be made again: the catalog's making run flushes them
+  // to disk once at its end instead of each player every file.
+  platform::files::deferSync(true);
   HeadlessView view(request);
   PlayerViews views = view.views();
   Session session(std::move(backend), StartFlags{request.thumbnail, request.textInfo});

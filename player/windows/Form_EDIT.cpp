@@ -6,6 +6,7 @@
 #include "player/engine/Settings.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
 
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
-#include <QSaveFile>
 #include <QTextBlock>
 
 using namespace Qt::Literals::StringLiterals;
@@ -384,9 +384,8 @@ void Form_EDIT::saveAndHide() {
   } else {
     QString text = Tex->toPlainText();
     text.replace(u"\n"_s, u"\r\n"_s);
-    QSaveFile f(platform::paths::toHost(file_));
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write(platform::codepage::toCp932(text + u"\r\n"_s)) < 0 || !f.commit()) {
+    if (!platform::files::replaceFile(platform::paths::toHost(file_),
+                                      platform::codepage::toCp932(text + u"\r\n"_s))) {
       platform::dialogs::msgBox(u"『"_s + file_ + u"』に保存できません。"_s);
       return;
     }

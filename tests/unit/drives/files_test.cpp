@@ -7,9 +7,13 @@
 #include "drive_sandbox.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace common;
 using drivetest::u;
@@ -113,6 +117,92 @@ TEST_F(Files, ReadOnlyFiles) {
   QFile::setPermissions(host('C', "R/sub"), QFile::ReadOwner | QFile::ExeOwner);
   EXPECT_TRUE(Del_Dir(list, "C:\\R", 1));
   EXPECT_FALSE(exists("R"));
+}
+
+QByteArray contents(const QString& host) {
+  QFile f(host);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList allEntries(const QString& hostDir) {
+  return QDir(hostDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                 QDir::Name);
+}
+
+// A save through a symbolic link replaces the file it leads to (the settings and info files
+// of a user who keeps them elsewhere); a link that leads nowhere is refused, nothing made.
+TEST_F(Files, SavesGoThroughSymbolicLinks) {
+  const QString real = write('C', "keep/real.ini", "[S]\r\nold=1\r\n");
+  const QString link = host('C', "cat/ORBELLE.ini");
+  QDir().mkpath(host('C', "cat"));
+  ASSERT_TRUE(QFile::link("../keep/real.ini", link));
+  ASSERT_TRUE(files::replaceFile(link, "[S]\r\nnew=2\r\n"));
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+  EXPECT_EQ(contents(real), "[S]\r\nnew=2\r\n");
+  // Through the profile writer, as the programs save settings.
+  ASSERT_TRUE(INI_Write_Text(QStringLiteral("C:\\cat\\ORBELLE.ini"), "S", "key", "v"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(contents(real), "[S]\r\nnew=2\r\nkey=v\r\n");
+  // Beside the link, the profile writer's backup of what it held before.
+  EXPECT_EQ(allEntries(host('C', "cat")), (QStringList{"ORBELLE.Bak", "ORBELLE.ini"}));
+  EXPECT_EQ(contents(host('C', "cat/ORBELLE.Bak")), "[S]\r\nnew=2\r\n");
+  EXPECT_EQ(allEntries(host('C', "keep")), QStringList{"real.ini"});
+
+  const QString dangling = host('C', "cat/gone.ini");
+  ASSERT_TRUE(QFile::link(host('C', "nowhere/gone.ini"), dangling));
+  EXPECT_FALSE(files::replaceFile(dangling, "x"));
+  EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(host('C', "nowhere")));
+  EXPECT_EQ(allEntries(host('C', "cat")), (QStringList{"ORBELLE.Bak", "ORBELLE.ini", "gone.ini"}));
+}
+
+// What a killed write leaves is removed by the next write into that folder once its process
+// has gone; names that only look alike, a live process's file and links stay.
+TEST_F(Files, LeftoversOfKilledWritesGoOnTheNextWrite) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // its id now names no process
+  const QString dead = QString::number(child), live = QString::number(::getppid());
+  struct Row {
+    QString name;
+    bool removed;
+    qint64 ageSeconds = 0;
+  } rows[] = {
+      {".clip.txt.partial-" + dead, true},
+      {".ORBELLE.ini.partial-" + dead + ".aB3xY9", true},
+      {".Disk_Ent.ini.Qw12Er", true, 2 * 3600},  // an earlier version's temp name, long untouched
+      {".clip.txt.partial-" + live, false},      // its process still runs
+      {".clip.txt.partial-" + live + ".aB3xY9", false},
+      {".Disk_Ent.ini.Qw12Er2", false, 2 * 3600},  // not six characters
+      {".notes.doc.Qw12Er", false, 2 * 3600},      // not a kind of file we replace
+      {".Disk_Ent.ini.Zx98Cv", false},             // could be a write going on now
+      {".clip.txt.partial-0" + dead, false},       // no leading zeros in a process id
+      {".clip.txt.partial-" + dead + "x", false},
+      {"clip.txt.partial-" + dead, false},         // not hidden
+      {".bashrc.backup", false, 2 * 3600},
+  };
+  for (const Row& r : rows) {
+    const QString path = write('C', "F/" + r.name, r.name.toUtf8());
+    if (r.ageSeconds) {
+      ASSERT_TRUE(files::setModified(path, QDateTime::currentDateTime().addSecs(-r.ageSeconds)));
+    }
+  }
+  ASSERT_TRUE(QFile::link("clip.txt", host('C', "F/.link.partial-" + dead)));
+  QDir().mkpath(host('C', "F/.dir.partial-" + dead));
+  ASSERT_TRUE(files::replaceFile(host('C', "F/clip.txt"), "new\r\n"));
+  QStringList expected{"clip.txt", ".link.partial-" + dead, ".dir.partial-" + dead};
+  for (const Row& r : rows) {
+    if (!r.removed) {
+      expected << r.name;
+      EXPECT_EQ(contents(host('C', "F/" + r.name)), r.name.toUtf8()) << r.name.toStdString();
+    }
+  }
+  expected.sort();
+  QStringList left = allEntries(host('C', "F"));
+  left.sort();
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(contents(host('C', "F/clip.txt")), "new\r\n");
 }
 
 TEST_F(Files, MakeDirCreatesEveryLevel) {

@@ -128,11 +128,13 @@ class FileFaults : public drivetest::DriveSandbox {
     write('E', "BIG.INI", big_);
     write('E', "INFO.TXT", oldInfo_);
     write('E', "A.BMP", oldBmp_);
+    write('E', "BIG.Bak", oldBak_);
   }
 
   const QByteArray big_ = pattern(kBig, 'a');
   const QByteArray oldInfo_ = "[AVI]\r\nmark=1\r\nedit=beach\r\n";
   const QByteArray oldBmp_ = pattern(4096, 'b');
+  const QByteArray oldBak_ = "[previous backup]\r\n";
   QString disk_, src_;
   bool mounted_ = false;
   platform::dialogs::ScriptedDialogs dialogs_;
@@ -180,8 +182,9 @@ TEST_F(FileFaults, FullDiskFailsEveryWriterAndLeavesNoHalfFile) {
     EXPECT_FALSE(r.run()) << "a full disk is a failure";
     EXPECT_EQ(readAll(src_ + "/BIG.AVI"), big_) << "the source is intact";
     // Nothing new on E:, and what was there keeps its bytes.
-    EXPECT_EQ(leftOnDisk({"BIG.INI", "INFO.TXT", "A.BMP"}), QStringList());
+    EXPECT_EQ(leftOnDisk({"BIG.INI", "INFO.TXT", "A.BMP", "BIG.Bak"}), QStringList());
     EXPECT_EQ(readAll(disk_ + "/BIG.INI"), big_);
+    EXPECT_EQ(readAll(disk_ + "/BIG.Bak"), oldBak_) << "the previous backup stays";
     EXPECT_EQ(readAll(disk_ + "/INFO.TXT"), oldInfo_);
     EXPECT_EQ(readAll(disk_ + "/A.BMP"), oldBmp_);
   }
@@ -323,7 +326,7 @@ TEST_F(FileFaults, KilledWhileWritingLeavesTheSourceAndNoHalfFileUnderItsName) {
   } rows[] = {
       {"FileJob copy", {"copy", src_ + "/BIG.AVI", disk_}, 64 * 1024, "BIG.AVI", {}},
       {"FileJob move", {"move", src_ + "/BIG.AVI", disk_}, 64 * 1024, "BIG.AVI", {}},
-      {"Copy_As_Ext", {"copy-as-ext", "E:\\BIG.INI", "Bak"}, 64 * 1024, "BIG.Bak", {}},
+      {"Copy_As_Ext", {"copy-as-ext", "E:\\BIG.INI", "Bak"}, 64 * 1024, "BIG.Bak", oldBak_},
       {"Move_Files", {"move-files", "C:\\*.AVI", "E:\\"}, 64 * 1024, "BIG.AVI", {}},
       {"info file", {"info", "E:\\INFO.TXT"}, 64, "INFO.TXT", oldInfo_},
       {"BMP", {"bmp", disk_ + "/A.BMP"}, 4096, "A.BMP", oldBmp_},
