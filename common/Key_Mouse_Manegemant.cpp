@@ -45,4 +45,10 @@ bool Send_Keys_To_Window(const QString& text, WindowHandle window, int literal) 
   return win::typeKeys(*strokes);
 }
 
+bool Send_Keys_To_Focused(const QString& text, WindowHandle window, int literal) {
+  if (!window || win::foregroundWindow() != window) return false;
+  const auto strokes = win::parseKeys(literal ? text : Protect_Keys(text));
+  return strokes && win::typeKeys(*strokes);
+}
+
 }  // namespace common

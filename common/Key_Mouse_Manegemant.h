@@ -15,5 +15,8 @@ QString Protect_Keys(const QString& text);
 // commands ("{ENTER}", "+" Shift, ...) otherwise. False when the window is gone, did not come
 // to the front, or the key commands are malformed; nothing is typed then.
 bool Send_Keys_To_Window(const QString& text, WindowHandle window, int literal);
+// Types the keys only when window has the keyboard focus now; never raises it. False (nothing
+// typed) otherwise.
+bool Send_Keys_To_Focused(const QString& text, WindowHandle window, int literal);
 
 }  // namespace common

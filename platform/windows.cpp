@@ -437,9 +437,16 @@ bool spareOfOurs(const KeyMap& map, int code) {
   return true;
 }
 
+// Key codes this process gave a symbol, to be emptied again by restoreKeyMapping.
+std::vector<KeyCode>& changedCodes() {
+  static std::vector<KeyCode> codes;
+  return codes;
+}
+
 // Puts sym on a key code without a key: an unused one, else one of ours that this run does not
-// use. The mapping is left in place: a client reads the map when it sees the change, possibly
-// after we are gone, and window managers stall on a stream of map changes.
+// use. The mapping stays until restoreKeyMapping: a client reads the map when it sees the
+// change, which may be after the keys were sent, and window managers stall on a stream of map
+// changes.
 KeyCode spareKeyFor(const KeyMap& map, KeySym sym, std::vector<KeyCode>& taken) {
   auto pick = [&](bool reuse) -> KeyCode {
     for (int code = map.maxCode; code >= map.minCode; --code) {
@@ -455,6 +462,8 @@ KeyCode spareKeyFor(const KeyMap& map, KeySym sym, std::vector<KeyCode>& taken) 
   XChangeKeyboardMapping(x().dpy, code, 2, both, 1);
   XSync(x().dpy, False);
   taken.push_back(code);
+  auto& changed = changedCodes();
+  if (std::find(changed.begin(), changed.end(), code) == changed.end()) changed.push_back(code);
   return code;
 }
 
@@ -491,6 +500,19 @@ bool typeKeys(const std::vector<KeyStroke>& strokes) {
   }
   XSync(x().dpy, False);
   return true;
+}
+
+void restoreKeyMapping() {
+  auto& changed = changedCodes();
+  if (!x().dpy || changed.empty()) return;
+  const KeyMap map;
+  for (const KeyCode code : changed) {
+    if (!spareOfOurs(map, code)) continue;
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(x().dpy, code, 2, none, 1);
+  }
+  XSync(x().dpy, False);
+  changed.clear();
 }
 
 }  // namespace platform::windows

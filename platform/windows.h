@@ -68,7 +68,12 @@ std::optional<std::vector<KeyStroke>> parseKeys(const QString& keys);
 // Types the strokes into the focused window through XTest and returns once the display has
 // taken them. Characters that the keyboard map lacks (half-width katakana) are typed through a
 // spare key code, so the window receives them as text.
+// The key codes it gives symbols stay so until restoreKeyMapping(): the window must have read
+// the keys first.
 bool typeKeys(const std::vector<KeyStroke>& strokes);
+// Puts back the keyboard mapping typeKeys changed in this process: every spare key code it
+// gave a symbol is empty again (a code someone else has changed since is left alone).
+void restoreKeyMapping();
 
 // Wildcard match, case ignored: "*" any run, "?" one character, "#" one digit, "[abc]" one of
 // the list ("a-c" ranges), "[!abc]" one outside it.

@@ -5,6 +5,7 @@
 #include "common/System.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
+#include "platform/windows.h"
 
 #include <QFileInfo>
 #include <QTimer>
@@ -42,10 +43,23 @@ QString winePath(const QString& hostPath) {
 }
 
 QList<KeyStep> keySteps(const QString& typedPath) {
-  return {{kMainTitle, u"%CLV"_s, 1}, {kLoadTitle, typedPath, 0}, {kLoadTitle, u"{ENTER}"_s, 1}};
+  return {{kMainTitle, u"%CLV"_s, 1, true},
+          {kLoadTitle, typedPath, 0, false},
+          {kLoadTitle, u"{ENTER}"_s, 1, false}};
 }
 
-EditorRun::EditorRun(QObject* parent) : QObject(parent), timer_(new QTimer(this)) {
+Desk realDesk() {
+  return {[](const QString& title) { return common::Find_Wild_Window(QString(), title); },
+          common::Send_Keys_To_Window, common::Send_Keys_To_Focused,
+          [] { platform::windows::restoreKeyMapping(); }};
+}
+
+QString focusLostText(const QString& window) {
+  return u"『"_s + window + u"』にキーボードのフォーカスがないため、入力を中止しました。"_s;
+}
+
+EditorRun::EditorRun(QObject* parent, Desk desk)
+    : QObject(parent), desk_(std::move(desk)), timer_(new QTimer(this)) {
   timer_->setInterval(kPollMs);
   connect(timer_, &QTimer::timeout, this, &EditorRun::poll);
 }
@@ -64,6 +78,7 @@ bool EditorRun::start(const QString& program, const QString& video) {
   }
   steps_ = windows ? keySteps(winePath(videoHost)) : QList<KeyStep>();
   elapsedMs_ = 0;
+  closing_ = false;
   if (steps_.isEmpty()) QTimer::singleShot(0, this, [this] { end(QString()); });
   else timer_->start();
   return true;
@@ -71,21 +86,29 @@ bool EditorRun::start(const QString& program, const QString& video) {
 
 void EditorRun::poll() {
   elapsedMs_ += kPollMs;
+  if (closing_) {  // the dialog read the path and Enter once it has gone
+    if (desk_.find(kLoadTitle) == 0 || elapsedMs_ >= kDialogLimitMs) end(QString());
+    return;
+  }
   const KeyStep step = steps_.first();
-  const common::WindowHandle w = common::Find_Wild_Window(QString(), step.window);
-  if (w == 0 || !common::Send_Keys_To_Window(step.keys, w, step.literal)) {
+  const common::WindowHandle w = desk_.find(step.window);
+  const bool typed = w != 0 && (step.raise ? desk_.raiseAndType(step.keys, w, step.literal)
+                                           : desk_.typeIfFocused(step.keys, w, step.literal));
+  if (!typed) {
     const int limit = step.window == kMainTitle ? kMainWindowLimitMs : kDialogLimitMs;
-    if (elapsedMs_ >= limit) end(step.window + u" Not Found"_s);
+    if (elapsedMs_ >= limit) end(w == 0 ? step.window + u" Not Found"_s : focusLostText(step.window));
     return;
   }
   steps_.removeFirst();
   elapsedMs_ = 0;
-  if (steps_.isEmpty()) end(QString());
+  if (steps_.isEmpty()) closing_ = true;
 }
 
 void EditorRun::end(const QString& message) {
   timer_->stop();
+  if (desk_.restoreKeys) desk_.restoreKeys();
   steps_.clear();
+  closing_ = false;
   running_ = false;
   Q_EMIT finished(message);
 }

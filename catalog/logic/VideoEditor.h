@@ -7,6 +7,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
+
+#include "common/Key_Mouse_Manegemant.h"
 
 class QTimer;
 
@@ -28,17 +31,34 @@ struct KeyStep {
   QString window;  // the title of the window that takes the keys
   QString keys;
   int literal;  // 0: typed as they stand; 1: key commands ("%" Alt, "{ENTER}")
+  // The window is raised and focused first (the editor's main window); otherwise the keys go
+  // only while it has the focus by itself (the dialog: the path and Enter never reach
+  // another window the user went to).
+  bool raise = false;
 };
+
+// The windows and keys of the desktop as the run uses them; tests give fakes.
+struct Desk {
+  std::function<common::WindowHandle(const QString& title)> find;
+  std::function<bool(const QString& keys, common::WindowHandle, int literal)> raiseAndType;
+  std::function<bool(const QString& keys, common::WindowHandle, int literal)> typeIfFocused;
+  std::function<void()> restoreKeys;  // puts the keyboard mapping back
+};
+Desk realDesk();
+
+// What the user reads when the dialog did not keep the focus, so nothing more was typed.
+QString focusLostText(const QString& window);
 // What is typed into the Windows editor to load the video at typedPath.
 QList<KeyStep> keySteps(const QString& typedPath);
 
 // One request to edit a video: start() launches the editor and, for a Windows editor, waits
-// for each window in turn (polling from the event loop) and types its keys. finished()
-// follows once, with the message to show or an empty text.
+// for each window in turn (polling from the event loop) and types its keys; after Enter it
+// waits for the dialog to close and then puts the keyboard mapping back. finished() follows
+// once, with the message to show or an empty text.
 class EditorRun : public QObject {
   Q_OBJECT
  public:
-  explicit EditorRun(QObject* parent = nullptr);
+  explicit EditorRun(QObject* parent = nullptr, Desk desk = realDesk());
   // program and video are Windows paths. False when a run is still going on.
   bool start(const QString& program, const QString& video);
   bool running() const { return running_; }
@@ -50,8 +70,10 @@ class EditorRun : public QObject {
   void poll();
   void end(const QString& message);
 
+  Desk desk_;
   QTimer* timer_;
   QList<KeyStep> steps_;
+  bool closing_ = false;  // Enter went to the dialog: waiting for it to close
   int elapsedMs_ = 0;
   bool running_ = false;
 };

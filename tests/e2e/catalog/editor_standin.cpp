@@ -51,6 +51,7 @@ class EditorWindow : public QWidget {
       record(QStringLiteral("keys=") + keys_.join(QLatin1Char(',')));
       auto* d = new LoadDialog(this);
       d->show();
+      d->activateWindow();  // as a program's dialog takes the focus when it opens
     }
   }
 

@@ -10,7 +10,10 @@
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QMap>
+#include <optional>
 
 namespace {
 
@@ -88,6 +91,56 @@ TEST(VideoEditorRequest, ProgramsPathsAndKeys) {
   EXPECT_EQ(steps[1].literal, 0);  // typed as it stands, "%" and "+" included
   EXPECT_EQ(steps[2].keys, u"{ENTER}"_s);
   EXPECT_EQ(steps[2].literal, 1);
+}
+
+// The Windows editor through Wine: the dialog gets the path and Enter only while it has the
+// focus, Enter checked again; the keyboard mapping is put back when the run ends.
+TEST(VideoEditorRun, KeysOnlyWhileTheDialogHasTheFocus) {
+  int argc = 1;
+  char name[] = "t";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  qputenv("QO_WINE", "true");  // "wine" that starts and ends at once
+  struct Case {
+    const char* what;
+    bool userLeavesAfterPath;
+    QStringList events;
+    QString message;
+  } cases[] = {
+      {"the dialog keeps the focus", false,
+       {"raise 1 %CLV", "type 2 Z:\\v\\a.avi", "type 2 {ENTER}", "restore"}, {}},
+      {"the user went to another window after the path", true,
+       {"raise 1 %CLV", "type 2 Z:\\v\\a.avi", "restore"},
+       u"『Load Video File』にキーボードのフォーカスがないため、入力を中止しました。"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMap<QString, common::WindowHandle> windows{{editor::kMainTitle, 1}, {editor::kLoadTitle, 2}};
+    common::WindowHandle focused = 2;
+    QStringList events;
+    editor::Desk desk;
+    desk.find = [&](const QString& title) { return windows.value(title, 0); };
+    desk.raiseAndType = [&](const QString& keys, common::WindowHandle w, int) {
+      events << u"raise %1 %2"_s.arg(w).arg(keys);
+      return true;
+    };
+    desk.typeIfFocused = [&](const QString& keys, common::WindowHandle w, int) {
+      if (focused != w) return false;
+      events << u"type %1 %2"_s.arg(w).arg(keys);
+      if (keys == u"{ENTER}"_s) windows.remove(editor::kLoadTitle);  // the dialog closes
+      else if (c.userLeavesAfterPath) focused = 99;
+      return true;
+    };
+    desk.restoreKeys = [&] { events << u"restore"_s; };
+    editor::EditorRun run(nullptr, desk);
+    std::optional<QString> message;
+    QObject::connect(&run, &editor::EditorRun::finished, [&](const QString& m) { message = m; });
+    ASSERT_TRUE(run.start(u"C:\\VS\\VEDITOR.EXE"_s, u"C:\\v\\a.avi"_s));
+    ASSERT_TRUE(testsupport::waitFor([&] { return message.has_value(); }));
+    EXPECT_EQ(events, c.events);
+    EXPECT_EQ(*message, c.message);
+  }
+  qunsetenv("QO_WINE");
 }
 
 class ItemFiles : public catalogtest::CatalogSandbox {
