@@ -438,8 +438,8 @@ bool spareOfOurs(const KeyMap& map, int code) {
 }
 
 // Key codes this process gave a symbol, to be emptied again by restoreKeyMapping.
-std::vector<KeyCode>& changedCodes() {
-  static std::vector<KeyCode> codes;
+std::vector<std::pair<KeyCode, KeySym>>& changedCodes() {
+  static std::vector<std::pair<KeyCode, KeySym>> codes;
   return codes;
 }
 
@@ -463,7 +463,9 @@ KeyCode spareKeyFor(const KeyMap& map, KeySym sym, std::vector<KeyCode>& taken) 
   XSync(x().dpy, False);
   taken.push_back(code);
   auto& changed = changedCodes();
-  if (std::find(changed.begin(), changed.end(), code) == changed.end()) changed.push_back(code);
+  const auto at = std::find_if(changed.begin(), changed.end(), [&](const auto& c) { return c.first == code; });
+  if (at == changed.end()) changed.emplace_back(code, sym);
+  else at->second = sym;
   return code;
 }
 
@@ -506,8 +508,8 @@ void restoreKeyMapping() {
   auto& changed = changedCodes();
   if (!x().dpy || changed.empty()) return;
   const KeyMap map;
-  for (const KeyCode code : changed) {
-    if (!spareOfOurs(map, code)) continue;
+  for (const auto& [code, sym] : changed) {
+    if (map.at(code, 0) != sym || map.at(code, 1) != sym) continue;  // changed by someone since
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(x().dpy, code, 2, none, 1);
   }

@@ -2,6 +2,7 @@
 // processes on the X display.
 #include "common/Key_Mouse_Manegemant.h"
 #include "common/System.h"
+#include "platform/windows.h"
 #include "tests/support/sandbox.h"
 
 #include <QFile>
@@ -78,7 +79,22 @@ TEST_F(OtherProgram, FoundByTitlePatternInAnyLetterCase) {
   }
 }
 
+// The keyboard mapping as the display holds it now.
+std::vector<KeySym> keyboardMap() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return {};
+  int minCode = 0, maxCode = 0, perCode = 0;
+  XDisplayKeycodes(d, &minCode, &maxCode);
+  KeySym* syms = XGetKeyboardMapping(d, KeyCode(minCode), maxCode - minCode + 1, &perCode);
+  std::vector<KeySym> map(syms, syms + (maxCode - minCode + 1) * perCode);
+  XFree(syms);
+  XCloseDisplay(d);
+  return map;
+}
+
 TEST_F(OtherProgram, TypedKeysArriveAsText) {
+  platform::windows::restoreKeyMapping();
+  const std::vector<KeySym> before = keyboardMap();
   // As text: the command characters are typed as themselves, six characters.
   ASSERT_TRUE(Send_Keys_To_Window("a+b{c}", window, 0));
   EXPECT_EQ(waitTyped("a+b{c}"), "a+b{c}");
@@ -88,6 +104,10 @@ TEST_F(OtherProgram, TypedKeysArriveAsText) {
   // Half-width katakana and a Japanese word, which the keyboard map lacks.
   ASSERT_TRUE(Send_Keys_To_Window("ﾃｽﾄ ok 日本", window, 0));
   EXPECT_EQ(waitTyped("aBcﾃｽﾄ ok 日本"), "aBcﾃｽﾄ ok 日本");
+  // The spare key codes given to those characters are empty again once put back.
+  EXPECT_NE(keyboardMap(), before);
+  platform::windows::restoreKeyMapping();
+  EXPECT_EQ(keyboardMap(), before);
   // Malformed key commands type nothing.
   EXPECT_FALSE(Send_Keys_To_Window("{ENTER", window, 1));
 }
