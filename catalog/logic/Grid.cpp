@@ -154,6 +154,5 @@ QList<int> redrawItems(int displayMode, int first, int count) {
   return {first};
 }
 
-bool scheduledForDeletion(const QString& comment) { return comment.contains(u"削除予定"_s); }
 
 }  // namespace catalog::grid

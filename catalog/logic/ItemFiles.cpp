@@ -105,7 +105,9 @@ QString deleteRefusal(const QString& comment) {
   return QString();
 }
 
-bool deleteAsks(const QString& comment) { return !comment.contains(u"削除予定"_s); }
+bool scheduledForDeletion(const QString& comment) {
+  return comment.contains(u"削除予定"_s) && deleteRefusal(comment).isEmpty();
+}
 
 Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
                   const QString& newBase, const VideoOperation& run) {

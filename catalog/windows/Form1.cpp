@@ -333,6 +333,7 @@ void Form1::closeEvent(QCloseEvent* e) {
   closing = true;
   cancelRequest = true;
   Timer1->stop();
+  drawStep_->stop();
   if (!unloaded_) Form_Unload();
   e->accept();
 }

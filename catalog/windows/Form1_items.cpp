@@ -443,7 +443,7 @@ void Form1::deleteVideo() {
     return;
   }
   using namespace platform::dialogs;
-  if (items::deleteAsks(comment)) {
+  if (!items::scheduledForDeletion(comment)) {
     if (msgBox(u"『"_s + p.video + u"』を削除します"_s, YesNo | DefaultButton2) != IdYes) return;
     if (msgBox(u"『"_s + p.video + u"』の削除をやめる？"_s, YesNo) == IdYes) return;
   }
