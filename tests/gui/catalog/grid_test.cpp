@@ -173,6 +173,31 @@ TEST_F(CatalogGrid, ALongFolderShowsItsFirstRowsAtOnceAndTheRestFromTheEventLoop
   EXPECT_EQ(dialogs.texts().count(told), 1);
 }
 
+TEST_F(CatalogGrid, GatheringARootNamesEveryVideoThatWillMoveNotTheItemsDrawn) {
+  // 60 videos at the root of D, each with its thumbnail: the large grid draws 48 of them.
+  for (int i = 0; i < 60; ++i) {
+    const QString base = QString("v%1").arg(i, 2, 10, QChar('0'));
+    clip('D', base + ".avi");
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QDir().mkpath(catalogHost("0000D15C"));
+    ASSERT_TRUE(image.save(catalogHost("0000D15C/" + base + ".bmp"), "BMP"));
+  }
+  setSetting("Dir", "D");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  ASSERT_EQ(w.selectedEntryText(), "D");
+  w.Menu_Disp_Click(1);
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.drawing(); }));
+  EXPECT_EQ(w.gridItems.size(), 48);
+  dialogs.shown.clear();
+  dialogs.inputAnswers = {std::nullopt};  // cancelled: nothing moves
+  w.Menu_Folder_Click(0);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, u"60個のAVIﾌｧｲﾙを指定ﾌｫﾙﾀﾞに移動します"_s);
+  EXPECT_TRUE(QFileInfo::exists(host('D', "v59.avi")));
+}
+
 TEST_F(CatalogGrid, DiskBarAndMemo) {
   setSetting("Dir", "D\\Movies");
   catalog::Form1 w;
