@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTimer>
 
@@ -138,7 +139,9 @@ void Form_INF::buildControls() {
   });
   Check_RO = new QCheckBox(u"読み取り専用"_s, this);
   Check_RO->setObjectName(u"Check_RO"_s);
-  connect(Check_RO, &QCheckBox::clicked, this, &Form_INF::Check_RO_Click);
+  // Any change of the box acts (a click, the keyboard, the accessibility bus); the window's
+  // own settings of the box go through setReadOnlyState, which does not.
+  connect(Check_RO, &QCheckBox::stateChanged, this, &Form_INF::Check_RO_Click);
   Cmd_SET = new QPushButton(u"ｺﾒﾝﾄ ﾘｽﾄ"_s, this);
   Cmd_SET->setObjectName(u"Cmd_SET"_s);
   connect(Cmd_SET, &QPushButton::clicked, this, &Form_INF::Cmd_SET_Click);
@@ -256,8 +259,7 @@ void Form_INF::Fill_Info() {
                           : common::INI_Read(files_.catalogInfo, u"AVI"_s, u"date"_s));
   Cmd[1]->setEnabled(false);
   Check_RO->setVisible(present);
-  Check_RO->setTristate(false);
-  Check_RO->setChecked(present && info::isReadOnly(files_.video));
+  setReadOnlyState(present && info::isReadOnly(files_.video) ? Qt::Checked : Qt::Unchecked);
   Combo1[0]->setEditText(common::INI_Read(files_.catalogInfo, u"AVI"_s, u"edit"_s));
   Cmd[2]->setEnabled(false);
   const QString mark = common::INI_Read(files_.catalogInfo, u"AVI"_s, u"mark"_s);
@@ -375,9 +377,14 @@ void Form_INF::rename() {
 }
 
 void Form_INF::setReadOnlyBox(bool ticked) {
-  Check_RO->setTristate(false);
-  Check_RO->setChecked(ticked);
+  setReadOnlyState(ticked ? Qt::Checked : Qt::Unchecked);
   Check_RO_Click();
+}
+
+void Form_INF::setReadOnlyState(Qt::CheckState state) {
+  const QSignalBlocker quiet(Check_RO);
+  Check_RO->setTristate(state == Qt::PartiallyChecked);
+  Check_RO->setCheckState(state);
 }
 
 void Form_INF::setDate() {
@@ -407,14 +414,13 @@ void Form_INF::Check_RO_Click() {
   if (loading_) return;
   if (writeTest() == WriteProtected) {
     msgBox(kNoAttribute);
-    Check_RO->setCheckState(Qt::PartiallyChecked);  // grey: nothing changes
+    setReadOnlyState(Qt::PartiallyChecked);  // grey: nothing changes
     return;
   }
   const Qt::CheckState state = Check_RO->checkState();
   if (state == Qt::PartiallyChecked) return;
   const bool ok = info::setReadOnly(files_.video, state == Qt::Checked);
-  Check_RO->setTristate(false);
-  Check_RO->setChecked(info::isReadOnly(files_.video));
+  setReadOnlyState(info::isReadOnly(files_.video) ? Qt::Checked : Qt::Unchecked);
   if (!ok) msgBox(u"『"_s + files_.video + u"』の属性を変更できませんでした。"_s);
 }
 
