@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -117,6 +119,24 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
   w.Combo1->setItemText(0, u"■Nobody"_s);
   EXPECT_TRUE(w.selectEntry(0));
   EXPECT_EQ(dialogs.texts().last(), u"NobodyのｼﾘｱﾙNoが不明です"_s);
+}
+
+TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenu) {
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  ASSERT_EQ(w.Cmd_MAK->text(), u"更新"_s);
+  auto release = [&](Qt::MouseButton b) {
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(5, 5), w.Cmd_MAK->mapToGlobal(QPointF(5, 5)), b,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Cmd_MAK, &e);
+    const bool shown = w.Menu_Cmd_Mak->isVisible();
+    w.Menu_Cmd_Mak->hide();
+    return shown;
+  };
+  for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+    EXPECT_TRUE(release(b)) << int(b);
+  EXPECT_FALSE(release(Qt::LeftButton));
+  EXPECT_FALSE(w.making());
 }
 
 }  // namespace
