@@ -94,7 +94,7 @@ void Form1::Make_Catalog() {
   MakeRun::Request r;
   r.videoFolder = sel.videoFolder;
   r.catalogDir = sel.catalogDir;
-  r.player = platform::paths::toHost(paths.playerProgram);
+  r.player = paths.playerProgram;
   r.manual = makingMode != u"auto"_s;
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
   const QString kind = sel.videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(sel.videoFolder.left(1));
