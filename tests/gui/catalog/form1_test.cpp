@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -173,6 +174,28 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConve
   ASSERT_TRUE(w.Form_Load());
   for (const auto& shown : dialogs.shown) EXPECT_NE(shown.kind, u"input"_s) << shown.text.toStdString();
   EXPECT_EQ(w.selectedEntryText(), u"C\\Clips"_s);
+}
+
+TEST_F(CatalogWindow, TheFolderQuestionIsWideEnoughForItsTitle) {
+  platform::dialogs::useQtDialogs();
+  platform::dialogs::setBackend(nullptr);  // the real dialog
+  int width = 0;
+  int titleWidth = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    width = dlg->width();
+    titleWidth = dlg->fontMetrics().horizontalAdvance(dlg->windowTitle());
+    dlg->reject();
+  });
+  poll.start(10);
+  platform::dialogs::inputBox(u"Catalog Folder (FullPath)"_s, u"カタログファイルの置き場所"_s, u"C:\\Cat"_s);
+  platform::dialogs::setBackend(&dialogs);
+  platform::dialogs::setDefaultBackend(nullptr);
+  ASSERT_GT(titleWidth, 0);
+  // Beside the title a title bar holds the icon and three buttons.
+  EXPECT_GE(width, titleWidth + 150);
 }
 
 }  // namespace
