@@ -53,11 +53,14 @@ bool hasSingleByte(const QString& text, const char* chars) {
 
 }  // namespace
 
-QString INI_Read(const QString& file, const QString& section, const QString& key, int16_t mode) {
+namespace {
+
+// INI_Read on a host file; file names it in the message.
+QString readHostIni(const QString& host, const QString& file, const QString& section, const QString& key,
+                    int16_t mode) {
   QString value;
   // 250-character buffer of which 249 bytes are offered: at most 248 bytes come back.
-  const int n = platform::profile::getString(platform::paths::toHost(file), section, key, QString(),
-                                             value, 249);
+  const int n = platform::profile::getString(host, section, key, QString(), value, 249);
   if (n > 0) return value;
   if (mode != 0) {
     msgBox(QStringLiteral("｢") + file + QStringLiteral("｣ｾｸｼｮﾝ｢") + section +
@@ -66,6 +69,12 @@ QString INI_Read(const QString& file, const QString& section, const QString& key
     if (mode == 2) platform::endProgram(1);
   }
   return QString();
+}
+
+}  // namespace
+
+QString INI_Read(const QString& file, const QString& section, const QString& key, int16_t mode) {
+  return readHostIni(platform::paths::toHost(file), file, section, key, mode);
 }
 
 void INI_Write(const QString& file, const QString& section, const QString& key, const QString& value) {
@@ -78,12 +87,18 @@ QString App_INI_File() {
          platform::programBaseName() + QStringLiteral(".ini");
 }
 
+QString App_INI_Host() {
+  return platform::programHostDir() + QLatin1Char('/') + platform::programBaseName() + QStringLiteral(".ini");
+}
+
 QString App_INI_Read(const QString& key, int16_t mode) {
-  return INI_Read(App_INI_File(), platform::programBaseName(), key, mode);
+  const QString windows = App_INI_File();
+  return readHostIni(App_INI_Host(), windows.startsWith(QLatin1Char('\\')) ? App_INI_Host() : windows,
+                     platform::programBaseName(), key, mode);
 }
 
 void App_INI_Write(const QString& key, const QString& value) {
-  INI_Write(App_INI_File(), platform::programBaseName(), key, value);
+  platform::profile::writeString(App_INI_Host(), platform::programBaseName(), key, value);
 }
 
 QString INI_Read_Text(const QString& file, const QString& section, const QString& key, int16_t warn) {

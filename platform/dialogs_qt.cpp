@@ -77,12 +77,14 @@ class QtDialogs : public Backend {
     dlg.setWindowTitle(titleOr(title));
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
-    // Wide enough to show the offered text (a full path) whole, within most of the screen.
+    // Wide enough to show the offered text (a full path) and the title whole, within most of
+    // the screen. The title bar also holds the window's icon and buttons: about 160 pixels.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int widest = screen ? screen->availableGeometry().width() * 4 / 5 : 800;
-    dlg.resize(std::min(widest, std::max(dlg.sizeHint().width(),
-                                         dlg.fontMetrics().horizontalAdvance(defaultText) + 80)),
-               dlg.sizeHint().height());
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    const int wanted = std::max({dlg.sizeHint().width(), dlg.fontMetrics().horizontalAdvance(defaultText) + 80,
+                                 titleFont.horizontalAdvance(dlg.windowTitle()) + 160});
+    dlg.resize(std::min(widest, wanted), dlg.sizeHint().height());
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return dlg.textValue();
   }

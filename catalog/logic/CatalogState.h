@@ -11,7 +11,7 @@ namespace catalog {
 struct CatalogPaths {
   QString catalogFolder;   // ends with "\"
   QString diskEntryFile;   // catalogFolder + "Disk_Ent.ini"
-  QString playerProgram;   // the player in the program folder
+  QString playerProgram;   // the player in the program folder, a host path (the folder may lie on no drive)
   QString editorProgram;   // resolved from "VSTUDIO2"; empty when it does not exist
 };
 

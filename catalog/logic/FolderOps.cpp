@@ -64,13 +64,17 @@ Renamed renameFolder(const QString& catalogFolder, const QString& videoFolder,
   return r;
 }
 
+QStringList rootVideos(const QString& root) {
+  return store::filesMatching(withBackslash(root), u"*.avi"_s).value_or(QStringList());
+}
+
 Gathered gatherRoot(const QString& catalogFolder, const QString& root, const QString& rootCatalogDir,
                     const QString& target) {
   Gathered g;
   const QString to = withBackslash(target);
   if (!common::Dir_Exists(to)) common::Make_Dir(to);
   g.catalogDir = items::catalogDirOf(catalogFolder, to);
-  const QStringList videos = store::filesMatching(withBackslash(root), u"*.avi"_s).value_or(QStringList());
+  const QStringList videos = rootVideos(root);
   // Moves within one drive: a rename each, no progress to show.
   const items::VideoOperation move = [](const QString&, const QString& from, const QString& dest) {
     return items::moveFile(from, dest) ? 0 : 5;

@@ -31,6 +31,10 @@ struct Gathered {
   QString catalogDir;   // the target's catalog directory, "" when the disk has none
 };
 
+// The videos (file names) of the drive root root ("E:\") that a gathering moves: every AVI
+// file there, whether or not it has a thumbnail (the grid may show fewer).
+QStringList rootVideos(const QString& root);
+
 // Moves every video of the drive root root ("E:\") whose catalog directory is rootCatalogDir
 // into target ("E:\New", created when missing): each with its info and macro files, and its
 // thumbnail and catalog info file into the target's catalog directory. A video whose name the

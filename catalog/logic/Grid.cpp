@@ -1,5 +1,6 @@
 #include "catalog/logic/Grid.h"
 
+#include "common/InfoFile.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -57,13 +58,14 @@ InfoValues readInfo(const QString& infoFile) {
   platform::profile::Document doc;
   if (!QFileInfo(host).isFile() || !doc.load(host)) return v;
   v.exists = true;
-  const QString s = u"AVI"_s;
-  v.times = doc.value(s, u"times"_s).value_or(QString());
-  v.mark = doc.value(s, u"mark"_s).value_or(QString());
-  v.edit = doc.value(s, u"edit"_s).value_or(QString());
-  v.picsize = doc.value(s, u"picsize"_s).value_or(QString());
-  v.framerate = doc.value(s, u"framerate"_s).value_or(QString());
-  v.filesize = doc.value(s, u"filesize"_s).value_or(QString());
+  namespace key = common::info;
+  const QString& s = key::kSection;
+  v.times = doc.value(s, key::kTimes).value_or(QString());
+  v.mark = doc.value(s, key::kMark).value_or(QString());
+  v.edit = doc.value(s, key::kComment).value_or(QString());
+  v.picsize = doc.value(s, key::kPicSize).value_or(QString());
+  v.framerate = doc.value(s, key::kFrameRate).value_or(QString());
+  v.filesize = doc.value(s, key::kFileSize).value_or(QString());
   return v;
 }
 
@@ -154,6 +156,5 @@ QList<int> redrawItems(int displayMode, int first, int count) {
   return {first};
 }
 
-bool scheduledForDeletion(const QString& comment) { return comment.contains(u"削除予定"_s); }
 
 }  // namespace catalog::grid

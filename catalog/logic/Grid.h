@@ -90,7 +90,5 @@ int pressedItem(int displayMode, double x, double y, int count, bool* onBarBand)
 // left item that is not the last.
 QList<int> redrawItems(int displayMode, int first, int count);
 
-// "削除予定" in a comment counts the video as scheduled for deletion.
-bool scheduledForDeletion(const QString& comment);
 
 }  // namespace catalog::grid

@@ -1,6 +1,7 @@
 #include "catalog/logic/InfoView.h"
 
 #include "common/File_Manage.h"
+#include "common/InfoFile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -17,7 +18,7 @@ const QString kEight = u"        "_s;
 
 int rounded(double v) { return int(std::nearbyint(v)); }
 
-QString avi(const QString& key, const QString& file) { return common::INI_Read(file, u"AVI"_s, key); }
+QString avi(const QString& key, const QString& file) { return common::INI_Read(file, common::info::kSection, key); }
 
 double numberOf(const QString& text) {
   bool ok = false;
@@ -93,13 +94,14 @@ QString informationText(const ItemFiles& f, int16_t writeState) {
     lines << kEight + f.sel.videoFolder + mark;
   }
   if (common::Path_Exists(f.catalogInfo)) {
+    namespace key = common::info;
     const QString info = f.catalogInfo;
-    if (const double s = numberOf(avi(u"filesize"_s, info)); s > 0)
+    if (const double s = numberOf(avi(key::kFileSize, info)); s > 0)
       lines << u"ファイル： "_s + QString::number(s, 'f', 0) + u"ﾊﾞｲﾄ("_s + common::Byte_Text(s, u"0.0"_s) + u")"_s;
-    lines << u"ビデオ： "_s + videoTimeText(float(numberOf(avi(u"times"_s, info)))) + avi(u"picsize"_s, info);
-    lines << kEight + avi(u"frames"_s, info) + u"ﾌﾚｰﾑ、"_s + avi(u"framerate"_s, info) + u"ﾌﾚｰﾑ/秒、"_s +
-                 avi(u"codec"_s, info);
-    const QString audio = audioText(avi(u"Asample"_s, info), avi(u"Abit"_s, info), avi(u"Amono/ste"_s, info));
+    lines << u"ビデオ： "_s + videoTimeText(float(numberOf(avi(key::kTimes, info)))) + avi(key::kPicSize, info);
+    lines << kEight + avi(key::kFrames, info) + u"ﾌﾚｰﾑ、"_s + avi(key::kFrameRate, info) + u"ﾌﾚｰﾑ/秒、"_s +
+                 avi(key::kCodec, info);
+    const QString audio = audioText(avi(key::kAudioRate, info), avi(key::kAudioBits, info), avi(key::kAudioChannels, info));
     if (!audio.isEmpty()) lines << u"オーディオ： "_s + audio;
   }
   return lines.join(u"\r\n"_s) + u"\r\n"_s;

@@ -2,6 +2,7 @@
 
 #include "catalog/logic/DriveEntry.h"
 #include "common/File_Manage.h"
+#include "common/InfoFile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -20,8 +21,8 @@ namespace {
 using platform::paths::toHost;
 
 constexpr int kCancelled = 7;
-const QString kInfoSection = u"AVI"_s;
-const QString kCommentKey = u"edit"_s;
+const QString& kInfoSection = common::info::kSection;
+const QString& kCommentKey = common::info::kComment;
 
 // A file moved on the host: renamed in one step, or copied and then removed across file
 // systems. An existing target is replaced (its video's move has asked about that).
@@ -105,7 +106,9 @@ QString deleteRefusal(const QString& comment) {
   return QString();
 }
 
-bool deleteAsks(const QString& comment) { return !comment.contains(u"削除予定"_s); }
+bool scheduledForDeletion(const QString& comment) {
+  return comment.contains(u"削除予定"_s) && deleteRefusal(comment).isEmpty();
+}
 
 Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
                   const QString& newBase, const VideoOperation& run) {

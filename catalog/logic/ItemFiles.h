@@ -40,8 +40,10 @@ bool appendComment(const QString& infoFile, const QString& word, bool alwaysSlas
 
 // The message that refuses a delete because of the comment, empty when the delete may go on.
 QString deleteRefusal(const QString& comment);
-// Whether the delete asks first (a video commented "削除予定" is deleted without asking).
-bool deleteAsks(const QString& comment);
+// Whether the video is scheduled for deletion: its comment holds "削除予定" (alone, among
+// other words or inside free text) and nothing in it refuses the delete. Such a video is
+// deleted without asking, and the grid counts it.
+bool scheduledForDeletion(const QString& comment);
 
 // Moves one file (Windows paths) in one step, or by copy and delete across file systems;
 // an existing target is replaced. False, with the source in place, when it failed.

@@ -122,7 +122,7 @@ Saved normalise(const Values& v, const QString& lettersNow, const QString& store
 }
 
 bool save(const Values& v, const Saved& s) {
-  const QString host = platform::paths::toHost(common::App_INI_File());
+  const QString host = common::App_INI_Host();
   platform::profile::Document doc;
   if (host.isEmpty() || !doc.load(host)) return false;
   const QString section = platform::programBaseName();

@@ -2,6 +2,7 @@
 
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
+#include "common/InfoFile.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -71,7 +72,7 @@ bool CatalogSearch::test(const QString& hostFolder, const QString& file, QString
   if (query_.comments) {
     platform::profile::Document doc;  // unreadable counts as empty
     doc.load(hostFolder + u'/' + file);
-    comment = doc.value(u"AVI"_s, u"edit"_s).value_or(QString());
+    comment = doc.value(common::info::kSection, common::info::kComment).value_or(QString());
   }
   const QString text = searchedText(query_, *name, comment);
   const QString folded = platform::codepage::foldForCompare(text);

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -35,8 +36,22 @@ namespace {
 constexpr int kViewportWidth = 330;
 constexpr int kMinimumHeightPx = 200;
 
+// The program folder as a Windows path; empty when it lies on no drive of the drive table
+// (a set-up on test drives). The programs beside it are found through its host path.
 QString programFolder() {
-  return common::Tail_Backslash(platform::paths::toWindows(platform::programHostDir()), u"+"_s);
+  const QString folder = platform::paths::toWindows(platform::programHostDir());
+  return folder.isEmpty() ? QString() : common::Tail_Backslash(folder, u"+"_s);
+}
+QString besideProgram(const QString& name) { return platform::programHostDir() + u'/' + name; }
+
+// The catalog folder the first start offers: "Cat" in the program folder, or at the root of
+// the first fixed drive when the program folder lies on no drive.
+QString offeredCatalogFolder() {
+  if (!programFolder().isEmpty()) return programFolder() + u"Cat"_s;
+  const QString letters = common::Get_Drive_Letters();
+  for (qsizetype i = 1; i < letters.size(); ++i)
+    if (common::Get_Drive_Kind(QString(letters[i])) == u"FIX"_s) return QString(letters[i]) + u":\\Cat"_s;
+  return QString();
 }
 
 // Twips <-> pixels at the screen's real dots per inch.
@@ -154,15 +169,15 @@ void Form1::buildMenus() {
 
 bool Form1::Form_Load() {
   // The catalog folder; Get_Path_Setting ends the program when none is given.
-  paths.catalogFolder = common::Get_Path_Setting(u"ｶﾀﾛｸﾞ"_s, programFolder() + u"Cat"_s,
+  paths.catalogFolder = common::Get_Path_Setting(u"ｶﾀﾛｸﾞ"_s, offeredCatalogFolder(),
                                                  u"Catalog Folder (FullPath)"_s,
                                                  u"カタログファイルの置き場所"_s, 3);
   if (paths.catalogFolder.isEmpty() || !common::Dir_Exists(paths.catalogFolder)) return false;
   paths.diskEntryFile = paths.catalogFolder + u"Disk_Ent.ini"_s;
 
   const QString player = u"QUORVIX"_s;
-  paths.playerProgram = programFolder() + player;
-  if (!common::Path_Exists(paths.playerProgram)) {
+  paths.playerProgram = besideProgram(player);
+  if (!QFileInfo::exists(paths.playerProgram)) {
     platform::dialogs::msgBox(u"ﾌﾟﾚｰﾔ『"_s + player + u"』がありません。"_s);
     return false;
   }
@@ -333,6 +348,7 @@ void Form1::closeEvent(QCloseEvent* e) {
   closing = true;
   cancelRequest = true;
   Timer1->stop();
+  drawStep_->stop();
   if (!unloaded_) Form_Unload();
   e->accept();
 }
@@ -352,11 +368,11 @@ void Form1::Form_Unload() {
     converter = u"[Common]\\PELTRAN\\PELTRAN.EXE"_s;
     settings::write(key, converter);
   }
-  QString resolved = common::Resolve_Drive_Path(converter, 0);
+  const QString resolved = common::Resolve_Drive_Path(converter, 0);
+  QString host = resolved.isEmpty() || !common::File_Exists(resolved) ? QString() : platform::paths::toHost(resolved);
   // Our own converter sits beside the catalog when the stored path leads nowhere.
-  if (resolved.isEmpty() || !common::File_Exists(resolved)) resolved = programFolder() + u"PELTRAN"_s;
-  if (common::File_Exists(resolved))
-    platform::shell::start(platform::paths::toHost(resolved), {});
+  if (host.isEmpty()) host = besideProgram(u"PELTRAN"_s);
+  if (QFileInfo(host).isFile()) platform::shell::start(host, {});
 }
 
 }  // namespace catalog

@@ -28,6 +28,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QMimeData;
+class QPainter;
 class QMenuBar;
 class QPushButton;
 class QScrollBar;
@@ -125,7 +126,12 @@ class Form1 : public QWidget {
   // ---- drawing (Form1_display.cpp) ----
 
   // first = -1 redraws the whole folder, n >= 0 item n only; keepScroll = 0 scrolls to the top.
+  // A whole folder draws its first items at once and the rest in steps from the event loop
+  // (gridDrawn at the end); gridItems is complete at once.
   void 表示(int first, int keepScroll);
+  static constexpr int kItemsPerDrawStep = 4;  // the canvas is shown after each step
+  // True while a folder's draw goes on.
+  bool drawing() const;
   // how = 0 redraws the item's play frame, 1 makes it the most recently played item.
   void FocusBox_of_Play(int item, int how);
   void Disp_Disk_Ber_2(double freeBytes, double totalBytes);
@@ -226,6 +232,10 @@ class Form1 : public QWidget {
   QScrollBar* VScroll1 = nullptr;
   QTimer* Timer1 = nullptr;
 
+ Q_SIGNALS:
+  // A folder's draw is complete (its summary line and messages included).
+  void gridDrawn();
+
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -233,6 +243,21 @@ class Form1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The folder's draw in steps.
+  void drawNextItems();
+  // Draws item i of the grid; false at the end of the items (an empty name, beyond height).
+  // full: part of a folder's draw, which adds up the folder's size.
+  bool drawItem(QPainter& p, int i, int height, bool full);
+  void finishDrawing();
+  void tellScheduledForDeletion();  // the "削除予定" message, once per chosen folder
+  struct GridDraw {
+    bool active = false;
+    int next = 0;  // the first item not drawn yet
+    int height = 0;
+    double totalMB = 0;
+  } draw_;
+  QTimer* drawStep_ = nullptr;
+
   void buildControls();
   void buildGridControls();
   void buildMakeControls();

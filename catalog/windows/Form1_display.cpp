@@ -1,6 +1,9 @@
-// Drawing the grid of the chosen folder, the disk bar and the display modes. A view is drawn
-// in one go without handling events: a new request can never start inside a running draw.
+// Drawing the grid of the chosen folder, the disk bar and the display modes. A folder's view
+// is drawn a few items at a time from the event loop, so the window answers while a long
+// folder is drawn; a new view stops the running one first, and an item's redraw leaves the
+// items the running draw has not reached to it.
 #include "catalog/logic/Grid.h"
+#include "catalog/logic/ItemFiles.h"
 #include "catalog/store/DiskInfo.h"
 #include "catalog/store/Listing.h"
 #include "catalog/windows/Canvas.h"
@@ -18,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,6 +80,10 @@ void Form1::buildGridControls() {
   });
   hook->watch(Pic_AVI);
   hook->watch(Pic_BER);
+  drawStep_ = new QTimer(this);
+  drawStep_->setSingleShot(true);
+  drawStep_->setInterval(0);
+  connect(drawStep_, &QTimer::timeout, this, &Form1::drawNextItems);
   const QList<QAction*> modes = Menu_Disp->actions();
   for (int i = 0; i < modes.size(); ++i)
     connect(modes[i], &QAction::triggered, this, [this, i] { Menu_Disp_Click(i); });
@@ -84,6 +92,9 @@ void Form1::buildGridControls() {
 void Form1::表示(int first, int keepScroll) {
   const bool full = first < 0;
   if (full) {
+    // A new view replaces a draw still going on; the draw is never entered twice.
+    drawStep_->stop();
+    draw_ = GridDraw{};
     gridItems.clear();
     gridTruncated = false;
   }
@@ -136,75 +147,127 @@ void Form1::表示(int first, int keepScroll) {
   if (keepScroll == 0) VScroll1->setValue(0);
   Pic_AVI->move(0, -VScroll1->value());
 
-  const QColor nameColour = fromRgbValue(bars.fileNameBarColor);
-  double totalMB = 0;
-  const QList<int> items = full ? [n] {
-    QList<int> all;
-    for (int i = 0; i < n; ++i) all << i;
-    return all;
-  }() : grid::redrawItems(displayMode, first, n);
+  if (full) {
+    // The first items at once, the rest in steps from the event loop: the window answers
+    // (scrolls, presses, another entry) while a long folder is drawn.
+    draw_.active = true;
+    draw_.height = height;
+    if (deleteScheduledCounter > 0) deleteScheduledCounter = 1;
+    drawNextItems();
+  } else {
+    // Items the running draw has not reached yet are left to it.
+    QPainter p(&Pic_AVI->picture());
+    p.setFont(Pic_AVI->font());
+    for (int i : grid::redrawItems(displayMode, first, n)) {
+      if (draw_.active && i >= draw_.next) break;
+      if (!drawItem(p, i, height, false)) break;
+    }
+    p.end();
+    Pic_AVI->update();
+    if (!draw_.active) tellScheduledForDeletion();
+  }
+  if (!making()) Combo1->show();
+}
+
+bool Form1::drawing() const { return draw_.active; }
+
+void Form1::drawNextItems() {
+  const int n = int(gridItems.size());
   {
     QPainter p(&Pic_AVI->picture());
     p.setFont(Pic_AVI->font());
-    for (int i : items) {
-      GridItem& item = gridItems[i];
-      const int x0 = grid::cellX0(displayMode, i), y0 = grid::cellY0(displayMode, i);
-      if (item.thumbnail.isEmpty() || y0 > height) break;
-      const QImage picture = loadThumbnail(sel.catalogDir + item.thumbnail);
-      fillCorners(p, x0 + 2, y0 + 1, x0 + g.w - 5, y0 + 30, Qt::black);
-      outlineCorners(p, x0 - 1, y0, x0 + g.w - 1, y0 + 13 + g.h, Qt::white);
-      const grid::Placement at = grid::picturePlacement(displayMode, i, picture.width());
-      if (picture.isNull()) fillCorners(p, at.x, at.y, at.x + at.width - 1, at.y + at.height - 1, Qt::black);
-      else p.drawImage(QRect(at.x, at.y, at.width, at.height), picture);  // nearest neighbour
-      outlineCorners(p, at.x, at.y, at.x + at.width, at.y + at.height - 1, QColor(0xBB, 0xBB, 0xBB));
-      if (!full) {
-        p.end();
-        FocusBox_of_Play(i, 0);
-        p.begin(&Pic_AVI->picture());
-        p.setFont(Pic_AVI->font());
+    const int end = std::min(n, draw_.next + kItemsPerDrawStep);
+    for (; draw_.next < end; ++draw_.next)
+      if (!drawItem(p, draw_.next, draw_.height, true)) {
+        draw_.next = n;
+        break;
       }
-      const QString info = sel.catalogDir + item.thumbnail.left(item.thumbnail.size() - 4) + u".txt"_s;
-      const grid::ItemView v = grid::describe(displayMode, item.thumbnail, info, grid::readInfo(info), bars);
-      item.pictureTip = v.pictureTip;
-      item.titleTip = v.titleTip;
-      totalMB += v.totalMB;
-      if (v.bars) {
-        fillCorners(p, x0 + 1, y0 + 1, x0 + 1 + v.timeBar, y0 + 7, fromRgbValue(bars.timeSizeBarColor));
-        if (v.megabytes != 0)
-          fillCorners(p, x0 + 1, y0 + 8, x0 + 1 + v.sizeBar, y0 + 14, fromRgbValue(bars.fileSizeBarColor));
+  }
+  Pic_AVI->update();
+  if (draw_.next < n) {
+    drawStep_->start();
+    return;
+  }
+  finishDrawing();
+}
+
+bool Form1::drawItem(QPainter& p, int i, int height, bool full) {
+  const grid::Geometry g = grid::geometry(displayMode);
+  GridItem& item = gridItems[i];
+  const int x0 = grid::cellX0(displayMode, i), y0 = grid::cellY0(displayMode, i);
+  if (item.thumbnail.isEmpty() || y0 > height) return false;
+  const QImage picture = loadThumbnail(sel.catalogDir + item.thumbnail);
+  fillCorners(p, x0 + 2, y0 + 1, x0 + g.w - 5, y0 + 30, Qt::black);
+  outlineCorners(p, x0 - 1, y0, x0 + g.w - 1, y0 + 13 + g.h, Qt::white);
+  const grid::Placement at = grid::picturePlacement(displayMode, i, picture.width());
+  if (picture.isNull()) fillCorners(p, at.x, at.y, at.x + at.width - 1, at.y + at.height - 1, Qt::black);
+  else p.drawImage(QRect(at.x, at.y, at.width, at.height), picture);  // nearest neighbour
+  outlineCorners(p, at.x, at.y, at.x + at.width, at.y + at.height - 1, QColor(0xBB, 0xBB, 0xBB));
+  if (!full || item.playState != 0) {
+    // The play frame goes over the picture: drawn on the canvas between two painters.
+    QPaintDevice* canvas = p.device();
+    p.end();
+    FocusBox_of_Play(i, 0);
+    p.begin(canvas);
+    p.setFont(Pic_AVI->font());
+  }
+  const QString info = sel.catalogDir + item.thumbnail.left(item.thumbnail.size() - 4) + u".txt"_s;
+  const grid::ItemView v = grid::describe(displayMode, item.thumbnail, info, grid::readInfo(info), bars);
+  item.pictureTip = v.pictureTip;
+  item.titleTip = v.titleTip;
+  if (full) draw_.totalMB += v.totalMB;
+  const QColor nameColour = fromRgbValue(bars.fileNameBarColor);
+  if (v.bars) {
+    fillCorners(p, x0 + 1, y0 + 1, x0 + 1 + v.timeBar, y0 + 7, fromRgbValue(bars.timeSizeBarColor));
+    if (v.megabytes != 0)
+      fillCorners(p, x0 + 1, y0 + 8, x0 + 1 + v.sizeBar, y0 + 14, fromRgbValue(bars.fileSizeBarColor));
+  }
+  printAt(p, x0 + 1, y0 + 1, v.mark + v.name, nameColour);
+  if (!v.comment.isEmpty()) {
+    // An item's redraw during a folder's draw would count the item twice.
+    const bool counts = full || !draw_.active;
+    if (counts && !sel.videoFolder.isEmpty() && items::scheduledForDeletion(v.comment) && deleteScheduledCounter > 0)
+      ++deleteScheduledCounter;
+    const int tw = p.fontMetrics().horizontalAdvance(v.comment);
+    p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);  // mask pen: darken
+    fillCorners(p, x0 + 2, y0 + 15, x0 + 2 + tw, y0 + 29, QColor(0x80, 0x80, 0x80));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    printAt(p, x0 + 2, y0 + 15, v.comment, nameColour);
+  }
+  fillCorners(p, x0 + g.w, y0, x0 + 2 + 2 * g.w, y0 + 14, Qt::black);  // cuts a long name
+  return true;
+}
+
+void Form1::finishDrawing() {
+  const int n = int(gridItems.size());
+  const grid::Geometry g = grid::geometry(displayMode);
+  {
+    QPainter p(&Pic_AVI->picture());
+    p.setFont(Pic_AVI->font());
+    if (!gridTruncated) {
+      printAt(p, 10, draw_.height - 23, grid::summaryLine(n, draw_.totalMB), Qt::white);
+      if (n > 75 && n % 2 == 1) {
+        const QStringList hint = grid::fullFolderHint();
+        for (int l = 0; l < hint.size(); ++l)
+          printAt(p, 170, draw_.height - 100 + l * p.fontMetrics().height(), hint[l], kDarkGrey);
       }
-      printAt(p, x0 + 1, y0 + 1, v.mark + v.name, nameColour);
-      if (!v.comment.isEmpty()) {
-        if (!sel.videoFolder.isEmpty() && grid::scheduledForDeletion(v.comment) && deleteScheduledCounter > 0)
-          ++deleteScheduledCounter;
-        const int tw = p.fontMetrics().horizontalAdvance(v.comment);
-        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);  // mask pen: darken
-        fillCorners(p, x0 + 2, y0 + 15, x0 + 2 + tw, y0 + 29, QColor(0x80, 0x80, 0x80));
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        printAt(p, x0 + 2, y0 + 15, v.comment, nameColour);
-      }
-      fillCorners(p, x0 + g.w, y0, x0 + 2 + 2 * g.w, y0 + 14, Qt::black);  // cuts a long name
-    }
-    if (full) {
-      if (!gridTruncated) {
-        printAt(p, 10, height - 23, grid::summaryLine(n, totalMB), Qt::white);
-        if (n > 75 && n % 2 == 1) {
-          const QStringList hint = grid::fullFolderHint();
-          for (int l = 0; l < hint.size(); ++l)
-            printAt(p, 170, height - 100 + l * p.fontMetrics().height(), hint[l], kDarkGrey);
-        }
-      } else {
-        printAt(p, 10, height - 23, grid::truncationLine(g.maxItems), QColor(255, 128, 128));
-      }
+    } else {
+      printAt(p, 10, draw_.height - 23, grid::truncationLine(g.maxItems), QColor(255, 128, 128));
     }
   }
   Pic_AVI->update();
-  if (deleteScheduledCounter > 1) {
-    const int count = deleteScheduledCounter - 1;
-    deleteScheduledCounter = 0;
-    platform::dialogs::msgBox(u"『削除予定』が"_s + QString::number(count) + u"件あります。"_s);
-  }
-  if (!making()) Combo1->show();
+  draw_.active = false;
+  tellScheduledForDeletion();
+  Q_EMIT gridDrawn();
+}
+
+void Form1::tellScheduledForDeletion() {
+  // Told once per chosen folder: the counter stays at 1 until a draw has found some.
+  if (deleteScheduledCounter <= 1) return;
+  const int count = deleteScheduledCounter - 1;
+  deleteScheduledCounter = 0;
+  BusyScope busy(*this);
+  platform::dialogs::msgBox(u"『削除予定』が"_s + QString::number(count) + u"件あります。"_s);
 }
 
 void Form1::FocusBox_of_Play(int item, int how) {

@@ -104,8 +104,10 @@ void Form1::renameShownFolder() {
 
 void Form1::gatherShownRoot(const QString& drive) {
   BusyScope busy(*this);
+  // The number that will move, not the number drawn (the large grid shows at most 48).
+  const qsizetype count = folders::rootVideos(sel.videoFolder).size();
   const QString answer = platform::dialogs::inputBox(
-      QString::number(gridItems.size()) + u"個のAVIﾌｧｲﾙを指定ﾌｫﾙﾀﾞに移動します"_s, drive + u":  Folder Name"_s, QString());
+      QString::number(count) + u"個のAVIﾌｧｲﾙを指定ﾌｫﾙﾀﾞに移動します"_s, drive + u":  Folder Name"_s, QString());
   if (answer.isEmpty()) return;
   if (!items::validBareName(answer)) {
     msgBox(kBadName);

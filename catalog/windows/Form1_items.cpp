@@ -188,12 +188,12 @@ void Form1::playVideo() {
   BusyScope busy(*this);
   const QString video = pressed.video;
   closeWindows(kPlayerPattern);
-  if (!common::Path_Exists(paths.playerProgram)) {
+  if (!QFileInfo::exists(paths.playerProgram)) {
     msgBox(u"プレーヤーが見つかりません。"_s);
     common::Shell(u"notepad "_s + common::App_INI_File());
     return;
   }
-  platform::shell::start(toHost(paths.playerProgram), {video});
+  platform::shell::start(paths.playerProgram, {video});
 }
 
 // ---- dragging the files out ----
@@ -244,7 +244,7 @@ void Form1::remakeThumbnail() {
     return;
   }
   // The player is not tied to this window: one still open when the window closes stays open.
-  const qint64 pid = platform::shell::start(toHost(paths.playerProgram), {MakeRun::arguments(p.video, p.bmp, true)});
+  const qint64 pid = platform::shell::start(paths.playerProgram, {MakeRun::arguments(p.video, p.bmp, true)});
   if (pid == 0) {
     msgBox(u"『"_s + paths.playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
     return;
@@ -443,7 +443,7 @@ void Form1::deleteVideo() {
     return;
   }
   using namespace platform::dialogs;
-  if (items::deleteAsks(comment)) {
+  if (!items::scheduledForDeletion(comment)) {
     if (msgBox(u"『"_s + p.video + u"』を削除します"_s, YesNo | DefaultButton2) != IdYes) return;
     if (msgBox(u"『"_s + p.video + u"』の削除をやめる？"_s, YesNo) == IdYes) return;
   }

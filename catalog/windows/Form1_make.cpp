@@ -40,8 +40,9 @@ void Form1::buildMakeControls() {
   connect(Cmd_MAK, &QPushButton::clicked, this, &Form1::Cmd_MAK_Click);
   connect(Menu_Cmd_Mak, &QMenu::triggered, this, [this](QAction* a) { Menu_Cmd_Mak_Click(a->text()); });
   auto* hook = new EventHook(this, [this](QObject* watched, QEvent* e) {
+    // The left button clicks; any other (right, middle, side buttons) opens the menu.
     if (watched == Cmd_MAK && e->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
       if (Cmd_MAK->text() == kIdle) Menu_Cmd_Mak->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
       else Cmd_MAK_Click();
       return true;
@@ -93,7 +94,7 @@ void Form1::Make_Catalog() {
   MakeRun::Request r;
   r.videoFolder = sel.videoFolder;
   r.catalogDir = sel.catalogDir;
-  r.player = platform::paths::toHost(paths.playerProgram);
+  r.player = paths.playerProgram;
   r.manual = makingMode != u"auto"_s;
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
   const QString kind = sel.videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(sel.videoFolder.left(1));

@@ -6,6 +6,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
 #include "common/File_Manage.h"
+#include "common/InfoFile.h"
 #include "common/Key_Mouse_Manegemant.h"
 #include "common/System.h"
 #include "platform/dialogs.h"
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTimer>
 
@@ -138,7 +140,9 @@ void Form_INF::buildControls() {
   });
   Check_RO = new QCheckBox(u"読み取り専用"_s, this);
   Check_RO->setObjectName(u"Check_RO"_s);
-  connect(Check_RO, &QCheckBox::clicked, this, &Form_INF::Check_RO_Click);
+  // Any change of the box acts (a click, the keyboard, the accessibility bus); the window's
+  // own settings of the box go through setReadOnlyState, which does not.
+  connect(Check_RO, &QCheckBox::stateChanged, this, &Form_INF::Check_RO_Click);
   Cmd_SET = new QPushButton(u"ｺﾒﾝﾄ ﾘｽﾄ"_s, this);
   Cmd_SET->setObjectName(u"Cmd_SET"_s);
   connect(Cmd_SET, &QPushButton::clicked, this, &Form_INF::Cmd_SET_Click);
@@ -253,14 +257,13 @@ void Form_INF::Fill_Info() {
   setBox(Tex[0], present ? kWhite : kGrey, present);
   setBox(Tex[1], present ? kWhite : kGrey, present);
   Tex[1]->setText(present ? info::fileTimeText(files_.video)
-                          : common::INI_Read(files_.catalogInfo, u"AVI"_s, u"date"_s));
+                          : common::INI_Read(files_.catalogInfo, common::info::kSection, common::info::kDate));
   Cmd[1]->setEnabled(false);
   Check_RO->setVisible(present);
-  Check_RO->setTristate(false);
-  Check_RO->setChecked(present && info::isReadOnly(files_.video));
-  Combo1[0]->setEditText(common::INI_Read(files_.catalogInfo, u"AVI"_s, u"edit"_s));
+  setReadOnlyState(present && info::isReadOnly(files_.video) ? Qt::Checked : Qt::Unchecked);
+  Combo1[0]->setEditText(common::INI_Read(files_.catalogInfo, common::info::kSection, common::info::kComment));
   Cmd[2]->setEnabled(false);
-  const QString mark = common::INI_Read(files_.catalogInfo, u"AVI"_s, u"mark"_s);
+  const QString mark = common::INI_Read(files_.catalogInfo, common::info::kSection, common::info::kMark);
   const int at = Combo1[1]->findText(mark);
   Combo1[1]->setCurrentIndex(at);
   if (at < 0) Combo1[1]->setEditText(mark);
@@ -375,9 +378,14 @@ void Form_INF::rename() {
 }
 
 void Form_INF::setReadOnlyBox(bool ticked) {
-  Check_RO->setTristate(false);
-  Check_RO->setChecked(ticked);
+  setReadOnlyState(ticked ? Qt::Checked : Qt::Unchecked);
   Check_RO_Click();
+}
+
+void Form_INF::setReadOnlyState(Qt::CheckState state) {
+  const QSignalBlocker quiet(Check_RO);
+  Check_RO->setTristate(state == Qt::PartiallyChecked);
+  Check_RO->setCheckState(state);
 }
 
 void Form_INF::setDate() {
@@ -407,14 +415,13 @@ void Form_INF::Check_RO_Click() {
   if (loading_) return;
   if (writeTest() == WriteProtected) {
     msgBox(kNoAttribute);
-    Check_RO->setCheckState(Qt::PartiallyChecked);  // grey: nothing changes
+    setReadOnlyState(Qt::PartiallyChecked);  // grey: nothing changes
     return;
   }
   const Qt::CheckState state = Check_RO->checkState();
   if (state == Qt::PartiallyChecked) return;
   const bool ok = info::setReadOnly(files_.video, state == Qt::Checked);
-  Check_RO->setTristate(false);
-  Check_RO->setChecked(info::isReadOnly(files_.video));
+  setReadOnlyState(info::isReadOnly(files_.video) ? Qt::Checked : Qt::Unchecked);
   if (!ok) msgBox(u"『"_s + files_.video + u"』の属性を変更できませんでした。"_s);
 }
 
@@ -422,7 +429,7 @@ void Form_INF::Check_RO_Click() {
 
 bool Form_INF::writeInfo(const QString& key, const QString& value) {
   const QString host = platform::paths::toHost(files_.catalogInfo);
-  if (!host.isEmpty() && platform::profile::writeString(host, u"AVI"_s, key, value)) return true;
+  if (!host.isEmpty() && platform::profile::writeString(host, common::info::kSection, key, value)) return true;
   msgBox(u"『"_s + files_.catalogInfo + u"』が書き込めません。"_s);
   return false;
 }
@@ -444,7 +451,7 @@ void Form_INF::applyComment() {
   Cmd[2]->setEnabled(false);
   Cmd[2]->repaint();
   const QString comment = Combo1[0]->currentText();
-  if (!writeInfo(u"edit"_s, comment)) return;
+  if (!writeInfo(common::info::kComment, comment)) return;
   redrawItem();
   // A kept or master copy is protected against change.
   if ((comment == u"保存版"_s || comment == u"マスター"_s) && files_.mediumPresent()) setReadOnlyBox(true);
@@ -453,7 +460,7 @@ void Form_INF::applyComment() {
 void Form_INF::applyMark() {
   Cmd[3]->setEnabled(false);
   Cmd[3]->repaint();
-  if (writeInfo(u"mark"_s, Combo1[1]->currentText())) redrawItem();
+  if (writeInfo(common::info::kMark, Combo1[1]->currentText())) redrawItem();
 }
 
 void Form_INF::Cmd_SET_Click() {

@@ -79,6 +79,7 @@ class Form_INF : public QWidget {
   void redrawItem();
   void closePlayer();
   void setReadOnlyBox(bool ticked);  // ticks or clears the box and applies it
+  void setReadOnlyState(Qt::CheckState state);  // shows a state without acting on it
 
   Form1& main_;
   info::ItemFiles files_;

@@ -66,6 +66,8 @@ Form_SET::Form_SET(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
   setObjectName(u"Form_SET"_s);
   setWindowTitle(u"設定"_s);
   setAttribute(Qt::WA_DeleteOnClose);
+  // Boxes and options answer toggled, not clicked: one ticked by the keyboard, the
+  // accessibility bus or the program acts as a click does.
   buildLists();
   buildColours();
   buildMonitor();
@@ -137,7 +139,9 @@ void Form_SET::buildColours() {
     Option1[i] = new QRadioButton(captions[i], Frame3);
     Option1[i]->setObjectName(u"Option1(%1)"_s.arg(i));
     Option1[i]->setToolTip(tips[i]);
-    connect(Option1[i], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+    connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Option1_Click(i);
+    });
     Label1[i] = new QLabel(parts[i], Frame3);
     Label1[i]->setObjectName(u"Label1(%1)"_s.arg(i));
     Label1[i]->setMinimumWidth(Label1[i]->fontMetrics().horizontalAdvance(u"G:255"_s) + 4);
@@ -181,7 +185,9 @@ void Form_SET::buildMonitor() {
   Option2[1]->setToolTip(u"リムーバブルディスクの出し入れを認識します"_s);
   for (int i = 0; i < 2; ++i) {
     Option2[i]->setObjectName(u"Option2(%1)"_s.arg(i));
-    connect(Option2[i], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+    connect(Option2[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Option2_Click(i);
+    });
   }
   // The seconds sit in the blanks at the start of the option's caption.
   Tex_TMR = new QLineEdit(Option2[1]);
@@ -198,7 +204,7 @@ void Form_SET::buildRest() {
   for (int i = 0; i < 2; ++i) {
     Check1[i] = new QCheckBox(starts[i], this);
     Check1[i]->setObjectName(u"Check1(%1)"_s.arg(i));
-    connect(Check1[i], &QCheckBox::clicked, this, &Form_SET::Check1_Click);
+    connect(Check1[i], &QCheckBox::toggled, this, &Form_SET::Check1_Click);
   }
   Chk_DRG = new QCheckBox(u"ドラッグした時にコメントを付ける"_s, this);
   Chk_DRG->setObjectName(u"Chk_DRG"_s);
@@ -285,7 +291,7 @@ void Form_SET::fillDrives() {
     box->setObjectName(u"Chk_DRV(%1)"_s.arg(i));
     box->setToolTip(u"使用しない場合はチェックを外します。"_s);
     box->setChecked(main_.drives.enabledRemovable.contains(driveLetters[i]));
-    connect(box, &QCheckBox::clicked, this, &Form_SET::Chk_DRV_Click);
+    connect(box, &QCheckBox::toggled, this, &Form_SET::Chk_DRV_Click);
     Chk_DRV << box;
     g->addWidget(box, 2 + int(i / 4), int(i % 4));
   }

@@ -20,6 +20,8 @@ namespace {
 constexpr int kNameRole = Qt::UserRole;
 constexpr int kPlaceRole = Qt::UserRole + 1;
 constexpr int kEntryRole = Qt::UserRole + 2;
+constexpr int kBusyRole = Qt::UserRole + 3;  // the "検索中" line shown while a search runs
+const QString kBusyText = u"  　                 検索中"_s;
 constexpr int kFilesPerStep = 200;
 }  // namespace
 
@@ -43,12 +45,15 @@ Form_SRCH::Form_SRCH(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
     Check1[i] = new QCheckBox(captions[i], this);
     Check1[i]->setObjectName(u"Check1(%1)"_s.arg(i));
     Check1[i]->setToolTip(tips[i]);
-    connect(Check1[i], &QCheckBox::clicked, this, [this, i] { Check1_Click(i); });
+    // toggled, not clicked: a box ticked through the keyboard, the accessibility bus or the
+    // program acts as a click does.
+    connect(Check1[i], &QCheckBox::toggled, this, [this, i] { Check1_Click(i); });
     Opt_SRT[i] = new QRadioButton(orders[i], this);
     Opt_SRT[i]->setObjectName(u"Opt_SRT(%1)"_s.arg(i));
-    connect(Opt_SRT[i], &QRadioButton::clicked, this, &Form_SRCH::Opt_SRT_Click);
+    connect(Opt_SRT[i], &QRadioButton::toggled, this, [this](bool on) {
+      if (on) Opt_SRT_Click();
+    });
   }
-  Opt_SRT[0]->setChecked(true);
   Tex_SRCH[1]->setEnabled(false);
   Cmd_SRCH = new QPushButton(u"検索"_s, this);
   Cmd_SRCH->setObjectName(u"Cmd_SRCH"_s);
@@ -58,6 +63,7 @@ Form_SRCH::Form_SRCH(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
   List2->setAccessibleName(u"検索結果"_s);
   List2->setSortingEnabled(true);
   List2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  Opt_SRT[0]->setChecked(true);
   Cmd_DEL = new QPushButton(u"ﾘｽﾄから除く"_s, this);
   Cmd_DEL->setObjectName(u"Cmd_DEL"_s);
   Cmd_DEL->setToolTip(u"じゃまなリストを選択してこのボタンを押す"_s);
@@ -124,6 +130,11 @@ void Form_SRCH::Cmd_SRCH_Click() {
   List2->setBackgroundRole(QPalette::Button);
   List2->setAutoFillBackground(true);
   List2->viewport()->setBackgroundRole(QPalette::Button);
+  // Blanks first: the line sorts above every hit and stays at the top while hits come in.
+  auto* busy = new QListWidgetItem(kBusyText);
+  busy->setData(kBusyRole, true);
+  busy->setFlags(Qt::ItemIsEnabled);
+  List2->addItem(busy);
   search_.start(main_.paths, q);
   stepper_->start();
 }
@@ -142,6 +153,8 @@ void Form_SRCH::stepSearch() {
   for (const SearchHit& h : hits) addHit(h);
   if (more) return;
   stepper_->stop();
+  for (int i = List2->count() - 1; i >= 0; --i)
+    if (List2->item(i)->data(kBusyRole).toBool()) delete List2->takeItem(i);
   if (List2->count() == 0) {
     List2->addItem(u"指定の文字を含むファイルは見つかりませんでした"_s);
     List2->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "player/engine/Numbers.h"
 #include "common/File_Manage.h"
+#include "common/InfoFile.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -27,18 +28,18 @@ double durationOf(qint64 frames, float frameRate) {
 }
 
 bool writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
-  const QString section = QStringLiteral("AVI");
+  const QString& section = common::info::kSection;
   const std::pair<QString, QString> keys[] = {
-      {u"times"_s, numberText(d.duration)},
-      {u"picsize"_s, QString::number(d.width) + u'x' + QString::number(d.height)},
-      {u"frames"_s, plainNumberText(double(d.frames))},
-      {u"framerate"_s, plainNumberText(d.frameRate)},
-      {u"filesize"_s, plainNumberText(double(d.fileSize))},
-      {u"date"_s, d.date.toString(QStringLiteral("yy/MM/dd"))},
-      {u"codec"_s, d.codec},
-      {u"Asample"_s, plainNumberText(d.sampleRate)},
-      {u"Amono/ste"_s, d.channels},
-      {u"Abit"_s, plainNumberText(d.bits)},
+      {common::info::kTimes, numberText(d.duration)},
+      {common::info::kPicSize, QString::number(d.width) + u'x' + QString::number(d.height)},
+      {common::info::kFrames, plainNumberText(double(d.frames))},
+      {common::info::kFrameRate, plainNumberText(d.frameRate)},
+      {common::info::kFileSize, plainNumberText(double(d.fileSize))},
+      {common::info::kDate, d.date.toString(QStringLiteral("yy/MM/dd"))},
+      {common::info::kCodec, d.codec},
+      {common::info::kAudioRate, plainNumberText(d.sampleRate)},
+      {common::info::kAudioChannels, d.channels},
+      {common::info::kAudioBits, plainNumberText(d.bits)},
   };
   // One load, ten keys, one save: the file is replaced once, and no reader ever sees half of them.
   const QString host = platform::paths::toHost(infoFile);

@@ -98,7 +98,7 @@ void Fm_MCI::Check_TMR_Click() {
                                         : u"QCheckBox { color: black; }"_s);
     Check_TMR->setText(QString::number(c.minutes));
     const bool saved = writeSleepChoices(c, [](const QString& key, const QString& value) {
-      return platform::profile::writeString(platform::paths::toHost(common::App_INI_File()),
+      return platform::profile::writeString(common::App_INI_Host(),
                                             platform::programBaseName(), key, value);
     });
     if (!saved) platform::dialogs::msgBox(u"お休みタイマーの設定を保存できませんでした。"_s);

@@ -136,7 +136,8 @@ TEST_F(InfoWindow, DateAndReadOnlyAreApplied) {
 
   inf.Check_RO->click();
   EXPECT_TRUE(catalog::info::isReadOnly(u"D:\\Movies\\A.avi"_s));
-  inf.Check_RO->click();
+  // Cleared without a click (the keyboard, a screen reader): applied all the same.
+  inf.Check_RO->setChecked(false);
   EXPECT_FALSE(catalog::info::isReadOnly(u"D:\\Movies\\A.avi"_s));
   inf.Check_RO->click();
 

@@ -370,14 +370,14 @@ TEST_F(ItemActions, RemakeDeletesTheJpegOnlyOnceTheNewPictureIsThere) {
   for (const char* s : {"quits", "saves"})
     QFile::setPermissions(box.file(kProg + "/" + s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-  w.paths.playerProgram = u"C:\\prog\\quits"_s;
+  w.paths.playerProgram = box.file(kProg + "/quits");
   choose(w, 0);
   w.click_pic_Click(u"カタログ再作成"_s);
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.remaking(); }));
   EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.jpg")));
   EXPECT_FALSE(w.converterPending);
 
-  w.paths.playerProgram = u"C:\\prog\\saves"_s;
+  w.paths.playerProgram = box.file(kProg + "/saves");
   w.click_pic_Click(u"カタログ再作成"_s);
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.remaking(); }));
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.jpg")));

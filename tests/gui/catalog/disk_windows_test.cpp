@@ -11,6 +11,7 @@
 #include "tests/gui/catalog/catalog_app.h"
 #include "tests/support/catalog_sandbox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -215,9 +216,20 @@ TEST_F(DiskWindows, SearchFindsWithTheMediumOutAndShowsTheHit) {
   EXPECT_TRUE(s.Chk_FIL->isChecked());
   s.Cmd_SRCH_Click();  // empty word: nothing
   EXPECT_FALSE(s.searching());
-  s.Check1[1]->click();  // AND
+  // AND ticked as a screen reader does it, through the box's accessible toggle action.
+  QAccessibleInterface* and_ = QAccessible::queryAccessibleInterface(s.Check1[1]);
+  ASSERT_TRUE(and_ && and_->actionInterface());
+  and_->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  ASSERT_TRUE(s.Check1[1]->isChecked());
   EXPECT_EQ(s.joinMode, "AND");
   EXPECT_TRUE(s.Tex_SRCH[1]->isEnabled());
+  s.Check1[0]->setChecked(true);  // OR, ticked by the program: AND goes
+  EXPECT_FALSE(s.Check1[1]->isChecked());
+  EXPECT_EQ(s.joinMode, "OR");
+  s.Check1[0]->setChecked(false);
+  EXPECT_FALSE(s.Tex_SRCH[1]->isEnabled());
+  s.Check1[1]->setChecked(true);
+  EXPECT_EQ(s.joinMode, "AND");
   s.Tex_SRCH[0]->setText("bea");
   s.Cmd_SRCH_Click();  // second word missing
   EXPECT_FALSE(s.searching());
@@ -225,12 +237,15 @@ TEST_F(DiskWindows, SearchFindsWithTheMediumOutAndShowsTheHit) {
   s.Tex_SRCH[1]->setText(u"ﾎｿﾞﾝ"_s);  // no match
   s.Tex_SRCH[1]->setText(u"保存"_s);
   s.Cmd_SRCH_Click();
+  // While it runs the list says so, above the hits.
+  ASSERT_TRUE(s.searching());
+  EXPECT_EQ(items(s.List2).value(0), u"  　                 検索中"_s);
   ASSERT_TRUE(waitForEnd(s));
   EXPECT_EQ(items(s.List2), QStringList({u"beach / MOVIE05\\TRIP"_s}));
   shoot(&s, "Form_SRCH");
-  s.Opt_SRT[1]->click();
+  s.Opt_SRT[1]->setChecked(true);
   EXPECT_EQ(items(s.List2), QStringList({u"MOVIE05\\TRIP / beach"_s}));
-  s.Opt_SRT[0]->click();
+  s.Opt_SRT[0]->setChecked(true);
   EXPECT_EQ(items(s.List2), QStringList({u"beach / MOVIE05\\TRIP"_s}));
   w->selectEntry(0);
   clickRow(s.List2, 0);

@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QFile>
 
 namespace {
 
@@ -117,6 +121,81 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
   w.Combo1->setItemText(0, u"■Nobody"_s);
   EXPECT_TRUE(w.selectEntry(0));
   EXPECT_EQ(dialogs.texts().last(), u"NobodyのｼﾘｱﾙNoが不明です"_s);
+}
+
+TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenu) {
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  ASSERT_EQ(w.Cmd_MAK->text(), u"更新"_s);
+  auto release = [&](Qt::MouseButton b) {
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(5, 5), w.Cmd_MAK->mapToGlobal(QPointF(5, 5)), b,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Cmd_MAK, &e);
+    const bool shown = w.Menu_Cmd_Mak->isVisible();
+    w.Menu_Cmd_Mak->hide();
+    return shown;
+  };
+  for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
+    EXPECT_TRUE(release(b)) << int(b);
+  EXPECT_FALSE(release(Qt::LeftButton));
+  EXPECT_FALSE(w.making());
+}
+
+// The README's set-up: the programs in a folder of their own, a drive table of test drives
+// that does not hold that folder.
+TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConverter) {
+  const QString outside = box.mkdir("bin");
+  ASSERT_TRUE(QFile::copy(box.file(kProg + "/drives.ini"), outside + "/drives.ini"));
+  platform::setProgramIdentity(outside, "ORBELLE");
+  common::ResetDriveState();
+  box.write("bin/QUORVIX", "#!/bin/sh\nexit 0\n");
+  box.write("bin/PELTRAN", ("#!/bin/sh\ntouch '" + box.file("converted") + "'\n").toUtf8());
+  QFile::setPermissions(outside + "/PELTRAN", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  {
+    // The first start offers a folder on the first fixed drive and keeps the answer beside
+    // the program.
+    catalog::Form1 w;
+    ASSERT_TRUE(w.Form_Load()) << dialogs.texts().join('|').toStdString();
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.shown[0].title, u"カタログファイルの置き場所"_s);
+    EXPECT_EQ(dialogs.shown[0].defaultText, u"C:\\Cat"_s);
+    EXPECT_EQ(dialogs.texts().count(u"パス名として不適切です。"_s), 0);
+    EXPECT_EQ(w.paths.catalogFolder, u"C:\\Cat\\"_s);
+    EXPECT_EQ(w.paths.playerProgram, outside + "/QUORVIX");
+    EXPECT_EQ(w.selectedEntryText(), u"C\\Clips"_s);
+    w.converterPending = true;
+    w.close();
+  }
+  EXPECT_TRUE(box.read("bin/ORBELLE.ini").contains("Cat"));
+  EXPECT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(box.file("converted")); }));
+  // The next start reads the settings: no question, the last entry shown again.
+  dialogs.shown.clear();
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  for (const auto& shown : dialogs.shown) EXPECT_NE(shown.kind, u"input"_s) << shown.text.toStdString();
+  EXPECT_EQ(w.selectedEntryText(), u"C\\Clips"_s);
+}
+
+TEST_F(CatalogWindow, TheFolderQuestionIsWideEnoughForItsTitle) {
+  platform::dialogs::useQtDialogs();
+  platform::dialogs::setBackend(nullptr);  // the real dialog
+  int width = 0;
+  int titleWidth = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    width = dlg->width();
+    titleWidth = dlg->fontMetrics().horizontalAdvance(dlg->windowTitle());
+    dlg->reject();
+  });
+  poll.start(10);
+  platform::dialogs::inputBox(u"Catalog Folder (FullPath)"_s, u"カタログファイルの置き場所"_s, u"C:\\Cat"_s);
+  platform::dialogs::setBackend(&dialogs);
+  platform::dialogs::setDefaultBackend(nullptr);
+  ASSERT_GT(titleWidth, 0);
+  // Beside the title a title bar holds the icon and three buttons.
+  EXPECT_GE(width, titleWidth + 150);
 }
 
 }  // namespace

@@ -53,8 +53,9 @@ TEST_F(CatalogGrid, BarsTipsAndPicturesOfEachItem) {
   thumbnail("a.bmp", Qt::blue);
   infoFile("a", "times= 59\r\npicsize=320x240\r\nframerate=15\r\nfilesize=419430400\r\nmark=★\r\n");
   thumbnail("b.jpg", Qt::green, "jpeg");
-  infoFile("b", "times= 125\r\nfilesize=\r\nedit=保存版/削除予定\r\n");
+  infoFile("b", "times= 125\r\nfilesize=\r\nedit=編集/削除予定\r\n");
   box.write(catalogDrivePath("c.bmp"), QByteArray("BM\x36\x10\0\0", 6));  // half written
+  infoFile("c", "edit=保存版/削除予定\r\n");  // its delete is refused: not counted
   thumbnail("d.bmp", Qt::red);                                          // no info file
   setSetting("Dir", "D\\Movies");
   catalog::Form1 w;
@@ -85,7 +86,7 @@ TEST_F(CatalogGrid, BarsTipsAndPicturesOfEachItem) {
   EXPECT_EQ(w.Pic_AVI->toolTip(), u"b"_s);
   w.Pic_AVI_MouseMove(170, 138 * 2 + 5);
   EXPECT_EQ(w.Pic_AVI->toolTip(), u""_s);
-  // The folder's "削除予定" is told once.
+  // The folder's "削除予定" is told once; c, which cannot be deleted, is not counted.
   EXPECT_EQ(dialogs.texts().count(u"『削除予定』が1件あります。"_s), 1);
   w.表示(-1, 1);
   EXPECT_EQ(dialogs.texts().count(u"『削除予定』が1件あります。"_s), 1);
@@ -123,6 +124,78 @@ TEST_F(CatalogGrid, TruncatesAtTheModesMaximumAndSwitchesModes) {
   for (int i = 48; i < 101; ++i) QFile::remove(catalogHost(QString("0000D15C/Movies/t%1.bmp").arg(i, 3, 10, QChar('0'))));
   w.表示(-1, 0);
   EXPECT_FALSE(w.gridTruncated);
+}
+
+TEST_F(CatalogGrid, ALongFolderShowsItsFirstRowsAtOnceAndTheRestFromTheEventLoop) {
+  QDir().mkpath(catalogHost("0000D15C/Movies"));
+  for (int i = 0; i < 100; ++i) thumbnail(QString("t%1.bmp").arg(i, 3, 10, QChar('0')));
+  infoFile("t099", "edit=削除予定\r\n");
+  setSetting("Dir", "D\\Movies");
+  catalog::Form1 w;
+  int drawn = 0;
+  QObject::connect(&w, &catalog::Form1::gridDrawn, [&] { ++drawn; });
+  ASSERT_TRUE(w.Form_Load());
+  // Every item is known at once; one step is drawn (two rows), the rows below are empty.
+  ASSERT_EQ(w.gridItems.size(), 100);
+  ASSERT_TRUE(w.drawing());
+  const QColor blue(Qt::blue);
+  EXPECT_EQ(at(w, 80, 75), blue);
+  EXPECT_EQ(at(w, 166 + 80, 138 + 75), blue);
+  EXPECT_NE(at(w, 80, 2 * 138 + 75), blue);
+  const int lastRow = 49 * 138;
+  EXPECT_NE(at(w, 166 + 80, lastRow + 75), blue);
+  const QString shots = qEnvironmentVariable("QO_SHOTS");
+  if (!shots.isEmpty()) {
+    EXPECT_TRUE(w.grab().save(shots + "/grid-drawing.png"));
+  }
+  // Not re-entered: redrawing an item the draw has not reached leaves it to the draw.
+  w.表示(99, 1);
+  EXPECT_NE(at(w, 166 + 80, lastRow + 75), blue);
+  const QString told = u"『削除予定』が1件あります。"_s;
+  EXPECT_EQ(dialogs.texts().count(told), 0);  // the count comes at the end of the draw
+  // The window answers meanwhile: the scroll bar moves the canvas at once.
+  w.VScroll1->setValue(w.VScroll1->maximum());
+  EXPECT_EQ(w.Pic_AVI->y(), -w.VScroll1->maximum());
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.drawing(); }));
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(at(w, 80, lastRow + 75), blue);
+  EXPECT_EQ(at(w, 166 + 80, lastRow + 75), blue);
+  EXPECT_EQ(dialogs.texts().count(told), 1);
+
+  // A new view during a draw replaces it: one end, in the mode chosen last, no second count.
+  w.Menu_Disp_Click(1);
+  EXPECT_TRUE(w.drawing());
+  w.Menu_Disp_Click(0);
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.drawing(); }));
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(w.displayMode, DisplaySmall);
+  EXPECT_EQ(at(w, 166 + 80, lastRow + 75), blue);
+  EXPECT_EQ(dialogs.texts().count(told), 1);
+}
+
+TEST_F(CatalogGrid, GatheringARootNamesEveryVideoThatWillMoveNotTheItemsDrawn) {
+  // 60 videos at the root of D, each with its thumbnail: the large grid draws 48 of them.
+  for (int i = 0; i < 60; ++i) {
+    const QString base = QString("v%1").arg(i, 2, 10, QChar('0'));
+    clip('D', base + ".avi");
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QDir().mkpath(catalogHost("0000D15C"));
+    ASSERT_TRUE(image.save(catalogHost("0000D15C/" + base + ".bmp"), "BMP"));
+  }
+  setSetting("Dir", "D");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  ASSERT_EQ(w.selectedEntryText(), "D");
+  w.Menu_Disp_Click(1);
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.drawing(); }));
+  EXPECT_EQ(w.gridItems.size(), 48);
+  dialogs.shown.clear();
+  dialogs.inputAnswers = {std::nullopt};  // cancelled: nothing moves
+  w.Menu_Folder_Click(0);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, u"60個のAVIﾌｧｲﾙを指定ﾌｫﾙﾀﾞに移動します"_s);
+  EXPECT_TRUE(QFileInfo::exists(host('D', "v59.avi")));
 }
 
 TEST_F(CatalogGrid, DiskBarAndMemo) {

@@ -87,7 +87,7 @@ TEST_F(SettingsWindow, OkWritesEveryValueAndTheMainWindowTakesItOver) {
   if (!shots.isEmpty()) s.grab().save(shots + "/settings-window.png");
 
   // Change something of every kind.
-  s.Option1[1]->click();  // the time bar's colour, &H8000: green 0x80
+  s.Option1[1]->setChecked(true);  // the time bar's colour, &H8000: green 0x80
   EXPECT_EQ(s.HScroll1[1]->value(), 0x80);
   s.HScroll1[0]->setValue(0x12);
   EXPECT_EQ(s.Label1[0]->text(), u"R:18"_s);
@@ -179,19 +179,21 @@ TEST_F(SettingsWindow, MonitorOptionsFollowTheDriveBoxes) {
   EXPECT_TRUE(s.Option2[0]->isChecked());  // the stored interval is empty
   EXPECT_FALSE(s.Chk_DRV[0]->isEnabled());
   EXPECT_FALSE(s.Check2->isEnabled());
-  s.Option2[1]->click();
+  // The boxes and options are set as a screen reader or the keyboard sets them, without a
+  // click: each acts as a click does.
+  s.Option2[1]->setChecked(true);
   EXPECT_EQ(s.Tex_TMR->text(), u"6"_s);
   EXPECT_TRUE(s.Chk_DRV[0]->isEnabled());
   EXPECT_TRUE(s.Check2->isEnabled());
   // Unticking every drive turns the monitor off.
-  s.Chk_DRV[0]->click();
-  s.Chk_DRV[1]->click();
+  s.Chk_DRV[0]->setChecked(false);
+  s.Chk_DRV[1]->setChecked(false);
   EXPECT_TRUE(s.Option2[0]->isChecked());
   EXPECT_EQ(s.Tex_TMR->text(), u"-1"_s);
   // The start-up position: scrolling is only offered with the folder.
-  s.Check1[0]->click();
+  s.Check1[0]->setChecked(false);
   EXPECT_FALSE(s.Check1[1]->isEnabled());
-  s.Check1[0]->click();
+  s.Check1[0]->setChecked(true);
   EXPECT_TRUE(s.Check1[1]->isEnabled());
   s.Cmd_OK[0]->click();
 }

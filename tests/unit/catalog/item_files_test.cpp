@@ -62,17 +62,21 @@ TEST(ItemRules, NamesDepthsAndComments) {
   const struct {
     const char* comment;
     const char* refusal;
-    bool asks;
+    bool scheduled;  // counted by the grid and deleted without asking
   } rows[] = {
-      {"", "", true},
-      {"テスト", "", true},
-      {"削除予定", "", false},
+      {"", "", false},
+      {"テスト", "", false},
+      {"削除予定", "", true},
+      {"編集/削除予定", "", true},
+      {"削除予定です", "", true},
+      // Refused: not scheduled, so the grid does not count what cannot be deleted.
       {"保存版/削除予定", "削除するには『保存版』のコメントを外して下さい。", false},
-      {"編集/マスター", "削除するには『マスター』のコメントを外して下さい。", true},
+      {"削除予定/マスター", "削除するには『マスター』のコメントを外して下さい。", false},
+      {"編集/マスター", "削除するには『マスター』のコメントを外して下さい。", false},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(items::deleteRefusal(QString::fromUtf8(r.comment)), QString::fromUtf8(r.refusal)) << r.comment;
-    EXPECT_EQ(items::deleteAsks(QString::fromUtf8(r.comment)), r.asks) << r.comment;
+    EXPECT_EQ(items::scheduledForDeletion(QString::fromUtf8(r.comment)), r.scheduled) << r.comment;
   }
 }
 
