@@ -14,7 +14,8 @@ namespace common {
 
 QString INI_Read(const QString& file, const QString& section, const QString& key, int16_t mode = 0);
 void INI_Write(const QString& file, const QString& section, const QString& key, const QString& value);
-// The program settings file: <program folder>\<base name>.ini, section <base name>.
+// The program settings file: <settings folder>\<base name>.ini, section <base name>; the
+// settings folder is the program folder when writable (platform::settingsHostDir()).
 QString App_INI_File();
 QString App_INI_Read(const QString& key, int16_t mode = 0);
 void App_INI_Write(const QString& key, const QString& value);

@@ -74,7 +74,7 @@ void INI_Write(const QString& file, const QString& section, const QString& key, 
 }
 
 QString App_INI_File() {
-  return Tail_Backslash(platform::paths::toWindows(platform::programHostDir()), QStringLiteral("+")) +
+  return Tail_Backslash(platform::paths::toWindows(platform::settingsHostDir()), QStringLiteral("+")) +
          platform::programBaseName() + QStringLiteral(".ini");
 }
 

@@ -154,7 +154,10 @@ void Form1::buildMenus() {
 
 bool Form1::Form_Load() {
   // The catalog folder; Get_Path_Setting ends the program when none is given.
-  paths.catalogFolder = common::Get_Path_Setting(u"ｶﾀﾛｸﾞ"_s, programFolder() + u"Cat"_s,
+  // The offered folder lies beside the settings: beside the program in a portable copy.
+  const QString settingsFolder =
+      common::Tail_Backslash(platform::paths::toWindows(platform::settingsHostDir()), u"+"_s);
+  paths.catalogFolder = common::Get_Path_Setting(u"ｶﾀﾛｸﾞ"_s, settingsFolder + u"Cat"_s,
                                                  u"Catalog Folder (FullPath)"_s,
                                                  u"カタログファイルの置き場所"_s, 3);
   if (paths.catalogFolder.isEmpty() || !common::Dir_Exists(paths.catalogFolder)) return false;
