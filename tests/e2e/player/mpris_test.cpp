@@ -173,7 +173,9 @@ class PlayerProcess : public ::testing::Test {
       ASSERT_TRUE(writeClip(folder + "/" + name, ClipSpec{VideoCodec::Mjpeg, 160, 120, {15, 1}, 150}));
     // The player in a program folder of the test's own, so that its settings stay there.
     const QString exe = box.mkdir("prog") + "/QUORVIX";
-    if (::link(QUORVIX_EXE, exe.toLocal8Bit().constData()) != 0) ASSERT_TRUE(QFile::copy(QUORVIX_EXE, exe));
+    if (::link(QUORVIX_EXE, exe.toLocal8Bit().constData()) != 0) {
+      ASSERT_TRUE(QFile::copy(QUORVIX_EXE, exe));
+    }
   }
   void TearDown() override {
     if (p.state() != QProcess::NotRunning) p.kill(), p.waitForFinished();
