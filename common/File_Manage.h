@@ -14,10 +14,11 @@ namespace common {
 
 QString INI_Read(const QString& file, const QString& section, const QString& key, int16_t mode = 0);
 void INI_Write(const QString& file, const QString& section, const QString& key, const QString& value);
-// The program settings file: <program folder>\<base name>.ini, section <base name>.
-// App_INI_File is its Windows path, empty-foldered when the program folder lies on no drive
-// of the drive table (a set-up on test drives); App_INI_Host is its host path, always there,
-// and the one App_INI_Read and App_INI_Write use.
+// The program settings file: <settings folder>\<base name>.ini, section <base name>; the
+// settings folder is the program folder when writable (platform::settingsHostDir()).
+// App_INI_File is its Windows path, empty-foldered when that folder lies on no drive of the
+// drive table (a set-up on test drives); App_INI_Host is its host path, always there, and the
+// one App_INI_Read and App_INI_Write use.
 QString App_INI_File();
 QString App_INI_Host();
 QString App_INI_Read(const QString& key, int16_t mode = 0);

@@ -83,12 +83,12 @@ void INI_Write(const QString& file, const QString& section, const QString& key, 
 }
 
 QString App_INI_File() {
-  return Tail_Backslash(platform::paths::toWindows(platform::programHostDir()), QStringLiteral("+")) +
+  return Tail_Backslash(platform::paths::toWindows(platform::settingsHostDir()), QStringLiteral("+")) +
          platform::programBaseName() + QStringLiteral(".ini");
 }
 
 QString App_INI_Host() {
-  return platform::programHostDir() + QLatin1Char('/') + platform::programBaseName() + QStringLiteral(".ini");
+  return platform::settingsHostDir() + QLatin1Char('/') + platform::programBaseName() + QStringLiteral(".ini");
 }
 
 QString App_INI_Read(const QString& key, int16_t mode) {

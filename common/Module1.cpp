@@ -30,7 +30,10 @@ QByteArray memoFrame() {
 QString Memo_File_Name() { return platform::programBaseName() + QStringLiteral("_Memo.txt"); }
 
 void Open_Memo() {
-  const QString path = QDir::current().absoluteFilePath(Memo_File_Name());
+  // Beside the current folder as the programs always kept it; an installed copy keeps it with
+  // its settings.
+  const QDir folder = platform::settingsBesideProgram() ? QDir::current() : QDir(platform::settingsHostDir());
+  const QString path = folder.absoluteFilePath(Memo_File_Name());
   if (!QFileInfo::exists(path)) {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.write(memoFrame());

@@ -1,7 +1,14 @@
 #include "platform/program.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -38,6 +45,45 @@ QString programHostDir() {
 QString programBaseName() {
   return overridden().baseName.isEmpty() ? realIdentity().baseName : overridden().baseName;
 }
+
+QString chooseSettingsDir(const QString& programDir, bool programDirWritable,
+                          const QString& xdgConfigHome, const QString& home) {
+  if (programDirWritable) return programDir;
+  const QString base = QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : home + QStringLiteral("/.config");
+  return QDir::cleanPath(base + QStringLiteral("/quorvix"));
+}
+
+bool folderWritable(const QString& hostDir) {
+  const QByteArray path = QFile::encodeName(hostDir);
+  struct stat st {};
+  if (::stat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (::access(path.constData(), W_OK) != 0) return false;  // no right, or a read-only mount
+  if (st.st_uid == ::geteuid()) return (st.st_mode & S_IWUSR) != 0;
+  const int groups = ::getgroups(0, nullptr);
+  std::vector<gid_t> ids(std::size_t(std::max(groups, 0)) + 1);
+  const int n = ::getgroups(groups, ids.data());
+  ids.resize(std::size_t(std::max(n, 0)));
+  ids.push_back(::getegid());
+  if (std::find(ids.begin(), ids.end(), st.st_gid) != ids.end()) return (st.st_mode & S_IWGRP) != 0;
+  return (st.st_mode & S_IWOTH) != 0;
+}
+
+QString settingsHostDir() {
+  // Decided once per program folder: the answer must not change while the program runs.
+  static std::mutex m;
+  static QString decidedFor, decided;
+  std::lock_guard lock(m);
+  const QString program = programHostDir();
+  if (decidedFor != program || decided.isEmpty()) {
+    decidedFor = program;
+    decided = chooseSettingsDir(program, folderWritable(program),
+                                qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    if (decided != program) QDir().mkpath(decided);
+  }
+  return decided;
+}
+
+bool settingsBesideProgram() { return settingsHostDir() == programHostDir(); }
 
 void setProgramIdentity(const QString& hostDir, const QString& baseName) {
   overridden() = Identity{hostDir, baseName};

@@ -9,6 +9,21 @@ namespace platform {
 QString programHostDir();
 // Base name of the real executable, e.g. "QUORVIX".
 QString programBaseName();
+// Host folder of the settings files and the drive table, without trailing slash: the program
+// folder when the running user may write there (a build folder, a portable copy), else
+// $XDG_CONFIG_HOME/quorvix (default ~/.config/quorvix), made when missing (an installed copy).
+QString settingsHostDir();
+// True when settingsHostDir() is the program folder.
+bool settingsBesideProgram();
+
+// The rule of settingsHostDir alone. xdgConfigHome counts only when absolute, as the base
+// directory specification asks.
+QString chooseSettingsDir(const QString& programDir, bool programDirWritable,
+                          const QString& xdgConfigHome, const QString& home);
+// True when the folder's permission bits let the running user write there (the owner's bits
+// for its owner, the group's for a member, the others' else) and its file system is writable.
+bool folderWritable(const QString& hostDir);
+
 // Tests (and tools) may name the program explicitly; empty restores the real one.
 void setProgramIdentity(const QString& hostDir, const QString& baseName);
 

@@ -182,7 +182,7 @@ QStringList sectionNames(const QString& file) {
 
 QString cleanHostDir(const QString& dir) {
   if (dir.isEmpty()) return dir;
-  return QDir::cleanPath(QDir(platform::programHostDir()).absoluteFilePath(dir));
+  return QDir::cleanPath(QDir(platform::settingsHostDir()).absoluteFilePath(dir));
 }
 
 void applyTableFile(QList<Drive>& table, const QString& file) {
@@ -270,7 +270,7 @@ std::mutex& tableMutex() {
 }  // namespace
 
 QString tableFile() {
-  return platform::programHostDir() + QLatin1Char('/') + QString::fromLatin1(kTableFileName);
+  return platform::settingsHostDir() + QLatin1Char('/') + QString::fromLatin1(kTableFileName);
 }
 
 QList<Drive> driveTable() {

@@ -3,10 +3,11 @@
 //
 // Built-in letters: A: an empty floppy slot, C: the root file system, D: the home folder,
 // then one letter per mounted volume under /media, /run/media and /mnt and per optical drive.
-// The drive table file (drives.ini in the program folder, CP932, one section per letter)
+// The drive table file (drives.ini in the settings folder, platform::settingsHostDir(): the
+// program folder when writable; CP932, one section per letter)
 // adds, replaces or removes letters:
 //   [E]
-//   Folder=/host/folder      host folder of the drive's root (relative: to the program
+//   Folder=/host/folder      host folder of the drive's root (relative: to the settings
 //                            folder); a missing folder is a drive without medium
 //   Kind=REMOVE              FIX, REMOVE, CDROM, RAM, REMOTE, UNKNOWN
 //   Serial=1234ABCD          8 hex digits; default derived from the folder
@@ -49,7 +50,7 @@ struct Drive {
   bool mountPoint = false;  // hostDir holds a medium only while something is mounted on it
 };
 
-// File name of the drive table file, in the program folder.
+// File name of the drive table file, in the settings folder.
 inline constexpr const char* kTableFileName = "drives.ini";
 
 // The current table in letter order.

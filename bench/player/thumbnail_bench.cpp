@@ -1,5 +1,7 @@
 // The catalog's thumbnail run of QUORVIX against the same capture made by the ffmpeg tool and
-// by ffmpegthumbnailer (when installed: scripts/bench-setup), on one clip per fixture format.
+// by ffmpegthumbnailer (when installed: scripts/bench-setup), on one clip per fixture format;
+// and the file managers' thumbnailer entry (QUORVIX --thumbnail 256) against
+// ffmpegthumbnailer -s 256 at the same second.
 // Whole processes, interleaved; each command runs several times and the medians are compared.
 //   bench_player_thumbnail [runs] [WxH]
 #include "platform/paths.h"
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
   out << "medians of " << runs << " runs, " << size.width() << "x" << size.height()
       << ", 150 frames at 25 fps; wall and processor (user + system) milliseconds\n"
       << "format        QUORVIX wall  ffmpeg wall  ratio   QUORVIX cpu  ffmpeg cpu  ratio"
-      << "   thumbnailer wall  ratio\n";
+      << "   thumbnailer wall  ratio   --thumbnail 256  thumbnailer -s 256  ratio\n";
   const QString thumbnailer = QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));
   const std::pair<VideoCodec, AudioKind> formats[] = {
       {VideoCodec::Mjpeg, AudioKind::Pcm16Stereo}, {VideoCodec::Mpeg4, AudioKind::Mp3},
@@ -96,12 +98,19 @@ int main(int argc, char** argv) {
                                 dir.filePath(codecName(codec) + "-ffmpeg.bmp")};
     const QStringList peer = {"-i", clip, "-o", dir.filePath(codecName(codec) + "-t.png"), "-t",
                               "00:00:03", "-s", "320"};
-    std::vector<double> wa, wb, ca, cb, wt;
+    const QStringList desktop = {"--thumbnail", "256", clip, dir.filePath(codecName(codec) + "-d.png")};
+    const QStringList peer256 = {"-i", clip, "-o", dir.filePath(codecName(codec) + "-t256.png"), "-t",
+                                 "00:00:03", "-s", "256"};
+    std::vector<double> wa, wb, ca, cb, wt, wd, wt256;
     for (int i = 0; i < runs; ++i) {  // interleaved, so all see the same machine load
       const Times a = timeRun(QStringLiteral(QUORVIX_EXE), {ours});
       const Times b = timeRun(QStringLiteral("ffmpeg"), theirs);
       wa.push_back(a.wall), ca.push_back(a.cpu), wb.push_back(b.wall), cb.push_back(b.cpu);
-      if (!thumbnailer.isEmpty()) wt.push_back(timeRun(thumbnailer, peer).wall);
+      wd.push_back(timeRun(QStringLiteral(QUORVIX_EXE), desktop).wall);
+      if (!thumbnailer.isEmpty()) {
+        wt.push_back(timeRun(thumbnailer, peer).wall);
+        wt256.push_back(timeRun(thumbnailer, peer256).wall);
+      }
     }
     const auto cell = [](double v) { return QString::number(v, 'f', 1).rightJustified(11); };
     const auto ratio = [](double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); };
@@ -109,7 +118,9 @@ int main(int argc, char** argv) {
         << cell(median(wb)) << "  " << ratio(median(wa), median(wb)) << "   "
         << cell(median(ca)) << " " << cell(median(cb)) << "  " << ratio(median(ca), median(cb));
     if (!wt.empty())
-      out << "   " << cell(median(wt)).rightJustified(16) << "  " << ratio(median(wa), median(wt));
+      out << "   " << cell(median(wt)).rightJustified(16) << "  " << ratio(median(wa), median(wt))
+          << "   " << cell(median(wd)).rightJustified(15) << "  " << cell(median(wt256)).rightJustified(18)
+          << "  " << ratio(median(wd), median(wt256));
     out << "\n";
     out.flush();
   }

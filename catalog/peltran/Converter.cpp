@@ -15,9 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace peltran {
 
-QString catalogFolder(const QString& programHostDir) {
+QString catalogFolder(const QString& settingsHostDir) {
   platform::profile::Document doc;
-  if (!doc.load(programHostDir + u"/ORBELLE.ini"_s)) return {};
+  if (!doc.load(settingsHostDir + u"/ORBELLE.ini"_s)) return {};
   const QString folder = doc.value(u"ORBELLE"_s, u"ｶﾀﾛｸﾞPath"_s).value_or(QString()).trimmed();
   if (folder.isEmpty()) return {};
   const QString host = platform::paths::toHost(folder);

@@ -10,9 +10,9 @@ namespace peltran {
 
 inline constexpr int kJpegQuality = 85;
 
-// Host path of the catalog folder named by "ｶﾀﾛｸﾞPath" in ORBELLE.ini of the program folder;
+// Host path of the catalog folder named by "ｶﾀﾛｸﾞPath" in ORBELLE.ini of the settings folder;
 // empty when the key is missing or the folder does not exist.
-QString catalogFolder(const QString& programHostDir);
+QString catalogFolder(const QString& settingsHostDir);
 
 // BMP thumbnails (any letter case of ".bmp") in the catalog folder's disk directories and
 // their first-level folders, in name order.

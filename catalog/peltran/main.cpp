@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const QString catalog = peltran::catalogFolder(platform::programHostDir());
+  const QString catalog = peltran::catalogFolder(platform::settingsHostDir());
   if (catalog.isEmpty()) {
     QTextStream(stderr) << "PELTRAN: no catalog folder in ORBELLE.ini\n";
     return 1;

@@ -44,10 +44,11 @@ QString programFolder() {
 }
 QString besideProgram(const QString& name) { return platform::programHostDir() + u'/' + name; }
 
-// The catalog folder the first start offers: "Cat" in the program folder, or at the root of
-// the first fixed drive when the program folder lies on no drive.
+// The catalog folder the first start offers: "Cat" beside the settings (the program folder in a
+// portable copy), or at the root of the first fixed drive when that folder lies on no drive.
 QString offeredCatalogFolder() {
-  if (!programFolder().isEmpty()) return programFolder() + u"Cat"_s;
+  const QString settings = platform::paths::toWindows(platform::settingsHostDir());
+  if (!settings.isEmpty()) return common::Tail_Backslash(settings, u"+"_s) + u"Cat"_s;
   const QString letters = common::Get_Drive_Letters();
   for (qsizetype i = 1; i < letters.size(); ++i)
     if (common::Get_Drive_Kind(QString(letters[i])) == u"FIX"_s) return QString(letters[i]) + u":\\Cat"_s;

@@ -5,6 +5,7 @@
 #include "player/app/CommandLine.h"
 #include "player/windows/Fm_MCI.h"
 #include "player/windows/Form_SET.h"
+#include "player/windows/FmMciMpris.h"
 #include "player/windows/Form_SSVR.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
@@ -143,6 +144,14 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   // the device is closed and the settings written (not by the screen saver).
   platform::onTermination([&window](int) { window.close(); });
   window.Form_Load();
+  // The desktop's media keys and widgets, when there is a session bus; declared after the
+  // window, so it goes first.
+  FmMciMpris mprisTarget(window);
+  std::unique_ptr<mpris::Service> mediaControls;
+  if (r.mode == RunMode::Interactive) {
+    mediaControls = std::make_unique<mpris::Service>(mprisTarget);
+    if (!mediaControls->start()) mediaControls.reset();
+  }
   QString video = windowsPathOf(r.videoPath);
   if (r.mode == RunMode::ScreenSaver) {
     // Another copy is running already.
@@ -201,6 +210,16 @@ QString argumentText(int argc, char** argv) {
 int Main(int argc, char** argv) {
   // The sound library must leave SIGTERM and SIGINT to the program.
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
+  // A file manager's thumbnailer: "--thumbnail SIZE INPUT OUTPUT", each its own argument, so
+  // the names are never read as switches.
+  if (argc == 5 && qstrcmp(argv[1], "--thumbnail") == 0) {
+    bool ok = false;
+    const int size = QByteArray(argv[2]).toInt(&ok);
+    return runDesktopThumbnail(argc, argv,
+                               DesktopThumbnail{QFile::decodeName(argv[3]), QFile::decodeName(argv[4]),
+                                                ok ? size : 0},
+                               realMciBackend());
+  }
   const StartRequest r = parseCommandLine(
       argumentText(argc, argv), [](const QString& p) { return QFileInfo(p).isFile(); });
   switch (r.mode) {

@@ -6,9 +6,19 @@
 #include "platform/files.h"
 #include "platform/gdi.h"
 
+#include "platform/paths.h"
+#include "platform/program.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,7 +32,10 @@ class HeadlessView : public VideoView, public TransportView, public RangeView,
                      public CommentView, public MacroView, public CaptureView,
                      public FileListView, public TimerView, public ProgramView {
  public:
-  explicit HeadlessView(const StartRequest& r) : r_(r) {
+  // fitSide > 0: the picture is fitted into fitSide x fitSide with its shape kept, never
+  // enlarged, whatever the request and the settings say.
+  HeadlessView(const StartRequest& r, const Session& session, int fitSide = 0)
+      : r_(r), session_(session), fitSide_(fitSide) {
     // Without "/BS" the size is the one the user chose last; "/BS=" alone keeps its text.
     sizeChoice_ = r.sizeChoice.value_or(
         std::clamp(int(settings::readNumber(settings::kBmpSizeMode)), 0, 3));
@@ -65,8 +78,12 @@ class HeadlessView : public VideoView, public TransportView, public RangeView,
   QString captureFile() override { return r_.bmpFile.value_or(QString()); }
   bool timedCaptureSelected() override { return r_.captureChoice == 0; }
   QString captureSeconds() override { return r_.seconds.value_or(QString()); }
-  int captureSizeChoice() override { return sizeChoice_; }
-  QString captureSizeText() override { return sizeText_; }
+  int captureSizeChoice() override { return fitSide_ > 0 ? kSizeExact : sizeChoice_; }
+  QString captureSizeText() override {
+    if (fitSide_ <= 0) return sizeText_;
+    const QSize fitted = fitInto(session_.video.size, fitSide_);
+    return QString::number(fitted.width()) + u'x' + QString::number(fitted.height());
+  }
   int captureSourceHdc(QSize size) override { return surface(source_, size); }
   int captureTargetHdc(QSize size) override { return surface(target_, size); }
   void captureDone() override {}
@@ -87,13 +104,42 @@ class HeadlessView : public VideoView, public TransportView, public RangeView,
     return hdc;
   }
   const StartRequest& r_;
+  const Session& session_;
+  int fitSide_ = 0;
   int sizeChoice_ = 0;
   QString sizeText_;
   int source_ = 0;
   int target_ = 0;
 };
 
+// Opens, captures and closes; the exit status of runThumbnail.
+int captureHeadless(const StartRequest& request, MciBackend backend, int fitSide) {
+  Session session(std::move(backend), StartFlags{request.thumbnail, request.textInfo});
+  HeadlessView view(request, session, fitSide);
+  PlayerViews views = view.views();
+  if (!avi_open(session, views)) return 1;
+  if (!session.play.quit) {  // opened but nothing captured: the choice was not "   Sec"
+    avi_close(session, views);
+    return 2;
+  }
+  return session.play.exitCode;
+}
+
+// A name for the work folder's link to the video: its extension kept when it is plain.
+QString linkName(const QString& video) {
+  const QString suffix = QFileInfo(video).suffix().toLower();
+  static const QRegularExpression plain(u"^[a-z0-9]{1,8}$"_s);
+  return plain.match(suffix).hasMatch() ? u"video."_s + suffix : u"video"_s;
+}
+
 }  // namespace
+
+QSize fitInto(QSize picture, int side) {
+  if (picture.isEmpty() || side <= 0) return {};
+  const double scale = std::min({1.0, double(side) / picture.width(), double(side) / picture.height()});
+  return QSize(std::max(1, int(std::lround(picture.width() * scale))),
+               std::max(1, int(std::lround(picture.height() * scale))));
+}
 
 int runThumbnail(int argc, char** argv, const StartRequest& request, MciBackend backend) {
   // No window system at all: no display connection, no fonts, nothing on the screen.
@@ -101,15 +147,39 @@ int runThumbnail(int argc, char** argv, const StartRequest& request, MciBackend 
   // Thumbnail and technical data can be made again: the catalog's making run flushes them
   // to disk once at its end instead of each player every file.
   platform::files::deferSync(true);
-  HeadlessView view(request);
-  PlayerViews views = view.views();
-  Session session(std::move(backend), StartFlags{request.thumbnail, request.textInfo});
-  if (!avi_open(session, views)) return 1;
-  if (!session.play.quit) {  // opened but nothing captured: the choice was not "   Sec"
-    avi_close(session, views);
-    return 2;
-  }
-  return session.play.exitCode;
+  return captureHeadless(request, std::move(backend), 0);
+}
+
+int runDesktopThumbnail(int argc, char** argv, const DesktopThumbnail& job, MciBackend backend) {
+  QCoreApplication app(argc, argv);
+  if (job.size <= 0 || job.video.isEmpty() || job.png.isEmpty()) return 4;
+  const QFileInfo video(job.video);
+  if (!video.isFile()) return 1;
+  // A private work folder is the program folder of this run: the user's settings and drive
+  // table stay out of it, the built-in drives hold the folder, and the video is reached through
+  // a link of a plain name, so any file name (back-slashes, "/BMP=", new lines) is only data.
+  QTemporaryDir work(QDir::tempPath() + u"/quorvix-thumb-XXXXXX"_s);
+  if (!work.isValid()) return 2;
+  platform::setProgramIdentity(work.path(), u"QUORVIX"_s);
+  const QString link = work.filePath(linkName(job.video));
+  if (!QFile::link(video.absoluteFilePath(), link)) return 2;
+  StartRequest r;
+  r.mode = RunMode::Thumbnail;
+  r.thumbnail = true;
+  r.videoPath = platform::paths::toWindows(link);
+  r.bmpFile = platform::paths::toWindows(work.filePath(u"thumb.bmp"_s));
+  r.seconds = QString::fromLatin1(kCatalogThumbnailSecond);
+  r.captureChoice = 0;
+  if (r.videoPath.isEmpty() || r.bmpFile->isEmpty()) return 2;
+  const int status = captureHeadless(r, std::move(backend), job.size);
+  platform::setProgramIdentity({}, {});
+  if (status != 0) return status;
+  const QImage picture(work.filePath(u"thumb.bmp"_s));
+  if (picture.isNull()) return 2;
+  // Written under a temporary name and renamed: a reader never sees half a picture.
+  QSaveFile out(job.png);
+  if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) return 3;
+  return 0;
 }
 
 }  // namespace player

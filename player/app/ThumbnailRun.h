@@ -5,10 +5,29 @@
 #include "player/app/CommandLine.h"
 #include "player/engine/MCI_Sub.h"
 
+#include <QSize>
+
 namespace player {
 
 // Returns the process's exit status: 0 when the picture was written, 1 when the video
 // could not be opened, 2 when the picture could not be written.
 int runThumbnail(int argc, char** argv, const StartRequest& request, MciBackend backend);
+
+// The second of the video the catalog's thumbnails show ("/TIMR=3").
+inline constexpr const char* kCatalogThumbnailSecond = "3";
+
+// A file manager's thumbnail: the catalog's picture of a host file, fitted into size x size,
+// written as PNG.
+struct DesktopThumbnail {
+  QString video;  // host path
+  QString png;    // host path of the picture to write
+  int size = 0;   // pixels, the longer side at most
+};
+// Exit status: 0 written, 1 the video could not be opened, 2 no picture was captured,
+// 3 the PNG could not be written, 4 a wrong request.
+int runDesktopThumbnail(int argc, char** argv, const DesktopThumbnail& job, MciBackend backend);
+
+// picture scaled to fit side x side with its shape kept, never enlarged; empty for nothing.
+QSize fitInto(QSize picture, int side);
 
 }  // namespace player

@@ -170,6 +170,9 @@ class Fm_MCI : public QWidget,
   void Pic_POS_MouseDown(int x, Qt::MouseButton button);
   void Pic_POS_MouseMove(int x);
   void Pic_POS_MouseUp();
+  // A seek asked from outside the window (the desktop's media controls): playing goes on
+  // from the frame when it played.
+  void seekTo(qint32 frame);
   PositionUnit positionUnit() const { return unit_; }
   int barWidth() const;  // travel of the thumb's left edge
 

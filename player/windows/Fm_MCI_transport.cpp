@@ -322,6 +322,21 @@ void Fm_MCI::seekShown(qint32 frame) {
   showPosition(frame, play.length);
 }
 
+void Fm_MCI::seekTo(qint32 frame) {
+  if (play.deviceState < kOpenStopped) return;
+  const bool playing = play.deviceState == kDevicePlaying;
+  if (playing) {
+    session.mci.MCI_Pause(true);
+    play.deviceState = kPaused;
+  }
+  seekShown(clampFrame(frame, play.length));
+  if (playing) {
+    loop_.avi_replay(true);
+    Chk_PLAY->setChecked(true);
+    Chk_PLAY->setText(u"■"_s);
+  }
+}
+
 void Fm_MCI::Lab_POS_Click() {
   if (play.deviceState < kOpenStopped) return;
   unit_ = unit_ == kFrames ? kMinutes : kFrames;
