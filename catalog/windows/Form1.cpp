@@ -346,17 +346,8 @@ void Form1::Form_Unload() {
   settings::write(u"VScroll"_s, QString::number(VScroll1->value()));
   settings::write(u"height"_s, QString::number(toTwips(height())));
   if (!converterPending) return;
-  const QString key = u"PELTRAN Program"_s;
-  QString converter = settings::read(key);
-  if (converter.isEmpty()) {
-    converter = u"[Common]\\PELTRAN\\PELTRAN.EXE"_s;
-    settings::write(key, converter);
-  }
-  QString resolved = common::Resolve_Drive_Path(converter, 0);
-  // Our own converter sits beside the catalog when the stored path leads nowhere.
-  if (resolved.isEmpty() || !common::File_Exists(resolved)) resolved = programFolder() + u"PELTRAN"_s;
-  if (common::File_Exists(resolved))
-    platform::shell::start(platform::paths::toHost(resolved), {});
+  const QString resolved = options::converterProgram(settings::read(u"PELTRAN Program"_s), programFolder());
+  if (!resolved.isEmpty()) platform::shell::start(platform::paths::toHost(resolved), {});
 }
 
 }  // namespace catalog
