@@ -105,7 +105,8 @@ QList<Entry> search(const QString& hostFolder, const QString& pattern, QStringLi
 }
 
 std::optional<Entry> entry(const QString& hostFolder, const QString& name) {
-  const QFileInfo fi(QDir(hostFolder).filePath(name));
+  // Joined by hand: QDir::filePath takes a name beginning with ":" for a resource path.
+  const QFileInfo fi(hostFolder.endsWith(QLatin1Char('/')) ? hostFolder + name : hostFolder + QLatin1Char('/') + name);
   if (!paths::isCarriedName(name) || (!fi.exists() && !fi.isSymLink())) return std::nullopt;
   Entry e;
   e.name = name;

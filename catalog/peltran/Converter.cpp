@@ -30,6 +30,10 @@ namespace {
 
 bool isRealFolder(const QFileInfo& fi) { return fi.isDir() && !fi.isSymLink(); }
 
+// A name in a folder, joined by hand: QDir::filePath takes a name beginning with ":" for a
+// resource path.
+QString inFolder(const QString& folder, const QString& name) { return folder + u'/' + name; }
+
 // The disk serials Disk_Ent.ini of the catalog folder registers: keys of eight characters that
 // can name a folder, under [FIX] or [REMOVE] with a value. None when the file is missing: the
 // folder is then not a catalog.
@@ -52,7 +56,7 @@ QStringList findBitmaps(const QString& catalogHost) {
   QStringList out;
   const auto add = [&](const QDir& dir) {
     for (const QString& f : dir.entryList({u"*.bmp"_s}, QDir::Files | QDir::Hidden)) {
-      const QFileInfo fi(dir.filePath(f));
+      const QFileInfo fi(inFolder(dir.path(), f));
       // A thumbnail the catalog wrote: a plain file under a name a Windows path carries.
       if (f.startsWith(u'.') || fi.isSymLink() || !fi.isFile() || !platform::paths::isCarriedName(f) ||
           !f.endsWith(u".bmp"_s, Qt::CaseInsensitive))
@@ -63,11 +67,11 @@ QStringList findBitmaps(const QString& catalogHost) {
   const QSet<QString> serials = registeredSerials(catalogHost);
   const QDir root(catalogHost);
   for (const QString& disk : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    if (!serials.contains(disk) || !isRealFolder(QFileInfo(root.filePath(disk)))) continue;
-    const QDir d(root.filePath(disk));
+    if (!serials.contains(disk) || !isRealFolder(QFileInfo(inFolder(root.path(), disk)))) continue;
+    const QDir d(inFolder(root.path(), disk));
     add(d);
     for (const QString& folder : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-      const QFileInfo fi(d.filePath(folder));
+      const QFileInfo fi(inFolder(d.path(), folder));
       if (isRealFolder(fi) && platform::paths::isCarriedName(folder)) add(QDir(fi.filePath()));
     }
   }
