@@ -13,6 +13,8 @@ namespace common {
 // ---- settings files and path utilities ----
 
 QString INI_Read(const QString& file, const QString& section, const QString& key, int16_t mode = 0);
+// A section, key or value that would not stay one line (platform::profile::refusal) is not
+// written; the reason is shown.
 void INI_Write(const QString& file, const QString& section, const QString& key, const QString& value);
 // The program settings file: <settings folder>\<base name>.ini, section <base name>; the
 // settings folder is the program folder when writable (platform::settingsHostDir()).
@@ -25,7 +27,8 @@ QString App_INI_Read(const QString& key, int16_t mode = 0);
 void App_INI_Write(const QString& key, const QString& value);
 QString INI_Read_Text(const QString& file, const QString& section, const QString& key, int16_t warn);
 // Rewrites the file with key=value in section, keeping the previous file as ".Bak".
-// False when the backup or the new file could not be written (the file is then unchanged).
+// False when the backup or the new file could not be written, or when the three would not make
+// one line (platform::profile::refusal); the file is then unchanged.
 bool INI_Write_Text(const QString& file, const QString& section, const QString& key,
                     const QString& value);
 QString Get_Path_Setting(const QString& name, const QString& defaultPath, const QString& prompt,
@@ -91,12 +94,19 @@ class TextWorkList : public WorkList {
   void RemoveItem(int index) override { items.removeAt(index); }
 };
 
+// The routines on one path take every name in it literally: "*", "?" and "[" are characters
+// of a name (a Linux name may hold them), never a pattern. Only the listings below take a
+// pattern, and what they find is then reached by its own name.
 bool Path_Exists(const QString& path);
 bool File_Exists(const QString& path);
 bool Dir_Exists(const QString& path);
+// Deletes the one file (or link) the path names; false when there is none or it stays.
 bool Delete_File(const QString& path);
 bool Kill_File(const QString& path);
 void Make_Dir(const QString& path);
+// Moves the files of the source folder that match the source's pattern into target, under
+// their upper-case names. Two names that differ only in case give one target: the first is
+// moved, the second is reported and stays.
 void Move_Files(const QString& source, const QString& target);
 // Operation "MOVE", "COPY", "DELETE" or "RENAME" of one path, with a progress dialog
 // (none when no window can be shown). 0 success, 7 cancelled by the user, else a failure.

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,10 +28,6 @@ using platform::paths::toHost;
 const QString kBackslash = QStringLiteral("\\");
 const QString kUnexpanded = QStringLiteral(")～(");
 
-bool hasWildcard(const QString& path) {
-  return path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?'));
-}
-
 // Names every folder walk skips: "." and "..", any name beginning with a full stop, and
 // the swap file.
 bool isSkipped(const QString& name) {
@@ -38,7 +35,8 @@ bool isSkipped(const QString& name) {
          name.compare(QLatin1String("pagefile.sys"), Qt::CaseInsensitive) == 0;
 }
 
-// A directory search of a Windows path whose last component may hold wildcards.
+// A directory search of a Windows path whose last component is a pattern ("*" any run, "?"
+// one character): for the listings that ask for one.
 QList<files::Entry> searchPath(const QString& path) {
   const qsizetype slash = path.lastIndexOf(kBackslash);
   const QString pattern = slash >= 0 ? path.mid(slash + 1) : path;
@@ -46,12 +44,21 @@ QList<files::Entry> searchPath(const QString& path) {
   if (pattern.isEmpty()) return {};
   const QString hostFolder = toHost(folder.isEmpty() ? QStringLiteral(".") : folder);
   if (hostFolder.isEmpty()) return {};
-  if (hasWildcard(pattern)) return files::search(hostFolder, pattern);
-  const QString name = platform::paths::findEntry(hostFolder, pattern);
-  if (name.isEmpty()) return {};
-  QList<files::Entry> found = files::search(hostFolder, name);
-  found.removeIf([&](const files::Entry& e) { return e.name != name; });
-  return found;
+  return files::search(hostFolder, pattern);
+}
+
+// The entry a Windows path names, its last component taken literally (a "*" in it is a
+// character of the name); nullopt when there is none.
+std::optional<files::Entry> entryOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(kBackslash);
+  const QString name = slash >= 0 ? path.mid(slash + 1) : path;
+  const QString folder = slash >= 0 ? path.left(slash + 1) : QString();
+  if (name.isEmpty()) return std::nullopt;
+  const QString hostFolder = toHost(folder.isEmpty() ? QStringLiteral(".") : folder);
+  if (hostFolder.isEmpty()) return std::nullopt;
+  const QString found = platform::paths::findEntry(hostFolder, name);
+  if (found.isEmpty()) return std::nullopt;
+  return files::entry(hostFolder, found);
 }
 
 QList<files::Entry> folderEntries(const QString& folder) {
@@ -100,7 +107,7 @@ bool Path_Exists(const QString& path) {
     const QString host = toHost(path);
     return !host.isEmpty() && QFileInfo::exists(host);
   }
-  return !searchPath(path).isEmpty();
+  return entryOf(path).has_value();
 }
 
 bool File_Exists(const QString& path) {
@@ -125,21 +132,12 @@ bool Dir_Exists(const QString& path) {
 }
 
 bool Delete_File(const QString& path) {
-  if (!Path_Exists(path)) return false;
-  if (!hasWildcard(path)) {
-    const QString host = toHost(path);
-    if (!isLink(host)) files::clearReadOnly(host);
-  }
-  const QString folder = Get_Dir_or_Name(path, QStringLiteral("D")) + kBackslash;
-  bool any = false;
-  for (const files::Entry& e : searchPath(path)) {
-    if (e.isDir && !e.isLink) continue;
-    // A read-only file stops the deletion, as it does on the system.
-    if (!e.isLink && e.readOnly) return false;
-    if (!removeFile(folder + e.name)) return false;
-    any = true;
-  }
-  return any;
+  const std::optional<files::Entry> e = entryOf(path);
+  if (!e || (e->isDir && !e->isLink)) return false;
+  const QString host = toHost(path);
+  if (host.isEmpty() || QFileInfo(host).fileName() != e->name) return false;
+  if (!e->isLink) files::clearReadOnly(host);
+  return removeFile(path);
 }
 
 bool Kill_File(const QString& path) {
@@ -162,16 +160,21 @@ void Move_Files(const QString& source, const QString& target) {
   const QString to = Tail_Backslash(target, QStringLiteral("+"));
   const QString folder = Get_Dir_or_Name(source, QStringLiteral("D"));
   const QString pattern = Get_Dir_or_Name(source, QStringLiteral("F"));
+  const QString hostFolder = toHost(folder + kBackslash);
   const QString hostTarget = toHost(to);
+  QSet<QString> written;  // upper-case names this move made: "Clip" and "clip" are two files
   int failures = 0;
   for (const files::Entry& e : searchPath(folder + kBackslash + pattern)) {
     const QString name = e.name.toUpper();
     if (isSkipped(name) || e.isDir) continue;
-    const QString from = folder + kBackslash + name;
-    const bool copied = !hostTarget.isEmpty() &&
-                        files::copyFile(toHost(from), toHost(to + name));
+    // Each match by its own host path: its name never becomes a pattern or a case-blind lookup.
+    const QString hostFrom = hostFolder + QLatin1Char('/') + e.name;
+    const QString hostTo = hostTarget.isEmpty() ? QString() : toHost(to + name);
+    const bool copied = !hostTo.isEmpty() && !written.contains(name) && files::copyFile(hostFrom, hostTo);
     if (copied) {
-      Delete_File(from);
+      written.insert(name);
+      files::clearReadOnly(hostFrom);
+      QFile::remove(hostFrom);
       continue;
     }
     if (++failures > 5) {

@@ -78,6 +78,12 @@ QString INI_Read(const QString& file, const QString& section, const QString& key
 }
 
 void INI_Write(const QString& file, const QString& section, const QString& key, const QString& value) {
+  // A value that would not stay one line is refused and said, never written in part.
+  const QString refused = platform::profile::refusal(section, key, value);
+  if (!refused.isEmpty()) {
+    msgBox(refused, platform::dialogs::OkOnly, QStringLiteral("INI_Write"));
+    return;
+  }
   const QString host = platform::paths::toHost(file);
   if (!host.isEmpty()) platform::profile::writeString(host, section, key, value);
 }
@@ -130,7 +136,7 @@ QString INI_Read_Text(const QString& file, const QString& section, const QString
 bool INI_Write_Text(const QString& file, const QString& section, const QString& key,
                     const QString& value) {
   const QString host = platform::paths::toHost(file);
-  if (host.isEmpty()) return false;
+  if (host.isEmpty() || !platform::profile::refusal(section, key, value).isEmpty()) return false;
   const QString header = QLatin1Char('[') + section + QLatin1Char(']');
   const QString entry = key + QLatin1Char('=') + value;
   if (!File_Exists(file)) return writeLines(host, {header, entry});
@@ -205,18 +211,31 @@ QString Get_Dir_or_Name(const QString& path, const QString& kind) {
   return QString();
 }
 
+namespace {
+
+// The full stop that starts the extension of the path's last name; -1 when that name has none
+// (a full stop in a folder's name, "C:\a.b\movie", is not the file's).
+qsizetype extensionDot(const QString& path) {
+  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  const qsizetype drive = path.size() >= 2 && path[1] == QLatin1Char(':') ? 1 : -1;
+  const qsizetype nameStart = std::max(path.lastIndexOf(kBackslash), drive);
+  return dot > nameStart ? dot : -1;
+}
+
+}  // namespace
+
 QString Get_Chg_Filename_Ext(const QString& path, const QString& ext) {
   if (hasSingleByte(ext, ".\\/")) {
     msgBox(QStringLiteral("拡張子指定ｴﾗｰ『") + ext + QStringLiteral("』"), platform::dialogs::OkOnly,
            QStringLiteral("Get_Chg_Filename_Ext$"));
     platform::endProgram(1);
   }
-  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  const qsizetype dot = extensionDot(path);
   return dot >= 0 ? path.left(dot + 1) + ext : path + QLatin1Char('.') + ext;
 }
 
 QString Get_Ext(const QString& path) {
-  const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+  const qsizetype dot = extensionDot(path);
   return dot >= 0 ? path.mid(dot + 1) : QString();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,8 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,26 +104,76 @@ bool wildcardMatch(const QString& pattern, const QString& name) {
   return re.match(name).hasMatch();
 }
 
-QList<Entry> search(const QString& hostFolder, const QString& pattern) {
+QString readableName(const QByteArray& hostName) {
+  QString out;
+  QByteArray run;  // bytes that decode, taken together
+  auto flush = [&] {
+    out += QFile::decodeName(run);
+    run.clear();
+  };
+  for (qsizetype i = 0; i < hostName.size();) {
+    // One UTF-8 sequence from here when its bytes decode and encode back unchanged, else 0.
+    const uchar c = uchar(hostName[i]);
+    const qsizetype n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    qsizetype len = 0;
+    if (n > 0 && i + n <= hostName.size()) {
+      const QByteArray piece = hostName.mid(i, n);
+      const QString text = QFile::decodeName(piece);
+      if (QFile::encodeName(text) == piece && !text.contains(QChar::ReplacementCharacter)) len = n;
+    }
+    if (len == 0 || c < 0x20 || c == 0x7F) {
+      flush();
+      if (len > 0) out += QString(QLatin1Char('^')) + QLatin1Char(char(c == 0x7F ? '?' : c + 0x40));
+      else out += QStringLiteral("\\x") + QString::number(c, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+      ++i;
+      continue;
+    }
+    run += hostName.mid(i, len);
+    i += len;
+  }
+  flush();
+  return out;
+}
+
+QList<Entry> search(const QString& hostFolder, const QString& pattern, QStringList* leftOut) {
   QList<Entry> out;
-  const QDir dir(hostFolder);
-  QStringList names = dir.entryList(
-      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  QList<QByteArray> raw;
+  if (DIR* d = ::opendir(native(hostFolder).constData())) {
+    while (const dirent* e = ::readdir(d))
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) raw.append(e->d_name);
+    ::closedir(d);
+  }
+  QStringList names;
+  for (const QByteArray& r : raw) {
+    if (paths::isCarriedName(r)) {
+      names.append(QFile::decodeName(r));
+      continue;
+    }
+    const QString shown = readableName(r);
+    if (leftOut && wildcardMatch(pattern, shown)) leftOut->append(shown);
+  }
   std::sort(names.begin(), names.end());
+  if (leftOut) std::sort(leftOut->begin(), leftOut->end());
   for (const QString& name : names) {
     if (!wildcardMatch(pattern, name)) continue;
-    const QFileInfo fi(dir.filePath(name));
-    Entry e;
-    e.name = name;
-    e.isDir = fi.isDir();
-    e.isLink = fi.isSymLink();
-    e.readOnly = isReadOnly(fi.filePath());
-    e.hidden = name.startsWith(QLatin1Char('.'));
-    e.size = e.isDir ? 0 : fi.size();
-    e.modified = fi.lastModified();
-    out.append(e);
+    if (const std::optional<Entry> e = entry(hostFolder, name)) out.append(*e);  // gone meanwhile: not listed
   }
   return out;
+}
+
+std::optional<Entry> entry(const QString& hostFolder, const QString& name) {
+  // Joined by hand: QDir::filePath takes a name beginning with ":" for a resource path.
+  const QFileInfo fi(hostFolder.endsWith(QLatin1Char('/')) ? hostFolder + name : hostFolder + QLatin1Char('/') + name);
+  if (!paths::isCarriedName(name) || (!fi.exists() && !fi.isSymLink())) return std::nullopt;
+  Entry e;
+  e.name = name;
+  e.isDir = fi.isDir();
+  e.isLink = fi.isSymLink();
+  e.readOnly = isReadOnly(fi.filePath());
+  e.hidden = name.startsWith(QLatin1Char('.'));
+  e.size = e.isDir ? 0 : fi.size();
+  e.modified = fi.lastModified();
+  return e;
 }
 
 bool isReadOnly(const QString& hostPath) {

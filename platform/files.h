@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace platform::files {
 
@@ -25,7 +27,14 @@ bool wildcardMatch(const QString& pattern, const QString& name);
 
 // Entries of hostFolder whose names match pattern, in name order ("." and ".." not listed).
 // A symbolic link is listed as what it points to (isDir of the target); a dangling one as a file.
-QList<Entry> search(const QString& hostFolder, const QString& pattern);
+// A name no Windows path can carry (paths::isCarriedName) is never listed; leftOut, when given,
+// receives those that match the pattern, readable ("\x82" for an undecoded byte).
+QList<Entry> search(const QString& hostFolder, const QString& pattern, QStringList* leftOut = nullptr);
+// The entry name of hostFolder, taken literally; nullopt when there is none or the name is not
+// one a listing shows.
+std::optional<Entry> entry(const QString& hostFolder, const QString& name);
+// A host name as a person can read it: undecoded bytes as "\xNN", control characters as "^J".
+QString readableName(const QByteArray& hostName);
 
 bool isReadOnly(const QString& hostPath);
 // Gives the owner write permission back; true when the path is writable afterwards.

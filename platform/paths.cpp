@@ -33,16 +33,12 @@ QStringList listFolder(const QString& hostFolder) {
   DIR* dir = ::opendir(QFile::encodeName(hostFolder).constData());
   if (!dir) return names;
   while (const dirent* e = ::readdir(dir)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-      names.append(QFile::decodeName(e->d_name));
+    const QByteArray raw(e->d_name);
+    if (isCarriedName(raw)) names.append(QFile::decodeName(raw));
   }
   ::closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
-}
-
-bool isWildcard(const QString& name) {
-  return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
 }
 
 // Characters kept in a generated short name; everything else is dropped.
@@ -153,6 +149,7 @@ Parsed parse(const QString& windowsPath) {
       if (!r.parts.isEmpty()) r.parts.removeLast();
       continue;
     }
+    if (!isCarriedName(c)) return r;  // no entry has that name in a listing
     r.parts.append(c);
   }
   r.trailing = rest.endsWith(QLatin1Char('\\')) && !r.parts.isEmpty();
@@ -201,6 +198,25 @@ bool isShortName(const QString& name) {
   return codepage::byteLength(base) <= 8 && codepage::byteLength(ext) <= 3;
 }
 
+bool isCarriedName(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  for (qsizetype i = 0; i < name.size(); ++i) {
+    const QChar c = name[i];
+    if (c == QLatin1Char('\\') || c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7F ||
+        c == QChar::ReplacementCharacter)
+      return false;
+    // A surrogate must be half of a pair.
+    if (c.isHighSurrogate() && (i + 1 == name.size() || !name[i + 1].isLowSurrogate())) return false;
+    if (c.isLowSurrogate() && (i == 0 || !name[i - 1].isHighSurrogate())) return false;
+  }
+  return true;
+}
+
+bool isCarriedName(const QByteArray& hostName) {
+  const QString name = QFile::decodeName(hostName);
+  return QFile::encodeName(name) == hostName && isCarriedName(name);
+}
+
 QString shortNameOf(const QString& hostFolder, const QString& longName) {
   if (isShortName(longName)) return longName;
   QStringList entries = listFolder(hostFolder);
@@ -212,7 +228,7 @@ QString shortNameOf(const QString& hostFolder, const QString& longName) {
 }
 
 QString findEntry(const QString& hostFolder, const QString& name) {
-  if (name.isEmpty() || isWildcard(name) || name.contains(QLatin1Char('/'))) return {};
+  if (name.isEmpty() || name.contains(QLatin1Char('/'))) return {};
   if (hostEntryExists(join(hostFolder, name))) return name;
   const QStringList entries = listFolder(hostFolder);
   for (const QString& e : entries)
@@ -248,6 +264,9 @@ QString toWindows(const QString& hostPath) {
   if (!best) return {};
   QString rest = abs.mid(best->hostDir == QLatin1String("/") ? 1 : best->hostDir.size() + 1);
   if (rest.startsWith(QLatin1Char('/'))) rest.remove(0, 1);
+  // A name the Windows form cannot carry has no Windows path.
+  for (const QString& name : rest.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+    if (!isCarriedName(name)) return {};
   rest.replace(QLatin1Char('/'), QLatin1Char('\\'));
   return QString(best->letter) + QStringLiteral(":\\") + rest;
 }

@@ -14,19 +14,32 @@ namespace platform::paths {
 // short names; from the first component that does not exist on, the rest is kept as given
 // (so a file about to be created maps too). "." and ".." are applied to the text first.
 // A path without drive is taken from the current folder, "\x" from its drive's root.
-// The empty text for an unknown drive, a drive without host folder, or a network path.
+// The empty text for an unknown drive, a drive without host folder, a network path, or a
+// component no listed entry can have (a control character, an undecoded byte: isCarriedName).
 QString toHost(const QString& windowsPath);
 
 // Windows path of a host path, through the drive whose folder holds it (the deepest one).
-// A relative host path is taken from the current folder. The empty text when no drive holds it.
+// A relative host path is taken from the current folder. The empty text when no drive holds it
+// or a name beneath the drive's folder is not a carried name (isCarriedName).
 QString toWindows(const QString& hostPath);
 
 // Host folder of a drive letter's root; the empty text when the letter has none.
 QString driveFolder(QChar letter);
 
 // The entry of hostFolder that name designates: the exact name, else the first entry equal
-// without regard to case, else the entry whose short name it is. Empty when none.
+// without regard to case, else the entry whose short name it is. Empty when none. The name is
+// taken literally: "*", "?" and "[" are characters of it, never a pattern.
 QString findEntry(const QString& hostFolder, const QString& name);
+
+// Whether a host entry name can stand in a Windows path, so that the Windows form of the entry
+// maps back to exactly that entry: not empty, not "." or "..", no "\" or "/" (a separator on
+// one side or the other, so a name never climbs out of its folder), no control character (a
+// line break among them), and no character that stands for bytes which did not decode (the
+// host's names are decoded as UTF-8; undecodable bytes read as U+FFFD and would map to other
+// bytes). Listings leave every other name out.
+bool isCarriedName(const QString& name);
+// The same for the raw bytes of a host name: they must also decode and encode back unchanged.
+bool isCarriedName(const QByteArray& hostName);
 
 // True when name is a valid 8.3 name as it stands (case does not matter).
 bool isShortName(const QString& name);

@@ -315,7 +315,22 @@ QStringList Document::keys(const QString& section) const {
 
 // ---- Document: changing and saving ----
 
-void Document::setString(const QString& section, const QString& key, const QString& value) {
+QString refusal(const QString& section, const QString& key, const QString& value) {
+  auto breaks = [](const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
+  };
+  if (breaks(section) || breaks(key) || breaks(value))
+    return QStringLiteral("改行やNUL文字を含む設定は書き込めません（セクション［") + section +
+           QStringLiteral("］キー「") + key + QStringLiteral("」）。");
+  if (section.contains(QLatin1Char(']')))
+    return QStringLiteral("セクション名［") + section + QStringLiteral("］は書き込めません。");
+  if (key.contains(QLatin1Char('=')))
+    return QStringLiteral("キー名「") + key + QStringLiteral("」は書き込めません。");
+  return QString();
+}
+
+bool Document::setString(const QString& section, const QString& key, const QString& value) {
+  if (!refusal(section, key, value).isEmpty()) return false;
   const QByteArray entry = toCp932(trimBlanks(key)) + '=' + toCp932(value);
   const auto range = findSection(section);
   modified_ = true;
@@ -323,12 +338,12 @@ void Document::setString(const QString& section, const QString& key, const QStri
     lines_.append(classify('[' + toCp932(trimBlanks(section)) + ']'));
     lines_.append(classify(entry));
     endsWithNewline_ = true;
-    return;
+    return true;
   }
   const qsizetype k = findKey(range, key);
   if (k >= 0) {  // the key keeps the spelling it has in the file
     lines_[k] = classify(lines_[k].name + '=' + toCp932(value));
-    return;
+    return true;
   }
   qsizetype at = range.second;
   while (at - 1 > range.first && lines_[at - 1].kind == Line::Other &&
@@ -336,6 +351,7 @@ void Document::setString(const QString& section, const QString& key, const QStri
     --at;
   if (at == lines_.size()) endsWithNewline_ = true;
   lines_.insert(at, classify(entry));
+  return true;
 }
 
 void Document::removeKey(const QString& section, const QString& key) {
@@ -396,8 +412,8 @@ bool writeString(const QString& hostFile, const QString& section, const QString&
   Document doc;
   if (!doc.load(hostFile)) return false;
   if (key.isEmpty()) doc.removeSection(section);
-  else if (value) doc.setString(section, key, *value);
-  else doc.removeKey(section, key);
+  else if (!value) doc.removeKey(section, key);
+  else if (!doc.setString(section, key, *value)) return false;
   return !doc.isModified() || doc.save();
 }
 

@@ -53,8 +53,9 @@ class Document {
 
   // Sets key=value in section, creating the section and the key as needed; the value is
   // written as given ("key=" when empty) and an existing key keeps its spelling. A new key
-  // goes after the last non-empty line of its section.
-  void setString(const QString& section, const QString& key, const QString& value);
+  // goes after the last non-empty line of its section. Refused (false, nothing changed) when
+  // the three do not make one line that reads back as they are (refusal()).
+  bool setString(const QString& section, const QString& key, const QString& value);
   void removeKey(const QString& section, const QString& key);
   void removeSection(const QString& section);
   bool isModified() const { return modified_; }
@@ -87,6 +88,12 @@ class Document {
   bool modified_ = false;
 };
 
+// Why section, key and value cannot be written as one line of a profile file, in words the user
+// reads; empty when they can. A CR, LF or NUL anywhere would end the line (and could add keys or
+// sections); a "]" in the section name or a "=" in the key would read back as another name.
+// Such a write is refused: nothing is escaped, so every file stays as readable as before.
+QString refusal(const QString& section, const QString& key, const QString& value);
+
 // Reads section/key from the file with Document::getString's rules; a missing or unreadable
 // file gives the default. Reads through Document::cached. Returns the value.
 QString getString(const QString& hostFile, const QString& section, const QString& key,
@@ -99,7 +106,8 @@ int getString(const QString& hostFile, const QString& section, const QString& ke
 // file, the section and the key as needed; the value is written as given ("key=" when
 // empty). value nullopt deletes the key; key empty deletes the whole section. The file is
 // replaced in one step (new file beside it, renamed over it). Returns false, leaving the
-// file untouched, when the folder is missing or the file is read-only.
+// file untouched, when the folder is missing or the file is read-only, or when refusal() has
+// a reason.
 bool writeString(const QString& hostFile, const QString& section, const QString& key,
                  const std::optional<QString>& value);
 

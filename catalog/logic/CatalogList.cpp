@@ -1,17 +1,13 @@
 #include "catalog/logic/CatalogList.h"
 
 #include "catalog/logic/DriveEntry.h"
+#include "catalog/logic/SideFiles.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
 #include "platform/files.h"
 
 namespace catalog {
-namespace {
-
-QString baseOf(const QString& name) { return name.left(name.size() - 4); }
-
-}  // namespace
 
 CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& diskEntryFile,
                                    const QString& fixedMap) {
@@ -72,12 +68,8 @@ bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) 
   QStringList left = *videos;
   bool orphan = false;
   for (const QString& t : *thumbs) {
-    const QString base = baseOf(t);
-    const qsizetype at = std::find_if(left.cbegin(), left.cend(), [&](const QString& v) {
-                           return base.toUpper() == baseOf(v).toUpper() ||
-                                  platform::files::wildcardMatch(base, baseOf(v));
-                         }) - left.cbegin();
-    if (at < left.size()) left.removeAt(at);
+    const qsizetype at = sameBaseIn(left, baseOf(t));
+    if (at >= 0) left.removeAt(at);
     else orphan = true;
   }
   return orphan || !left.isEmpty();

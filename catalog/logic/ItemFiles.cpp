@@ -70,7 +70,10 @@ QString destinationKey(const QString& folder) {
   QString label;
   int32_t serial = 0;
   common::Get_Volume_Info(folder.left(1) + u":\\"_s, label, serial);
-  if (label.isEmpty() || label.contains(u']') || label.contains(u'[')) return folder;
+  // A label the bracket form cannot carry, or one that would not stay one line, is not used.
+  if (label.isEmpty() || label.contains(u']') || label.contains(u'[') ||
+      !platform::profile::refusal(u"x"_s, u"x"_s, label).isEmpty())
+    return folder;
   return u"["_s + label + u"]"_s + folder.mid(2);
 }
 
@@ -96,7 +99,8 @@ bool appendComment(const QString& infoFile, const QString& word, bool alwaysSlas
   platform::profile::Document doc;
   if (host.isEmpty() || !doc.load(host)) return false;
   const QString old = doc.value(kInfoSection, kCommentKey).value_or(QString());
-  doc.setString(kInfoSection, kCommentKey, old.isEmpty() && !alwaysSlash ? word : old + u"/"_s + word);
+  if (!doc.setString(kInfoSection, kCommentKey, old.isEmpty() && !alwaysSlash ? word : old + u"/"_s + word))
+    return false;
   return doc.save(host);
 }
 

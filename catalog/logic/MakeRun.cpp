@@ -1,5 +1,6 @@
 #include "catalog/logic/MakeRun.h"
 
+#include "catalog/logic/SideFiles.h"
 #include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
 #include "platform/files.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,6 +39,9 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   todo_.clear();
   removed_.clear();
   failures_.clear();
+  videos_.clear();
+  leftOut_.clear();
+  shared_.clear();
   done_ = 0;
   next_ = 0;
   cancelled_ = false;
@@ -48,14 +53,19 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   } else if (auto t = store::filesMatching(request.catalogDir, u"*.bmp;*.jpg"_s)) {
     thumbnails = *t;
   }
-  const std::optional<QStringList> videos = store::filesMatching(request.videoFolder, u"*.avi"_s);
+  const std::optional<QStringList> videos = store::filesMatching(request.videoFolder, u"*.avi"_s, &leftOut_);
   if (!videos || videos->isEmpty()) return Prepared::NoAvi;
   todo_ = *videos;
+  videos_ = *videos;
+  // Exact spellings pair first, so that "Clip" and "clip" each keep their own thumbnail.
+  std::stable_sort(thumbnails.begin(), thumbnails.end(), [&](const QString& a, const QString& b) {
+    auto exact = [&](const QString& t) {
+      return std::any_of(todo_.cbegin(), todo_.cend(), [&](const QString& v) { return base(v) == base(t); });
+    };
+    return exact(a) && !exact(b);
+  });
   for (const QString& t : thumbnails) {
-    const QString key = base(t).toUpper();
-    qsizetype found = -1;
-    for (qsizetype i = 0; i < todo_.size() && found < 0; ++i)
-      if (base(todo_[i]).toUpper() == key) found = i;
+    const qsizetype found = sameBaseIn(todo_, base(t));
     if (found >= 0) {
       todo_.removeAt(found);
     } else {  // the video has gone: its thumbnail and info file go too
@@ -67,10 +77,27 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   return todo_.isEmpty() ? Prepared::NothingToDo : Prepared::Ready;
 }
 
+QString MakeRun::namesReport() const {
+  QString text;
+  if (!leftOut_.isEmpty())
+    text += u"名前に「\\」・改行・読めない文字があるため扱わなかったファイル：\n"_s + leftOut_.join(u'\n') + u'\n';
+  if (!shared_.isEmpty())
+    text += u"大文字・小文字だけ違う別のビデオのファイルと名前が重なるため作らなかったサムネイル：\n"_s +
+            shared_.join(u'\n') + u'\n';
+  return text;
+}
+
 void MakeRun::start() {
   running_ = true;
   Q_EMIT progress(done_, total());
   fill();
+}
+
+bool MakeRun::ownFile(const QString& path, const QString& video) const {
+  if (!common::File_Exists(path)) return false;
+  const QString real = base(QFileInfo(platform::paths::toHost(path)).fileName());
+  return real == base(video) ||
+         std::none_of(videos_.cbegin(), videos_.cend(), [&](const QString& v) { return base(v) == real; });
 }
 
 void MakeRun::fill() {
@@ -80,6 +107,18 @@ void MakeRun::fill() {
     job->video = todo_[next_++];
     job->bmp = request_.catalogDir + base(job->video) + u".bmp"_s;
     job->txt = request_.catalogDir + base(job->video) + u".txt"_s;
+    const bool taken = [&] {
+      for (const QString& p : {job->bmp, job->txt, request_.catalogDir + base(job->video) + u".jpg"_s})
+        if (common::File_Exists(p) && !ownFile(p, job->video)) return true;
+      return false;
+    }();
+    if (taken) {  // the player would write into the other video's files
+      shared_ << job->video;
+      failures_ << job->video;
+      delete job;
+      Q_EMIT progress(done_, total());
+      continue;
+    }
     active_ << job;
     launch(*job);
   }
@@ -102,7 +141,7 @@ void MakeRun::settle() {
 
 void MakeRun::launch(Job& job) {
   Q_EMIT playerStarted();
-  if (common::File_Exists(job.bmp)) common::Delete_File(job.bmp);
+  if (ownFile(job.bmp, job.video)) common::Delete_File(job.bmp);
   job.txtExisted = common::File_Exists(job.txt);
   job.process = new QProcess(this);
   job.process->setProgram(request_.player);
@@ -136,8 +175,8 @@ void MakeRun::ended(Job& job, bool startFailed) {
 }
 
 void MakeRun::removeHalfDone(const Job& job) {
-  if (common::File_Exists(job.bmp)) common::Delete_File(job.bmp);
-  if (!job.txtExisted && common::File_Exists(job.txt)) common::Delete_File(job.txt);
+  if (ownFile(job.bmp, job.video)) common::Delete_File(job.bmp);
+  if (!job.txtExisted && ownFile(job.txt, job.video)) common::Delete_File(job.txt);
 }
 
 void MakeRun::cancel() {

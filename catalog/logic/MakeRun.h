@@ -45,6 +45,14 @@ class MakeRun : public QObject {
   int playersRunning() const { return int(active_.size()); }
   QStringList failures() const { return failures_; }
   QStringList removedThumbnails() const { return removed_; }
+  // Names of the video folder that no Windows path can carry (a "\" or a line break in them,
+  // bytes that do not decode), shown as the user can read them: left out of the run.
+  QStringList leftOut() const { return leftOut_; }
+  // Videos not made because their thumbnail would land on the file of a video spelled in other
+  // letters ("clip.avi" beside "Clip.avi" and its "Clip.bmp"): that file is never replaced.
+  QStringList sharedNames() const { return shared_; }
+  // The making report's lines on leftOut() and sharedNames(); empty when both are empty.
+  QString namesReport() const;
 
   // The player's argument text for one video (one argument; the player reads it whole).
   static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual);
@@ -67,9 +75,15 @@ class MakeRun : public QObject {
   void ended(Job& job, bool startFailed);
   void removeHalfDone(const Job& job);
   void settle();
+  // Whether the catalog file at path (Windows) is the video's own: spelled with the video's
+  // base, or found without regard to case while no video is spelled as it is.
+  bool ownFile(const QString& path, const QString& video) const;
 
   Request request_;
   QStringList todo_;
+  QStringList videos_;
+  QStringList leftOut_;
+  QStringList shared_;
   QList<Job*> active_;
   int next_ = 0;
   int done_ = 0;

@@ -126,7 +126,8 @@ bool save(const Values& v, const Saved& s) {
   platform::profile::Document doc;
   if (host.isEmpty() || !doc.load(host)) return false;
   const QString section = platform::programBaseName();
-  auto put = [&](const QString& key, const QString& value) { doc.setString(section, key, value); };
+  bool whole = true;  // a value that would not stay one line fails the save
+  auto put = [&](const QString& key, const QString& value) { whole = doc.setString(section, key, value) && whole; };
   if (v.monitor.on) {
     put(kMonitor, QString::number(s.monitorSec));
     put(kEnabled, s.enabledFlags);
@@ -144,9 +145,18 @@ bool save(const Values& v, const Saved& s) {
   put(kComments, v.comments.join(u'/'));
   put(kDrag, v.dragComment ? u"1"_s : u"0"_s);
   put(kDragText, v.dragText);
-  return doc.save(host);
+  return whole && doc.save(host);
 }
 
 bool validListText(const QString& text) { return !text.contains(u'/'); }
+
+QString converterProgram(const QString& stored, const QString& programFolder) {
+  const QString value = stored.trimmed();
+  const bool byLetter = value.size() > 3 && value[0].isLetter() && value[0].unicode() < 128 &&
+                        value.mid(1, 2) == u":\\"_s;
+  if (byLetter && common::File_Exists(value)) return value;
+  const QString beside = programFolder + u"PELTRAN"_s;
+  return common::File_Exists(beside) ? beside : QString();
+}
 
 }  // namespace catalog::options

@@ -94,4 +94,11 @@ bool save(const Values& v, const Saved& s);
 // A mark or comment cannot hold "/": the list is stored joined with it.
 bool validListText(const QString& text);
 
+// The thumbnail converter the catalog starts at its exit, as a Windows path; empty when there
+// is none. The "PELTRAN Program" value counts when it names an existing file by drive letter;
+// otherwise (empty, a drive-label form such as "[Common]\PELTRAN\PELTRAN.EXE", or leading
+// nowhere) it is the copy beside the catalog program (programFolder ends in "\"). A drive's
+// label never decides which program runs: anyone can label a stick "Common".
+QString converterProgram(const QString& stored, const QString& programFolder);
+
 }  // namespace catalog::options

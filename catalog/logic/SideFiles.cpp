@@ -1,9 +1,11 @@
 #include "catalog/logic/SideFiles.h"
 
+#include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,14 +13,33 @@ namespace catalog {
 
 QString baseOf(const QString& fileName) { return fileName.left(std::max<qsizetype>(0, fileName.size() - 4)); }
 
+qsizetype sameBaseIn(const QStringList& names, const QString& base) {
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (baseOf(names[i]) == base) return i;
+  for (qsizetype i = 0; i < names.size(); ++i)
+    if (baseOf(names[i]).compare(base, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
 QList<SideFile> sideFilesOf(const QString& videoFolder, const QString& catalogDir, const QString& base) {
   QList<SideFile> out;
+  // The videos of the folder by exact name: a file found without regard to case that is spelled
+  // as another video's base ("Clip.txt" for "clip.avi" beside "Clip.avi") is that video's.
+  QStringList videos;
+  if (!videoFolder.isEmpty())
+    videos = store::filesMatching(videoFolder, u"*.avi"_s).value_or(QStringList());
+  auto ownedByOther = [&](const QString& realBase) {
+    return realBase != base && std::any_of(videos.cbegin(), videos.cend(),
+                                           [&](const QString& v) { return baseOf(v) == realBase; });
+  };
   auto add = [&](SideFile::Place place, const QString& folder, const QString& ext) {
     if (folder.isEmpty()) return;
     const QString path = common::Tail_Backslash(folder, u"+"_s) + base + u'.' + ext;
     if (!common::File_Exists(path)) return;
+    const QFileInfo found(platform::paths::toHost(path));
+    if (ownedByOther(found.completeBaseName())) return;
     // The extension as the file spells it ("AVI"), so that a move keeps the name.
-    const QString real = QFileInfo(platform::paths::toHost(path)).suffix();
+    const QString real = found.suffix();
     out.append({place, path, real.compare(ext, Qt::CaseInsensitive) == 0 ? real : ext});
   };
   add(SideFile::BesideVideo, videoFolder, u"avi"_s);

@@ -5,6 +5,7 @@
 // Windows paths throughout.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace catalog {
 
@@ -28,5 +29,10 @@ QString placedAt(const SideFile& file, const QString& folder, const QString& cat
 
 // The base name of a thumbnail or video file name: the name without its last 4 characters.
 QString baseOf(const QString& fileName);
+
+// The entry of names (file names) whose base is base: the one spelled exactly alike, else the
+// first equal without regard to case. -1 when none. "Clip" and "clip" are two videos, each with
+// its own thumbnail; an old thumbnail spelled in other letters still finds its video.
+qsizetype sameBaseIn(const QStringList& names, const QString& base);
 
 }  // namespace catalog

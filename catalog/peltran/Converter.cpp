@@ -5,10 +5,12 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <QSet>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,17 +26,54 @@ QString catalogFolder(const QString& settingsHostDir) {
   return !host.isEmpty() && QDir(host).exists() ? QDir(host).absolutePath() : QString();
 }
 
+namespace {
+
+bool isRealFolder(const QFileInfo& fi) { return fi.isDir() && !fi.isSymLink(); }
+
+// A name in a folder, joined by hand: QDir::filePath takes a name beginning with ":" for a
+// resource path.
+QString inFolder(const QString& folder, const QString& name) { return folder + u'/' + name; }
+
+// The disk serials Disk_Ent.ini of the catalog folder registers: keys of eight characters that
+// can name a folder, under [FIX] or [REMOVE] with a value. None when the file is missing: the
+// folder is then not a catalog.
+QSet<QString> registeredSerials(const QString& catalogHost) {
+  QSet<QString> out;
+  const QFileInfo file(catalogHost + u"/Disk_Ent.ini"_s);
+  platform::profile::Document doc;
+  if (!file.isFile() || file.isSymLink() || !doc.load(file.filePath())) return out;
+  for (const QString& section : {u"FIX"_s, u"REMOVE"_s})
+    for (const QString& key : doc.keys(section))
+      if (key.size() == 8 && key != u"00000000"_s && !key.startsWith(u'.') && platform::paths::isCarriedName(key) &&
+          !doc.value(section, key).value_or(QString()).isEmpty())
+        out.insert(key);
+  return out;
+}
+
+}  // namespace
+
 QStringList findBitmaps(const QString& catalogHost) {
   QStringList out;
-  const QStringList bmp = {u"*.bmp"_s};
   const auto add = [&](const QDir& dir) {
-    for (const QString& f : dir.entryList(bmp, QDir::Files)) out << dir.filePath(f);
+    for (const QString& f : dir.entryList({u"*.bmp"_s}, QDir::Files | QDir::Hidden)) {
+      const QFileInfo fi(inFolder(dir.path(), f));
+      // A thumbnail the catalog wrote: a plain file under a name a Windows path carries.
+      if (f.startsWith(u'.') || fi.isSymLink() || !fi.isFile() || !platform::paths::isCarriedName(f) ||
+          !f.endsWith(u".bmp"_s, Qt::CaseInsensitive))
+        continue;
+      out << fi.filePath();
+    }
   };
+  const QSet<QString> serials = registeredSerials(catalogHost);
   const QDir root(catalogHost);
   for (const QString& disk : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QDir d(root.filePath(disk));
+    if (!serials.contains(disk) || !isRealFolder(QFileInfo(inFolder(root.path(), disk)))) continue;
+    const QDir d(inFolder(root.path(), disk));
     add(d);
-    for (const QString& folder : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) add(QDir(d.filePath(folder)));
+    for (const QString& folder : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+      const QFileInfo fi(inFolder(d.path(), folder));
+      if (isRealFolder(fi) && platform::paths::isCarriedName(folder)) add(QDir(fi.filePath()));
+    }
   }
   QCollator order;
   order.setCaseSensitivity(Qt::CaseInsensitive);

@@ -58,9 +58,10 @@ QList<DiskLine> readDiskLines(const QString& diskEntryFile) {
       else if (line == QLatin1String("[REMOVE]")) section = QStringLiteral("REMOVE");
       continue;
     }
-    const QString serial = line.left(8);
+    // The serial becomes a folder name of the catalog: a key that is not one is passed over.
+    const QString serial = line.left(eq);
     const QString value = line.mid(eq + 1);
-    if (value.isEmpty() || serial == kNoSerial || section.isEmpty()) continue;
+    if (value.isEmpty() || serial == kNoSerial || section.isEmpty() || !isSafeSerial(serial)) continue;
     out.append({section, serial, value});
   }
   return out;
@@ -101,7 +102,8 @@ QString nicname_to_serial(const QString& diskEntryFile, const QString& section, 
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (!inside || eq < 0) continue;
-    if (line.size() - eq - 1 > 3 && line.mid(eq + 4) == nickname) return line.left(eq);
+    if (line.size() - eq - 1 > 3 && line.mid(eq + 4) == nickname && isSafeSerial(line.left(eq)))
+      return line.left(eq);
   }
   return QString();
 }

@@ -24,11 +24,12 @@ DiskValue parseValue(const QString& value);
 
 struct DiskLine {
   QString section;  // "FIX" or "REMOVE"
-  QString serial;   // the line's first 8 characters
+  QString serial;   // the line's key: 8 characters that pass isSafeSerial
   QString value;    // after the first "="; never empty here
 };
 
-// The disk lines in file order, without empty values and "00000000".
+// The disk lines in file order, without empty values, "00000000" and keys that are no safe
+// serial (they would name a path outside the catalog folder).
 QList<DiskLine> readDiskLines(const QString& diskEntryFile);
 // Creates the file with the lines "[FIX]" and "[REMOVE]" when it is missing. False when it
 // could not be written.
@@ -42,7 +43,7 @@ QString readDiskValue(const QString& diskEntryFile, const QString& section, cons
 // Nickname of the serial, looked up under [FIX] then [REMOVE]; *section (when given) is set
 // to the section it was found in. Empty when missing or the value has 3 characters or fewer.
 QString serial_to_nicname(const QString& diskEntryFile, const QString& serial, QString* section = nullptr);
-// Serial of the first disk of section with this nickname; empty when none.
+// Serial of the first disk of section with this nickname; empty when none (or not a safe serial).
 QString nicname_to_serial(const QString& diskEntryFile, const QString& section, const QString& nickname);
 
 // A default nickname (the drive letter) that another disk of the section already carries gets

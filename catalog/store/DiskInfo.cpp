@@ -12,7 +12,8 @@ bool writeKeys(const QString& diskInfFile, const QList<std::pair<QString, QStrin
   const QString host = platform::paths::toHost(diskInfFile);
   platform::profile::Document doc;
   if (host.isEmpty() || !doc.load(host)) return false;
-  for (const auto& [key, value] : keys) doc.setString(platform::programBaseName(), key, value);
+  for (const auto& [key, value] : keys)
+    if (!doc.setString(platform::programBaseName(), key, value)) return false;
   return doc.save(host);
 }
 

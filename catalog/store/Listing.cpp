@@ -33,12 +33,13 @@ std::optional<QStringList> subFolders(const QString& folder) {
   return names;
 }
 
-std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern) {
+std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern,
+                                         QStringList* leftOut) {
   const auto host = openable(folder);
   if (!host) return std::nullopt;
   QStringList names;
   for (const QString& one : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-    for (const auto& e : platform::files::search(*host, one))
+    for (const auto& e : platform::files::search(*host, one, leftOut))
       if (!e.isDir && !e.name.startsWith(QLatin1Char('.'))) names << e.name;
   return names;
 }
@@ -57,6 +58,7 @@ std::optional<QStringList> hostFilesMatching(const QString& hostFolder, const QS
       isDir = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     }
     if (isDir) continue;
+    if (!platform::paths::isCarriedName(QByteArray(e->d_name))) continue;
     const QString name = QFile::decodeName(e->d_name);
     if (std::any_of(patterns.begin(), patterns.end(),
                     [&](const QString& p) { return platform::files::wildcardMatch(p, name); }))

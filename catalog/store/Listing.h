@@ -10,8 +10,10 @@ namespace catalog::store {
 // order of the file system's listing; nullopt when the folder cannot be listed.
 std::optional<QStringList> subFolders(const QString& folder);
 // Names of the files of a folder matching a pattern ("*.avi", "*.bmp;*.jpg"); nullopt when
-// the folder cannot be listed.
-std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern);
+// the folder cannot be listed. Names no Windows path can carry are left out; leftOut, when
+// given, receives them as the user can read them.
+std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern,
+                                         QStringList* leftOut = nullptr);
 // The same for a host folder, by names alone: no file is looked at beyond its directory
 // entry (the search lists thousands of folders). nullopt when the folder cannot be listed.
 std::optional<QStringList> hostFilesMatching(const QString& hostFolder, const QString& pattern);

@@ -364,15 +364,13 @@ void Form1::Form_Unload() {
   settings::write(u"height"_s, QString::number(toTwips(height())));
   if (!converterPending) return;
   const QString key = u"PELTRAN Program"_s;
-  QString converter = settings::read(key);
-  if (converter.isEmpty()) {
-    converter = u"[Common]\\PELTRAN\\PELTRAN.EXE"_s;
-    settings::write(key, converter);
-  }
-  const QString resolved = common::Resolve_Drive_Path(converter, 0);
-  QString host = resolved.isEmpty() || !common::File_Exists(resolved) ? QString() : platform::paths::toHost(resolved);
-  // Our own converter sits beside the catalog when the stored path leads nowhere.
-  if (host.isEmpty()) host = besideProgram(u"PELTRAN"_s);
+  const QString stored = settings::read(key);
+  if (stored.isEmpty()) settings::write(key, u"[Common]\\PELTRAN\\PELTRAN.EXE"_s);
+  // A converter named by drive letter, else our own beside the catalog (found by its host
+  // path, so also when the program folder lies on no drive); never one reached through a
+  // drive's label.
+  const QString resolved = options::converterProgram(stored, programFolder());
+  const QString host = resolved.isEmpty() ? besideProgram(u"PELTRAN"_s) : platform::paths::toHost(resolved);
   if (QFileInfo(host).isFile()) platform::shell::start(host, {});
 }
 

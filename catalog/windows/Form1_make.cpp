@@ -106,7 +106,7 @@ void Form1::Make_Catalog() {
     case MakeRun::Prepared::NoCatalogDir:
       return;
     case MakeRun::Prepared::NoAvi:
-      platform::dialogs::msgBox(u"NO AVI File"_s);
+      platform::dialogs::msgBox(u"NO AVI File"_s + (makeRun_->leftOut().isEmpty() ? QString() : u"\n"_s + makeRun_->namesReport()));
       return;
     case MakeRun::Prepared::NothingToDo:
       cancelRequest = false;
@@ -141,8 +141,12 @@ void Form1::makeEnded() {
   Cmd_MAK->setEnabled(cancelRequest || failed > 0);
   表示(-1, 0);
   Combo1->show();
+  const QString names = makeRun_->namesReport();
   if (failed > 0)
-    platform::dialogs::msgBox(QString::number(failed) + u"本のビデオのｻﾑﾈｲﾙが作れませんでした。"_s);
+    platform::dialogs::msgBox(QString::number(failed) + u"本のビデオのｻﾑﾈｲﾙが作れませんでした。"_s +
+                              (names.isEmpty() ? QString() : u"\n"_s + names));
+  else if (!names.isEmpty())
+    platform::dialogs::msgBox(names);
 }
 
 }  // namespace catalog

@@ -12,6 +12,7 @@
 #include "player/engine/MCI_Sub.h"
 #include "player/engine/Settings.h"
 #include "player/app/ThumbnailRun.h"
+#include "player/parts/FileList.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/mci/mci.h"
@@ -98,8 +99,8 @@ bool prepareScreenSaver(Fm_MCI& w, QString& video) {
   w.Opt_WIN_Click(2);
   const QString title = u"Screen Saver Error"_s;
   if (s.mode) {
-    const QDir dir(platform::paths::toHost(s.folder));
-    const QStringList names = dir.entryList({u"*.avi"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    QStringList names = player::videosIn(s.folder);
+    names.removeIf([](const QString& n) { return !n.endsWith(u".avi"_s, Qt::CaseInsensitive); });
     if (names.isEmpty()) {
       platform::dialogs::msgBox(u"フォルダ『"_s + s.folder + u"』にはAVIファイルがありません"_s,
                                 platform::dialogs::OkOnly, title);

@@ -16,10 +16,14 @@ quint16 u16(const QByteArray& b, qsizetype at) {
   return qFromLittleEndian<quint16>(b.constData() + at);
 }
 
+// The four bytes of a code as printable ASCII: cut at a NUL, any other byte outside
+// 0x20-0x7E becomes "." (the tag is shown and stored as one line of the info file).
 QString fourCc(const QByteArray& b, qsizetype at) {
   QByteArray code = b.mid(at, 4);
   const int nul = code.indexOf('\0');
   if (nul >= 0) code.truncate(nul);
+  for (char& c : code)
+    if (uchar(c) < 0x20 || uchar(c) > 0x7E) c = '.';
   return QString::fromLatin1(code);
 }
 

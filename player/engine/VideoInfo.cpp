@@ -46,7 +46,8 @@ bool writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
   if (host.isEmpty()) return false;
   platform::profile::Document doc;
   if (!doc.load(host)) return false;
-  for (const auto& [key, value] : keys) doc.setString(section, key, value);
+  for (const auto& [key, value] : keys)
+    if (!doc.setString(section, key, value)) return false;
   return doc.save();
 }
 

@@ -60,9 +60,8 @@ bool writePoints(const QString& infoFile, const QString& programName, const QStr
   if (host.isEmpty()) return false;
   platform::profile::Document doc;
   if (!doc.load(host)) return false;
-  doc.setString(programName, QStringLiteral("start"), start);
-  doc.setString(programName, QStringLiteral("stop"), stop);
-  return doc.save();
+  return doc.setString(programName, QStringLiteral("start"), start) &&
+         doc.setString(programName, QStringLiteral("stop"), stop) && doc.save();
 }
 
 QString pointText(std::optional<qint32> f) { return f ? QString::number(*f) : QString(); }

@@ -1,9 +1,10 @@
 #include "player/parts/FileList.h"
 
 #include "common/File_Manage.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
-#include <QDir>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,9 +19,35 @@ bool isPlayableVideo(const QString& path) {
   return isVideoName(path) && common::File_Exists(path);
 }
 
-QStringList videosIn(const QString& folder) {
-  const QDir dir(platform::paths::toHost(folder));
-  return dir.entryList({u"*.avi"_s, u"*.mpg"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+namespace {
+
+QStringList listVideos(const QString& folder, QStringList* leftOut) {
+  QStringList names;
+  const QString host = platform::paths::toHost(folder);
+  if (host.isEmpty()) return names;
+  for (const QString& pattern : {u"*.avi"_s, u"*.mpg"_s})
+    for (const platform::files::Entry& e : platform::files::search(host, pattern, leftOut))
+      if (!e.isDir) names << e.name;
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return names;
+}
+
+}  // namespace
+
+QStringList videosIn(const QString& folder) { return listVideos(folder, nullptr); }
+
+QStringList leftOutVideosIn(const QString& folder) {
+  QStringList leftOut;
+  listVideos(folder, &leftOut);
+  return leftOut;
+}
+
+QString leftOutNote(const QStringList& names) {
+  if (names.isEmpty()) return QString();
+  return u"名前に「\\」・改行・読めない文字があるため一覧に載せないビデオ：\n"_s + names.join(u'\n');
 }
 
 std::optional<FolderListing> listFolderOf(const QString& videoPath) {

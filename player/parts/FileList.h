@@ -22,7 +22,12 @@ struct FolderListing {
 // short path from a command line finds its long-named entry.
 std::optional<FolderListing> listFolderOf(const QString& videoPath);
 
-// The videos of a folder (Windows path ending in "\").
+// The videos of a folder (Windows path ending in "\"). A name no Windows path can carry (a
+// "\", a line break, bytes that do not decode) is left out of it.
 QStringList videosIn(const QString& folder);
+// The videos left out of videosIn, as the user can read their names.
+QStringList leftOutVideosIn(const QString& folder);
+// What the file list tells about them (its tool tip); empty when there are none.
+QString leftOutNote(const QStringList& names);
 
 }  // namespace player

@@ -107,6 +107,7 @@ void Fm_MCI::showListing(const FolderListing& listing) {
   File1->clear();
   File1->addItems(listing.videos);
   File1->setCurrentRow(-1);
+  File1->setToolTip(leftOutNote(leftOutVideosIn(folder_)));
   suppress_ = false;
 }
 

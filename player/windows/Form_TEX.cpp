@@ -325,9 +325,9 @@ bool Form_TEX::save() {
   platform::profile::Document doc;
   if (!doc.load(host)) return false;
   const QStringList l = lines();
-  doc.setString(program_, u"memoN"_s, QString::number(l.size()));
-  for (int i = 0; i < l.size(); ++i) doc.setString(program_, u"memo"_s + QString::number(i), l[i]);
-  return doc.save();
+  bool whole = doc.setString(program_, u"memoN"_s, QString::number(l.size()));
+  for (int i = 0; i < l.size(); ++i) whole = doc.setString(program_, u"memo"_s + QString::number(i), l[i]) && whole;
+  return whole && doc.save();
 }
 
 }  // namespace player

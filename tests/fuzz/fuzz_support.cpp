@@ -1,6 +1,8 @@
 #include "tests/fuzz/fuzz_support.h"
 
 #include "platform/files.h"
+#include "platform/program.h"
+#include "platform/volumes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,6 +37,12 @@ QString freshFolder(const QString& relative) {
   QDir(path).removeRecursively();
   check(QDir().mkpath(path), "scratch folder made", path);
   return path;
+}
+
+void useNamesDrive() {
+  platform::setProgramIdentity(scratch(), QStringLiteral("QUORVIX"));
+  writeScratch(QString::fromLatin1(platform::volumes::kTableFileName),
+               "[Table]\nBuiltin=0\n[E]\nFolder=names\nKind=FIX\n");
 }
 
 QList<QByteArray> pieces(const uint8_t* data, size_t size, int parts) {

@@ -24,6 +24,10 @@ QString writeScratch(const QString& relative, const QByteArray& bytes);
 // Empties scratch()/relative (a folder), creating it when missing; returns its host path.
 QString freshFolder(const QString& relative);
 
+// Makes the scratch folder the program folder of a run whose drive table has one drive, E:,
+// on the folder scratch()/names (the targets that work on names and paths).
+void useNamesDrive();
+
 // The input cut at each "\n--\n" into at most `parts` pieces (the last keeps the rest);
 // missing pieces are empty.
 QList<QByteArray> pieces(const uint8_t* data, size_t size, int parts);

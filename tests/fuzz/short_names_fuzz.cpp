@@ -1,8 +1,6 @@
 // Path lookup with short names: a folder holding the names of the input (one a line), every
 // name reached by its short name, its own spelling and its Windows path through a drive.
 #include "platform/paths.h"
-#include "platform/program.h"
-#include "platform/volumes.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #include <QDir>
@@ -24,9 +22,7 @@ bool spellable(const QString& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setProgramIdentity(fuzz::scratch(), QStringLiteral("QUORVIX"));
-  fuzz::writeScratch(QString::fromLatin1(volumes::kTableFileName),
-                     "[Table]\nBuiltin=0\n[E]\nFolder=names\nKind=FIX\n");
+  fuzz::useNamesDrive();
   return 0;
 }
 

@@ -1,4 +1,5 @@
 // The thumbnail converter: BMPs become JPEGs; a BMP whose JPEG cannot be made stays.
+#include "catalog/logic/Options.h"
 #include "catalog/peltran/Converter.h"
 #include "tests/support/catalog_sandbox.h"
 
@@ -15,6 +16,7 @@ class Peltran : public catalogtest::CatalogSandbox {
   void SetUp() override {
     setDrives({{'C', "FIX", "0000C0DE"}});
     useCatalogFolder();
+    box.write(driveRelative('C') + "/Cat/Disk_Ent.ini", "[FIX]\r\n0000C0DE=101C\r\n[REMOVE]\r\n");
   }
   QString bitmap(const QString& relative, QColor colour = Qt::darkGreen) {
     QImage image(80, 60, QImage::Format_RGB32);
@@ -36,6 +38,41 @@ TEST_F(Peltran, FindsTheCatalogAndItsBitmaps) {
             QStringList({catalogHost("0000C0DE/a.bmp"), catalogHost("0000C0DE/Clips/B.BMP")}));
   setSetting("ｶﾀﾛｸﾞPath", "C:\\Missing\\");
   EXPECT_EQ(peltran::catalogFolder(programFolder()), "");
+}
+
+// Only the catalog's own thumbnails: disk folders Disk_Ent.ini registers, no linked folder or
+// file, and nothing at all in a folder that is not a catalog (the user's pictures stay BMPs).
+TEST_F(Peltran, ConvertsOnlyTheCatalogsOwnThumbnails) {
+  const QString own = bitmap("0000C0DE/own.bmp");
+  bitmap("Pictures/holiday.bmp");        // not a disk folder
+  bitmap("0000BEEF/unregistered.bmp");   // a serial's shape, but no disk of the catalog
+  bitmap("0000C0DE/.hidden.bmp");
+  box.mkdir("outside");
+  box.write("outside/victim.bmp", "BM");
+  ASSERT_TRUE(QFile::link(box.file("outside"), catalogHost("0000C0DE/Linked")));
+  ASSERT_TRUE(QFile::link(box.file("outside/victim.bmp"), catalogHost("0000C0DE/link.bmp")));
+  EXPECT_EQ(peltran::findBitmaps(catalogHost()), QStringList{own});
+
+  // The folder the user chose is not a catalog: nothing is converted.
+  QFile::remove(catalogHost("Disk_Ent.ini"));
+  EXPECT_EQ(peltran::findBitmaps(catalogHost()), QStringList());
+  box.write(driveRelative('C') + "/Cat/Disk_Ent.ini", "[FIX]\r\n../../..=101Up\r\nPict=101P\r\n");
+  EXPECT_EQ(peltran::findBitmaps(catalogHost()), QStringList());
+}
+
+// The converter started at exit: the copy beside the catalog program unless the setting names a
+// file by drive letter; a drive label never picks the program.
+TEST_F(Peltran, TheConverterProgramIsNeverChosenByALabel) {
+  setDrives({{'C', "FIX", "0000C0DE"}, {'E', "REMOVE", "0000E0E0", "Common"}});
+  box.write(driveRelative('E') + "/PELTRAN/PELTRAN.EXE", "#!/bin/sh\n");
+  box.write(driveRelative('C') + "/tools/conv", "#!/bin/sh\n");
+  const QString beside = u"C:\\prog\\"_s;
+  EXPECT_EQ(catalog::options::converterProgram(u""_s, beside), u""_s);  // none beside yet
+  box.write(kProg + "/PELTRAN", "#!/bin/sh\n");
+  EXPECT_EQ(catalog::options::converterProgram(u""_s, beside), u"C:\\prog\\PELTRAN"_s);
+  EXPECT_EQ(catalog::options::converterProgram(u"[Common]\\PELTRAN\\PELTRAN.EXE"_s, beside), u"C:\\prog\\PELTRAN"_s);
+  EXPECT_EQ(catalog::options::converterProgram(u"C:\\tools\\conv"_s, beside), u"C:\\tools\\conv"_s);
+  EXPECT_EQ(catalog::options::converterProgram(u"C:\\tools\\none"_s, beside), u"C:\\prog\\PELTRAN"_s);
 }
 
 TEST_F(Peltran, TheProgramConvertsAndKeepsWhatItCannotWrite) {

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/fileop.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 #include "drive_sandbox.h"
 
@@ -10,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +59,7 @@ TEST_F(Files, ExistenceTests) {
       {u"C:\\AVI\\clip.AVI", true, true, false},
       {u"C:\\AVI", true, false, true},
       {u"C:\\AVI\\", true, false, true},
-      {u"C:\\avi\\*.avi", true, false, false},
+      {u"C:\\avi\\*.avi", false, false, false},  // a name, never a pattern
       {u"C:\\AVI\\*.mpg", false, false, false},
       {u"C:\\Empty", true, false, true},      // a folder lists "." even when empty
       {u"C:\\", true, false, true},
@@ -80,11 +84,14 @@ TEST_F(Files, DeletingFiles) {
   write('C', "D/b.AVI");
   write('C', "D/c.txt");
   box.mkdir("drive_C/D/sub.avi");
-  EXPECT_TRUE(Delete_File("C:\\D\\*.avi"));
+  EXPECT_FALSE(Delete_File("C:\\D\\*.avi"));  // no file is named "*.avi"
+  EXPECT_TRUE(exists("D/a.avi") && exists("D/b.AVI"));
+  EXPECT_TRUE(Delete_File("C:\\D\\a.avi"));
+  EXPECT_TRUE(Delete_File("C:\\D\\B.avi"));  // found without regard to case
   EXPECT_FALSE(exists("D/a.avi") || exists("D/b.AVI"));
-  EXPECT_TRUE(exists("D/c.txt") && exists("D/sub.avi"));  // folders are not deleted
-  EXPECT_FALSE(Delete_File("C:\\D\\*.avi"));
-  EXPECT_FALSE(Delete_File("C:\\D\\sub.avi"));
+  EXPECT_TRUE(exists("D/c.txt") && exists("D/sub.avi"));
+  EXPECT_FALSE(Delete_File("C:\\D\\a.avi"));
+  EXPECT_FALSE(Delete_File("C:\\D\\sub.avi"));  // folders are not deleted
   EXPECT_TRUE(Kill_File("c:\\d\\C.TXT"));
   EXPECT_FALSE(exists("D/c.txt"));
   EXPECT_FALSE(Kill_File("C:\\D\\c.txt"));
@@ -101,8 +108,6 @@ TEST_F(Files, ReadOnlyFiles) {
   readOnly("R/a.avi");
   write('C', "R/b.avi");
   EXPECT_TRUE(files::isReadOnly(host('C', "R/a.avi")));
-  EXPECT_FALSE(Delete_File("C:\\R\\*.avi"));  // a read-only match stops a pattern deletion
-  EXPECT_TRUE(exists("R/a.avi"));
   EXPECT_TRUE(Delete_File("C:\\R\\a.avi"));   // a single file has its attributes cleared first
   EXPECT_FALSE(exists("R/a.avi"));
   readOnly("R/c.avi");
@@ -233,6 +238,79 @@ TEST_F(Files, MoveFilesIntoTheSameFolderKeepsTheFiles) {
   Move_Files("C:\\S\\*.avi", "c:\\s");
   EXPECT_EQ(box.read("drive_C/S/one.avi"), "1");
   EXPECT_EQ(dialogs.texts(), QStringList{u(u"『C:\\S\\ONE.AVI』の移動はできませんでした")});
+}
+
+// Each match of the pattern is moved by its own name: "a*.avi" is a name here, and of "Clip"
+// and "clip" (one upper-case target) the first is moved and the second stays, said in words.
+TEST_F(Files, MoveFilesTakesEachMatchByItsOwnName) {
+  write('C', "S/a*.avi", "star");
+  write('C', "S/ab.avi", "ab");
+  write('C', "S/Clip.avi", "big");
+  write('C', "S/clip.avi", "small");
+  box.mkdir("drive_C/T");
+  Move_Files("C:\\S\\*.avi", "C:\\T");
+  EXPECT_EQ(box.read("drive_C/T/A*.AVI"), "star");
+  EXPECT_EQ(box.read("drive_C/T/AB.AVI"), "ab");
+  EXPECT_EQ(box.read("drive_C/T/CLIP.AVI"), "big");
+  EXPECT_EQ(box.read("drive_C/S/clip.avi"), "small");
+  EXPECT_FALSE(exists("S/a*.avi") || exists("S/ab.avi") || exists("S/Clip.avi"));
+  EXPECT_EQ(dialogs.texts(), QStringList{u(u"『C:\\S\\CLIP.AVI』の移動はできませんでした")});
+}
+
+// Names a Windows path cannot carry are left out of listings, reported readably, and have no
+// Windows path; what a path names is reached literally.
+TEST_F(Files, NamesAWindowsPathCannotCarryAreLeftOut) {
+  const QByteArray folder = QFile::encodeName(host('C', "N"));
+  box.mkdir("drive_C/N");
+  const struct {
+    QByteArray raw;
+    const char16_t* shown;  // nullptr: listed
+  } rows[] = {
+      {"x\\..\\..\\victim.avi", u"x\\..\\..\\victim.avi"},
+      {"..\\up.avi", u"..\\up.avi"},
+      {"line\nbreak.avi", u"line^Jbreak.avi"},
+      {"cr\r.avi", u"cr^M.avi"},
+      {"\x83\x4e.avi", u"\\x83N.avi"},
+      {"*.avi", nullptr},
+      {"?.avi", nullptr},
+      {"[a].avi", nullptr},
+      {"a:b.avi", nullptr},
+      {"\xe8\xa1\xa8.avi", nullptr},  // UTF-8 that decodes
+  };
+  for (const auto& r : rows) {
+    const int fd = ::open((folder + '/' + r.raw).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+  }
+  QStringList leftOut;
+  QStringList listed;
+  for (const files::Entry& e : files::search(host('C', "N"), "*.avi", &leftOut)) listed << e.name;
+  for (const auto& r : rows) {
+    const QString name = QFile::decodeName(r.raw);
+    SCOPED_TRACE(name.toStdString());
+    const QString windows = platform::paths::toWindows(QFile::decodeName(folder + '/' + r.raw));
+    if (r.shown) {
+      EXPECT_TRUE(leftOut.contains(QString::fromUtf16(r.shown))) << leftOut.join('|').toStdString();
+      EXPECT_FALSE(listed.contains(name));
+      EXPECT_EQ(windows, u(u""));
+      continue;
+    }
+    EXPECT_TRUE(listed.contains(name));
+    EXPECT_EQ(windows, u(u"C:\\N\\") + name);
+    EXPECT_EQ(platform::paths::toHost(windows), QFile::decodeName(folder + '/' + r.raw));
+    EXPECT_TRUE(Path_Exists(windows));
+  }
+  EXPECT_EQ(leftOut.size(), 5);
+  // A control character in a Windows path names nothing.
+  EXPECT_EQ(platform::paths::toHost(u(u"C:\\N\\line\nbreak.avi")), u(u""));
+  // "*" in a path is a character: nothing is found for a name no file has.
+  EXPECT_FALSE(Path_Exists(u(u"C:\\N\\*b.avi")));
+  EXPECT_FALSE(Delete_File(u(u"C:\\N\\*b.avi")));
+  EXPECT_TRUE(Delete_File(u(u"C:\\N\\*.avi")));
+  int left = 0;
+  for (const auto& r : rows) left += ::access((folder + '/' + r.raw).constData(), F_OK) == 0 ? 1 : 0;
+  EXPECT_EQ(left, int(std::size(rows)) - 1);
+  EXPECT_NE(::access((folder + "/*.avi").constData(), F_OK), 0);
 }
 
 TEST_F(Files, MoveFilesStopsAtTheSixthFailure) {

@@ -110,7 +110,8 @@ TEST_F(Settings, PathPartsTable) {
       {u"C:", u"C:", u"", u"", u""},
       {u"C:name", u"C:", u"name", u"", u"name"},
       {u"name.tar.gz", u"", u"name.tar.gz", u"gz", u"name.tar"},
-      {u"C:\\A.B\\file", u"C:\\A.B", u"file", u"B\\file", u"file"},
+      {u"C:\\A.B\\file", u"C:\\A.B", u"file", u"", u"file"},  // the folder's full stop is not the file's
+      {u"C:a.b", u"C:", u"a.b", u"b", u"a"},
       {u"C:\\表示\\動画.AVI", u"C:\\表示", u"動画.AVI", u"AVI", u"動画"},
   };
   for (const Row& r : rows) {
@@ -120,7 +121,10 @@ TEST_F(Settings, PathPartsTable) {
     EXPECT_EQ(Get_Ext(p), u(r.ext)) << p.toStdString();
     EXPECT_EQ(Get_Base_Name(p), u(r.base)) << p.toStdString();
   }
-  EXPECT_EQ(Get_Chg_Filename_Ext(u(u"C:\\A.B\\file"), "txt"), u(u"C:\\A.txt"));
+  // A video without an extension gets its info file beside it, never in the parent folder.
+  EXPECT_EQ(Get_Chg_Filename_Ext(u(u"C:\\A.B\\file"), "txt"), u(u"C:\\A.B\\file.txt"));
+  EXPECT_EQ(Get_Chg_Filename_Ext(u(u"C:\\a.b\\movie"), "txt"), u(u"C:\\a.b\\movie.txt"));
+  EXPECT_EQ(Get_Chg_Filename_Ext(u(u"C:a"), "txt"), u(u"C:a.txt"));
   EXPECT_EQ(Get_Chg_Filename_Ext(u(u"C:\\AVI\\a.avi"), "txt"), u(u"C:\\AVI\\a.txt"));
   EXPECT_EQ(Get_Chg_Filename_Ext(u(u"C:\\AVI\\a"), "bmp"), u(u"C:\\AVI\\a.bmp"));
   EXPECT_EQ(Tail_Backslash(u(u"C:\\"), "-"), "C:");

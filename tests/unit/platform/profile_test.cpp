@@ -133,6 +133,49 @@ TEST_F(Profile, NoWriteIntoAMissingFolderOrAReadOnlyFile) {
   EXPECT_EQ(bytes(), QByteArray("[s]\r\nk=v\r\n"));
 }
 
+// A section, key or value that would not stay one line is refused with its reason; the file
+// keeps every byte. Hostile names from disks (a folder name, a volume label, a codec tag)
+// arrive here as values.
+TEST_F(Profile, ValuesThatWouldAddLinesAreRefused) {
+  const QByteArray before("[s]\r\nk=old\r\n[t]\r\nb=2\r\n");
+  const QString lineBreak = u(u"改行やNUL文字を含む設定は書き込めません");
+  const struct {
+    int line;
+    QString section, key, value;
+    QString reason;  // a part of the message; empty: written
+  } rows[] = {
+      {1, "s", "k", "a\nb=1", lineBreak},
+      {2, "s", "k", "a\r\n[x]\r\ny=1", lineBreak},
+      {3, "s", "k", "a\rb", lineBreak},
+      {4, "s", "k", QString("a") + QChar(0) + "b", lineBreak},
+      {5, "s", "k\nz", "v", lineBreak},
+      {6, "s\n[x", "k", "v", lineBreak},
+      {7, "s]x", "k", "v", u(u"セクション名［s]x］は書き込めません。")},
+      {8, "s", "k=z", "v", u(u"キー名「k=z」は書き込めません。")},
+      // What stays one line is written as given: wildcards, brackets, backslashes, "..".
+      {9, "s", "k", "*?[a]\\..\\:", ""},
+  };
+  for (const auto& r : rows) {
+    ini(before);
+    const QString reason = refusal(r.section, r.key, r.value);
+    if (r.reason.isEmpty()) {
+      EXPECT_TRUE(reason.isEmpty()) << "row " << r.line;
+      EXPECT_TRUE(writeString(box.file("a.ini"), r.section, r.key, r.value)) << "row " << r.line;
+      EXPECT_EQ(getString(box.file("a.ini"), r.section, r.key), r.value) << "row " << r.line;
+      continue;
+    }
+    EXPECT_TRUE(reason.contains(r.reason)) << "row " << r.line << ": " << reason.toStdString();
+    EXPECT_FALSE(writeString(box.file("a.ini"), r.section, r.key, r.value)) << "row " << r.line;
+    Document doc;
+    ASSERT_TRUE(doc.load(box.file("a.ini")));
+    EXPECT_FALSE(doc.setString(r.section, r.key, r.value)) << "row " << r.line;
+    EXPECT_FALSE(doc.isModified()) << "row " << r.line;
+    EXPECT_EQ(bytes(), before) << "row " << r.line;
+  }
+  EXPECT_EQ(refusal("s", "k", "a\nb"),
+            u(u"改行やNUL文字を含む設定は書き込めません（セクション［s］キー「k」）。"));
+}
+
 TEST_F(Profile, WriteLeavesNoTemporaryFileBehind) {
   const QString f = ini("[s]\r\nk=v\r\n");
   ASSERT_TRUE(writeString(f, "s", "k", QString("w")));

@@ -68,6 +68,11 @@ TEST(AviHeader, ReadsCodecAndAudioFormatFromTheStreams) {
        u"DIB ", 8000, u"ｽﾃﾚｵ", 8},
       {7, QByteArray("not a video at all"), u"", 0, u"", 0},
       {8, avi(videoStream("cvid", "cvid") + audioStream(2, 44100, 16)).left(60), u"", 0, u"", 0},
+      // a tag of line breaks and high bytes is kept printable: it is written as "codec=" into the
+      // info file, whose lines it must not add to
+      {9, avi(videoStream("a\r\n]", "cvid")), u"a..]", 0, u"", 0},
+      {10, avi(videoStream(QByteArray("\n[x", 3) + '\x82', "cvid")), u".[x.", 0, u"", 0},
+      {11, avi(videoStream(QByteArray(4, '\0'), "\x01\x02=\x7F")), u"..=.", 0, u"", 0},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);

@@ -55,6 +55,13 @@ TEST(VideoInfo, TechnicalDataInOrderKeepingTheCatalogsKeys) {
   EXPECT_FALSE(QFile::exists(box.file(QStringLiteral("gone/B.txt"))));
   EXPECT_EQ(QDir(box.path()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{QStringLiteral("A.txt"), QStringLiteral("new.txt")}));
+
+  // A value that would add lines (a tag read by other means than the header reader) is refused
+  // and the file keeps its bytes.
+  const QByteArray kept = box.read(QStringLiteral("new.txt"));
+  d.codec = QStringLiteral("a\r\n[x]\r\ny=1");
+  EXPECT_FALSE(writeTechnicalData(win(box.file(QStringLiteral("new.txt"))), d));
+  EXPECT_EQ(box.read(QStringLiteral("new.txt")), kept);
 }
 
 TEST(VideoInfo, DurationTruncatedToTenthsWithoutLimit) {

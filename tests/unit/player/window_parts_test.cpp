@@ -1,5 +1,6 @@
 // The window-free parts of the main window: the window's size around the video, the drawer
 // handle, the shuffle subset file and deleting the current video.
+#include "player/parts/FileList.h"
 #include "player/parts/Shuffle.h"
 #include "player/parts/VideoDelete.h"
 #include "player/parts/WindowSize.h"
@@ -144,6 +145,26 @@ TEST_F(ShuffleFile, AWriteThatFailsSaysSo) {
 }
 
 // ---- deleting the current video ----
+
+// ---- the file list ----
+
+// The player's list leaves out a name no Windows path carries and its tool tip names it.
+TEST_F(ShuffleFile, TheFileListLeavesOutNamesAPathCannotCarry) {
+  write('C', "V/b.avi");
+  write('C', "V/A*.avi");
+  write('C', "V/x\\..\\..\\victim.avi");
+  write('C', "V/line\nbreak.mpg");
+  write('C', "V/notes.txt");
+  EXPECT_EQ(videosIn("C:\\V\\"), (QStringList{"A*.avi", "b.avi"}));
+  const QStringList leftOut = leftOutVideosIn("C:\\V\\");
+  EXPECT_EQ(leftOut, (QStringList{"line^Jbreak.mpg", "x\\..\\..\\victim.avi"}));
+  EXPECT_EQ(leftOutNote(leftOut), QString::fromUtf8("名前に「\\」・改行・読めない文字があるため一覧に載せないビデオ：\n"
+                                                    "line^Jbreak.mpg\nx\\..\\..\\victim.avi"));
+  EXPECT_EQ(leftOutNote({}), QString());
+  const auto listing = listFolderOf("C:\\V\\a*.AVI");
+  ASSERT_TRUE(listing.has_value());
+  EXPECT_EQ(listing->row, 0);
+}
 
 class Deleting : public drivetest::DriveSandbox {
  protected:
