@@ -118,6 +118,7 @@ class Form1 : public QWidget {
   void Scan_Drives();
   void Combo1_Click();
   void Locate_Removable();
+  void showCaption();  // the shown video folder in full-width characters, "Orbelle" without one
   void Timer1_Timer();
   // Rebuilds the enabled removable drives from "ﾘﾑｰﾊﾞﾌﾞﾙﾄﾞﾗｲﾌﾞ有効" (the settings window
   // calls it after a change).

@@ -106,11 +106,10 @@ void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
   pressed.catalogInfo = sel.catalogDir + base + u".txt"_s;
   Locate_Removable();
   const bool ctrl = shift & Qt::ControlModifier;
+  showCaption();
   if (sel.videoFolder.isEmpty()) {
-    setWindowTitle(u"Orbelle"_s);
     if (ctrl) return;
   } else {
-    setWindowTitle(common::Rot_Wide(common::Tail_Backslash(sel.videoFolder, u"-"_s)));
     pressed.video = sel.videoFolder + base + u".avi"_s;
     if (!common::File_Exists(pressed.video)) {
       msgBox(u"Not Found『"_s + pressed.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);

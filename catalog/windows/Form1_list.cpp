@@ -128,12 +128,8 @@ void Form1::Combo1_Click() {
   sel = s;
   if (p.section == u"REMOVE"_s) Locate_Removable();
 
-  if (sel.videoFolder.isEmpty()) {
-    setWindowTitle(u"Orbelle"_s);
-  } else {
-    setWindowTitle(common::Rot_Wide(common::Tail_Backslash(sel.videoFolder, u"-"_s)));
-    writeState = WriteUntested;
-  }
+  showCaption();
+  if (!sel.videoFolder.isEmpty()) writeState = WriteUntested;
   const QString diskDir = paths.catalogFolder + sel.serial + u"\\"_s;
   if (!common::Dir_Exists(diskDir)) common::Make_Dir(diskDir);
   Pic_AVI->clear();
@@ -149,6 +145,7 @@ void Form1::Combo1_Click() {
 
 void Form1::Locate_Removable() {
   if (sel.section != u"REMOVE"_s) return;
+  const QString was = sel.videoFolder;
   if (sel.videoFolder.isEmpty()) {
     const QString drive = driveInMap(drives.removableMap, sel.serial);
     if (!drive.isEmpty())
@@ -158,6 +155,14 @@ void Form1::Locate_Removable() {
     sel.videoFolder.clear();
     writeState = WriteProtected;
   }
+  // The caption says whether the disk is in: a medium found gone by a redraw or a press is
+  // shown gone at once, or the monitor, seeing nothing left to change, would never say it.
+  if (sel.videoFolder != was) showCaption();
+}
+
+void Form1::showCaption() {
+  setWindowTitle(sel.videoFolder.isEmpty() ? u"Orbelle"_s
+                                           : common::Rot_Wide(common::Tail_Backslash(sel.videoFolder, u"-"_s)));
 }
 
 void Form1::Timer1_Timer() {

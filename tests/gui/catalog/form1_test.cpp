@@ -123,6 +123,36 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
   EXPECT_EQ(dialogs.texts().last(), u"NobodyのｼﾘｱﾙNoが不明です"_s);
 }
 
+// The medium goes after the disk was chosen but before its folder is drawn (a user pulling the
+// card at once): the draw finds it gone, and the caption must say so then, since the next
+// monitor tick finds the folder already cleared and changes nothing more.
+TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
+  {
+    catalog::Form1 w;
+    ASSERT_TRUE(w.Form_Load());
+    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);
+    w.コンボリスト();
+  }
+  setSetting("Dir", "C\\Clips");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  w.Timer1_Timer();  // the monitor sees the medium
+  ASSERT_TRUE(w.selectEntry(int(entries(w).size()) - 1));
+  ASSERT_EQ(w.windowTitle(), u"Ｅ："_s);
+  eject('E');
+  w.Menu_Disp_Click(1);  // a redraw of the shown disk
+  EXPECT_EQ(w.sel.videoFolder, "");
+  EXPECT_EQ(w.windowTitle(), "Orbelle");
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
+  EXPECT_EQ(w.windowTitle(), "Orbelle");
+  // Back in: the monitor finds the folder again and shows it.
+  insert('E');
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  EXPECT_EQ(w.windowTitle(), u"Ｅ："_s);
+}
+
 TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenu) {
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
