@@ -77,15 +77,22 @@ QString INI_Read(const QString& file, const QString& section, const QString& key
   return readHostIni(platform::paths::toHost(file), file, section, key, mode);
 }
 
-void INI_Write(const QString& file, const QString& section, const QString& key, const QString& value) {
-  // A value that would not stay one line is refused and said, never written in part.
+namespace {
+
+// A value that would not stay one line is refused and said, never written in part.
+void writeHostIni(const QString& host, const QString& section, const QString& key, const QString& value) {
   const QString refused = platform::profile::refusal(section, key, value);
   if (!refused.isEmpty()) {
     msgBox(refused, platform::dialogs::OkOnly, QStringLiteral("INI_Write"));
     return;
   }
-  const QString host = platform::paths::toHost(file);
   if (!host.isEmpty()) platform::profile::writeString(host, section, key, value);
+}
+
+}  // namespace
+
+void INI_Write(const QString& file, const QString& section, const QString& key, const QString& value) {
+  writeHostIni(platform::paths::toHost(file), section, key, value);
 }
 
 QString App_INI_File() {
@@ -104,7 +111,7 @@ QString App_INI_Read(const QString& key, int16_t mode) {
 }
 
 void App_INI_Write(const QString& key, const QString& value) {
-  platform::profile::writeString(App_INI_Host(), platform::programBaseName(), key, value);
+  writeHostIni(App_INI_Host(), platform::programBaseName(), key, value);
 }
 
 QString INI_Read_Text(const QString& file, const QString& section, const QString& key, int16_t warn) {
