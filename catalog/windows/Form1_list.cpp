@@ -12,6 +12,7 @@
 #include "platform/volumes.h"
 
 #include <QComboBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -154,6 +155,9 @@ void Form1::Locate_Removable() {
   } else if (!common::Drive_Ready(sel.videoFolder.left(1))) {
     sel.videoFolder.clear();
     writeState = WriteProtected;
+    // The monitor looks at once, once this handler is over: the list's mark follows now, and
+    // a disk put back before the next tick is seen coming back.
+    if (Timer1->isActive()) QTimer::singleShot(0, this, &Form1::Timer1_Timer);
   }
   // The caption says whether the disk is in: a medium found gone by a redraw or a press is
   // shown gone at once, or the monitor, seeing nothing left to change, would never say it.

@@ -124,8 +124,9 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
 }
 
 // The medium goes after the disk was chosen but before its folder is drawn (a user pulling the
-// card at once): the draw finds it gone, and the caption must say so then, since the next
-// monitor tick finds the folder already cleared and changes nothing more.
+// card at once): the draw finds it gone. The caption says so then, and the monitor looks at once
+// (its mark follows; a disk put back before the next tick is seen coming back), since at its
+// next tick it would find the folder already cleared and change nothing more.
 TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
   {
     catalog::Form1 w;
@@ -134,8 +135,10 @@ TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
     w.コンボリスト();
   }
   setSetting("Dir", "C\\Clips");
+  setSetting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)", "60");  // on, but no tick comes during the test
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
+  ASSERT_TRUE(w.Timer1->isActive());
   w.Timer1_Timer();  // the monitor sees the medium
   ASSERT_TRUE(w.selectEntry(int(entries(w).size()) - 1));
   ASSERT_EQ(w.windowTitle(), u"Ｅ："_s);
@@ -143,8 +146,7 @@ TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
   w.Menu_Disp_Click(1);  // a redraw of the shown disk
   EXPECT_EQ(w.sel.videoFolder, "");
   EXPECT_EQ(w.windowTitle(), "Orbelle");
-  w.Timer1_Timer();
-  EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
+  EXPECT_TRUE(testsupport::waitFor([&] { return entries(w).last() == u"○ＭＯ"_s; }));
   EXPECT_EQ(w.windowTitle(), "Orbelle");
   // Back in: the monitor finds the folder again and shows it.
   insert('E');
