@@ -16,8 +16,8 @@ QString settingsHostDir();
 // True when settingsHostDir() is the program folder.
 bool settingsBesideProgram();
 
-// The rule of settingsHostDir alone. xdgConfigHome counts only when absolute, as the base
-// directory specification asks.
+// The rule of settingsHostDir alone. xdgConfigHome counts only when absolute, as freedesktop's
+// base-directory rules have it.
 QString chooseSettingsDir(const QString& programDir, bool programDirWritable,
                           const QString& xdgConfigHome, const QString& home);
 // True when the folder's permission bits let the running user write there (the owner's bits

@@ -28,7 +28,7 @@ TEST(SettingsFolder, RuleTable) {
       {__LINE__, false, "/x/cfg", "/x/cfg/quorvix"},
       {__LINE__, false, "/x/cfg/", "/x/cfg/quorvix"},
       {__LINE__, false, "", "/home/u/.config/quorvix"},   // unset: the default
-      {__LINE__, false, "cfg", "/home/u/.config/quorvix"},// relative: ignored, as the spec says
+      {__LINE__, false, "cfg", "/home/u/.config/quorvix"},// relative: ignored (freedesktop's base-directory rule)
   };
   for (const Row& r : rows)
     EXPECT_EQ(chooseSettingsDir("/opt/q", r.writable, r.xdg, "/home/u"), r.expected) << "line " << r.line;
