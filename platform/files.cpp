@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -31,6 +33,8 @@ QString partialName(const QString& target) {
 
 std::atomic<bool> g_deferSync{false};
 
+std::optional<Entry> entryOf(const QString& hostFolder, const QString& name);
+
 // Flushes a file or folder to disk. File systems that cannot flush a folder say EINVAL.
 bool syncPath(const QByteArray& path, bool folder) {
   const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
@@ -38,6 +42,19 @@ bool syncPath(const QByteArray& path, bool folder) {
   const bool ok = ::fsync(fd) == 0 || (folder && errno == EINVAL);
   ::close(fd);
   return ok;
+}
+
+// Leftovers come from processes killed before this one wrote there: one look per folder and
+// run is enough, not a folder listing before every save.
+void clearLeftoversOnce(const QString& hostFolder) {
+  static std::mutex m;
+  static QSet<QString> seen;
+  {
+    std::lock_guard lock(m);
+    if (seen.contains(hostFolder)) return;
+    seen.insert(hostFolder);
+  }
+  removeStaleLeftovers(hostFolder);
 }
 
 bool processGone(qint64 pid) {
@@ -156,15 +173,23 @@ QList<Entry> search(const QString& hostFolder, const QString& pattern, QStringLi
   if (leftOut) std::sort(leftOut->begin(), leftOut->end());
   for (const QString& name : names) {
     if (!wildcardMatch(pattern, name)) continue;
-    if (const std::optional<Entry> e = entry(hostFolder, name)) out.append(*e);  // gone meanwhile: not listed
+    if (const std::optional<Entry> e = entryOf(hostFolder, name)) out.append(*e);  // gone meanwhile: not listed
   }
   return out;
 }
 
 std::optional<Entry> entry(const QString& hostFolder, const QString& name) {
+  if (!paths::isCarriedName(name)) return std::nullopt;
+  return entryOf(hostFolder, name);
+}
+
+namespace {
+
+// The entry of a name already known to be carried.
+std::optional<Entry> entryOf(const QString& hostFolder, const QString& name) {
   // Joined by hand: QDir::filePath takes a name beginning with ":" for a resource path.
   const QFileInfo fi(hostFolder.endsWith(QLatin1Char('/')) ? hostFolder + name : hostFolder + QLatin1Char('/') + name);
-  if (!paths::isCarriedName(name) || (!fi.exists() && !fi.isSymLink())) return std::nullopt;
+  if (!fi.exists() && !fi.isSymLink()) return std::nullopt;
   Entry e;
   e.name = name;
   e.isDir = fi.isDir();
@@ -175,6 +200,8 @@ std::optional<Entry> entry(const QString& hostFolder, const QString& name) {
   e.modified = fi.lastModified();
   return e;
 }
+
+}  // namespace
 
 bool isReadOnly(const QString& hostPath) {
   struct stat st {};
@@ -203,7 +230,7 @@ bool copyFile(const QString& hostFrom, const QString& hostTo) {
   if (!QFileInfo(hostFrom).isFile() || sameFile(hostFrom, hostTo) || !in.open(QIODevice::ReadOnly))
     return false;
   const QString temp = partialName(hostTo);
-  removeStaleLeftovers(QFileInfo(temp).absolutePath());
+  clearLeftoversOnce(QFileInfo(temp).absolutePath());
   QFile out(temp);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   bool ok = true;
@@ -245,7 +272,7 @@ bool replaceFile(const QString& hostPath, const QByteArray& bytes) {
   if (exists && (!S_ISREG(old.st_mode) || !(old.st_mode & S_IWUSR))) return false;
   const QFileInfo info(path);
   const bool durable = !g_deferSync;
-  if (durable) removeStaleLeftovers(info.absolutePath());
+  if (durable) clearLeftoversOnce(info.absolutePath());
   QByteArray temp = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                            QStringLiteral(".partial-") + QString::number(::getpid()) +
                            QStringLiteral(".XXXXXX"));
