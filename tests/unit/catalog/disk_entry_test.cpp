@@ -1,5 +1,6 @@
 // The catalog's store: Disk_Ent.ini, disk identity, the drive entry and the list built from them.
 #include "catalog/logic/CatalogList.h"
+#include "catalog/logic/CatalogModel.h"
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/DiskInfo.h"
@@ -301,6 +302,50 @@ TEST_F(Store, AnEmptyMountPointHoldsNoDisk) {
   EXPECT_EQ(common::Media_Check("E"), 0);
   EXPECT_TRUE(catalogDirExists("AB12CD34/Kept"));
   EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "AB12CD34"), "001E");
+}
+
+}  // namespace
+
+namespace {
+
+// The model: the shown entry and the one before it, a mark changed in place, busy scopes that
+// nest, each change told once.
+TEST(CatalogModelState, HistoryMarksAndBusy) {
+  CatalogModel m;
+  QStringList told;
+  QObject::connect(&m, &CatalogModel::entriesChanged, [&] { told << "list"; });
+  QObject::connect(&m, &CatalogModel::entryChanged, [&](int i) { told << QString("mark %1").arg(i); });
+  QObject::connect(&m, &CatalogModel::currentChanged, [&](int i) { told << QString("shown %1").arg(i); });
+  QObject::connect(&m, &CatalogModel::busyChanged, [&](bool b) { told << (b ? "busy" : "free"); });
+  m.setEntries({{u"■"_s, u"C"_s, u"Clips"_s, u"FIX"_s, u"0000C0DE"_s},
+                {u"○"_s, u"ＭＯ"_s, {}, u"REMOVE"_s, u"AB12CD34"_s}},
+               1);
+  EXPECT_EQ(m.current(), -1);
+  EXPECT_EQ(m.currentName(), u""_s);
+  m.setCurrent(0);
+  m.setCurrent(0);  // the same entry: no change
+  m.setCurrent(1);
+  EXPECT_EQ(m.current(), 1);
+  EXPECT_EQ(m.previous(), 0);
+  EXPECT_EQ(m.currentName(), u"ＭＯ"_s);
+  EXPECT_EQ(m.indexOfName(u"C\\Clips"_s), 0);
+  EXPECT_EQ(m.indexOfName(u"C"_s), -1);
+  m.setCurrent(5);  // out of range: nothing
+  EXPECT_EQ(m.current(), 1);
+  m.setMark(1, u"●"_s);
+  m.setMark(1, u"●"_s);
+  m.setMark(7, u"●"_s);
+  EXPECT_EQ(m.entry(1).text(), u"●ＭＯ"_s);
+  {
+    CatalogModel::BusyScope outer(m);
+    CatalogModel::BusyScope inner(m);
+    EXPECT_TRUE(m.isBusy());
+  }
+  EXPECT_FALSE(m.isBusy());
+  m.setEntries({}, 0);  // a new list: nothing shown, no history
+  EXPECT_EQ(m.current(), -1);
+  EXPECT_EQ(m.previous(), -1);
+  EXPECT_EQ(told, QStringList({"list", "shown 0", "shown 1", "mark 1", "busy", "free", "list"}));
 }
 
 }  // namespace
