@@ -266,6 +266,27 @@ struct VideoDecoder::Impl {
     return last;
   }
 
+  // Pictures with their own times: the number of the last one from the times of the packets
+  // near the end; nothing is decoded and nothing before them read. -1 when none.
+  int lastPictureByPackets(int64_t estimate) {
+    const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
+    int64_t last = AV_NOPTS_VALUE;
+    for (int64_t back = 3 * second;; back *= 2) {
+      const int64_t target = estimate - back;
+      if (target <= 0) rewind(); else seekTs(toTs(target));
+      while (av_read_frame(fmt, pkt) >= 0) {
+        // Packets an edit list leaves out are decoded for others but never shown.
+        if (pkt->stream_index == st->index && pkt->pts != AV_NOPTS_VALUE &&
+            !(pkt->flags & AV_PKT_FLAG_DISCARD))
+          last = last == AV_NOPTS_VALUE ? pkt->pts : std::max(last, pkt->pts);
+        av_packet_unref(pkt);
+      }
+      if (last != AV_NOPTS_VALUE || target <= 0) break;
+    }
+    positioned = false;
+    return last == AV_NOPTS_VALUE ? -1 : std::max(0, toFrame(last));
+  }
+
   // The rate of a clip whose finest time step is no frame rate: the usual step between its
   // first pictures (packets only, nothing decoded).
   AVRational measuredRate() {
@@ -422,7 +443,7 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
 
   if (d->aviContainer) d->measureOutDelay();
   if (!d->aviContainer) {
-    const int last = d->lastPictureNumber(frames);
+    const int last = d->timestamped ? d->lastPictureByPackets(frames) : d->lastPictureNumber(frames);
     if (last >= 0) frames = last + 1;
     d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
   }
