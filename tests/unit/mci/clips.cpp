@@ -39,7 +39,8 @@ std::vector<int> fpsFilterFrames(const QString& path, const QString& rate) {
   constexpr int kWidth = 160, kHeight = 120;
   QByteArray bytes;
   if (!runTool({"-loglevel", "error", "-i", path, "-an", "-vf",
-                "setpts=PTS-STARTPTS,fps=" + rate, "-f", "rawvideo", "-pix_fmt", "gray", "-"},
+                "setpts=PTS-STARTPTS,fps=" + rate + ",scale=160:120:flags=neighbor", "-f",
+                "rawvideo", "-pix_fmt", "gray", "-"},
                &bytes))
     return {};
   std::vector<int> numbers;
