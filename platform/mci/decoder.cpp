@@ -304,7 +304,7 @@ struct VideoDecoder::Impl {
     return snapRate(1.0 / (steps[steps.size() / 2] * av_q2d(st->time_base)));
   }
 
-  // Not AVI: frame 0 is the first picture shown, which comes later than the stream's start
+  // Timestamped and MPEG-TS: frame 0 is the first picture shown, which comes later than the stream's start
   // where the file begins inside a group of pictures (a recording joined late).
   void measureStart() {
     rewind();
@@ -431,7 +431,8 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->fps = fps;
   if (!d->aviContainer && d->st->start_time != AV_NOPTS_VALUE)
     d->startTs = d->st->start_time;
-  if (!d->aviContainer) d->measureStart();
+  // An MPEG program stream keeps its start: the times of its first group are not to be trusted.
+  if (d->timestamped || format == "mpegts") d->measureStart();
 
   int64_t frames = 0;
   if (d->aviContainer && d->st->nb_frames > 0) frames = d->st->nb_frames;

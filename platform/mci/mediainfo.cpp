@@ -37,6 +37,20 @@ QString codecDisplayName(const QString& ffmpegName) {
   return ffmpegName.toUpper();
 }
 
+namespace {
+bool headerTellsAll(const AVFormatContext* fmt) {
+  if (fmt->nb_streams == 0) return false;
+  for (unsigned i = 0; i < fmt->nb_streams; ++i) {
+    const AVCodecParameters* p = fmt->streams[i]->codecpar;
+    if (p->codec_id == AV_CODEC_ID_NONE) return false;
+    if (p->codec_type == AVMEDIA_TYPE_VIDEO && (p->width <= 0 || p->height <= 0)) return false;
+    if (p->codec_type == AVMEDIA_TYPE_AUDIO && (p->sample_rate <= 0 || p->ch_layout.nb_channels <= 0))
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
 std::optional<MediaFacts> readMediaFacts(const QString& hostPath) {
   if (!QFileInfo(hostPath).isFile()) return std::nullopt;
   AVFormatContext* raw = nullptr;
@@ -48,7 +62,9 @@ std::optional<MediaFacts> readMediaFacts(const QString& hostPath) {
   facts.ownHeader = facts.container != QLatin1String("avi") &&
                     facts.container != QLatin1String("mpeg");
   if (!facts.ownHeader) return facts;  // their data comes from elsewhere: read no further
-  if (avformat_find_stream_info(raw, nullptr) < 0) return std::nullopt;
+  // MP4, MKV and WebM name their streams in the header; a transport stream only in its
+  // packets: those are probed (which may decode a few).
+  if (!headerTellsAll(raw) && avformat_find_stream_info(raw, nullptr) < 0) return std::nullopt;
   const auto name = [](const AVStream* st) {
     return codecDisplayName(QString::fromLatin1(avcodec_get_name(st->codecpar->codec_id)));
   };
