@@ -180,6 +180,7 @@ struct VideoDecoder::Impl {
         // Never backwards within one run. AVI and MPEG count each picture as a frame of its
         // own; elsewhere a picture that falls on the frame before takes that frame.
         if (n <= lastNumber) n = timestamped ? lastNumber : lastNumber + 1;
+        if (timestamped && n < 0) n = 0;  // nothing before the first picture shown
         lastNumber = n;
         const bool key = into->key_frame || into->pict_type == AV_PICTURE_TYPE_I;
         if (key && keysToSkip > 0) --keysToSkip;
@@ -266,9 +267,10 @@ struct VideoDecoder::Impl {
     return last;
   }
 
-  // Pictures with their own times: the number of the last one from the times of the packets
-  // near the end; nothing is decoded and nothing before them read. -1 when none.
-  int lastPictureByPackets(int64_t estimate) {
+  // Pictures with their own times: the time of the last one (stream time base), from the
+  // packets near the end; nothing is decoded and nothing before them read. AV_NOPTS_VALUE
+  // when none.
+  int64_t lastPictureTime(int64_t estimate) {
     const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
     int64_t last = AV_NOPTS_VALUE;
     for (int64_t back = 3 * second;; back *= 2) {
@@ -284,7 +286,7 @@ struct VideoDecoder::Impl {
       if (last != AV_NOPTS_VALUE || target <= 0) break;
     }
     positioned = false;
-    return last == AV_NOPTS_VALUE ? -1 : std::max(0, toFrame(last));
+    return last;
   }
 
   // The rate of a clip whose finest time step is no frame rate: the usual step between its
@@ -304,12 +306,20 @@ struct VideoDecoder::Impl {
     return snapRate(1.0 / (steps[steps.size() / 2] * av_q2d(st->time_base)));
   }
 
-  // Timestamped and MPEG-TS: frame 0 is the first picture shown, which comes later than the stream's start
-  // where the file begins inside a group of pictures (a recording joined late).
+  // Timestamped and MPEG-TS: frame 0 is the first picture shown, which comes later than the
+  // stream's start where the file begins inside a group of pictures (a recording joined late).
+  // The picture stays held as frame 0 when the numbers so far need no change.
   void measureStart() {
     rewind();
-    if (decodeNext() >= 0 && frame->best_effort_timestamp != AV_NOPTS_VALUE)
-      startTs = std::max(startTs, frame->best_effort_timestamp);
+    const int m = decodeNext();
+    const int64_t ts = m >= 0 ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
+    if (ts != AV_NOPTS_VALUE && ts == startTs && m == 0) {
+      av_frame_unref(held);
+      av_frame_move_ref(held, frame);
+      heldNumber = 0;
+      return;
+    }
+    if (ts != AV_NOPTS_VALUE) startTs = ts;
     av_frame_unref(frame);
     positioned = false;
   }
@@ -431,8 +441,6 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->fps = fps;
   if (!d->aviContainer && d->st->start_time != AV_NOPTS_VALUE)
     d->startTs = d->st->start_time;
-  // An MPEG program stream keeps its start: the times of its first group are not to be trusted.
-  if (d->timestamped || format == "mpegts") d->measureStart();
 
   int64_t frames = 0;
   if (d->aviContainer && d->st->nb_frames > 0) frames = d->st->nb_frames;
@@ -443,8 +451,14 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
 
   if (d->aviContainer) d->measureOutDelay();
+  // The end first: finding frame 0 then leaves its picture ready to be shown.
+  const int64_t lastTime = d->timestamped ? d->lastPictureTime(frames) : AV_NOPTS_VALUE;
+  // An MPEG program stream keeps its start: the times of its first group are not to be trusted.
+  if (d->timestamped || format == "mpegts") d->measureStart();
   if (!d->aviContainer) {
-    const int last = d->timestamped ? d->lastPictureByPackets(frames) : d->lastPictureNumber(frames);
+    const int last = !d->timestamped               ? d->lastPictureNumber(frames)
+                     : lastTime == AV_NOPTS_VALUE ? -1
+                                                  : std::max(0, d->toFrame(lastTime));
     if (last >= 0) frames = last + 1;
     d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
   }
