@@ -418,8 +418,9 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->format = format;
   const AVCodec* codec = avcodec_find_decoder(d->st->codecpar->codec_id);
   const AVCodecID id = d->st->codecpar->codec_id;
-  d->recovers = id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_HEVC || id == AV_CODEC_ID_VP9 ||
-                id == AV_CODEC_ID_AV1;
+  // (AVI keeps its own rule.)
+  d->recovers = !d->aviContainer && (id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_HEVC ||
+                                     id == AV_CODEC_ID_VP9 || id == AV_CODEC_ID_AV1);
   if (!codec || d->st->codecpar->width <= 0 || d->st->codecpar->height <= 0) return ErrInvalidFile;
   d->dec = avcodec_alloc_context3(codec);
   if (!d->dec || avcodec_parameters_to_context(d->dec, d->st->codecpar) < 0) return ErrInternal;
