@@ -5,7 +5,7 @@
 #include "tests/support/catalog_sandbox.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
+#include <QDir>
 #include <QSet>
 
 namespace {
@@ -46,11 +46,9 @@ class MakeWorkers : public catalogtest::CatalogSandbox {
     return r;
   }
   QStringList catalogFiles() const {
-    QStringList out;
-    QDirIterator it(catalogHost("0000D15C/Movies"), QDir::Files);
-    while (it.hasNext()) out << it.next().section('/', -1);
-    out.sort();
-    return out;
+    QStringList names = QDir(catalogHost("0000D15C/Movies")).entryList(QDir::Files);
+    names.sort();
+    return names;
   }
   // The worker log: each request as "pid name".
   QStringList requests() const {
