@@ -35,19 +35,21 @@ std::optional<QStringList> OpenFolder::filesMatching(const QString& pattern) con
   ::rewinddir(d);
   const QStringList patterns = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
   QStringList names;
+  // Cheapest first: the pattern on the decoded name (a catalog folder holds as many pictures as
+  // info files), then the entry's kind, then whether the name survives the way back to bytes.
   while (const dirent* e = ::readdir(d)) {
-    if (e->d_name[0] == '.') continue;
-    bool isDir = e->d_type == DT_DIR;
+    if (e->d_name[0] == '.' || e->d_type == DT_DIR) continue;
+    const QByteArray bytes(e->d_name);
+    const QString name = QFile::decodeName(bytes);
+    if (std::none_of(patterns.begin(), patterns.end(),
+                     [&](const QString& p) { return platform::files::wildcardMatch(p, name); }))
+      continue;
     if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
       struct stat st {};
-      isDir = ::fstatat(fd_, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      if (::fstatat(fd_, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) continue;
     }
-    if (isDir) continue;
-    if (!platform::paths::isCarriedName(QByteArray(e->d_name))) continue;
-    const QString name = QFile::decodeName(e->d_name);
-    if (std::any_of(patterns.begin(), patterns.end(),
-                    [&](const QString& p) { return platform::files::wildcardMatch(p, name); }))
-      names << name;
+    if (QFile::encodeName(name) != bytes || !platform::paths::isCarriedName(name)) continue;
+    names << name;
   }
   ::closedir(d);
   std::sort(names.begin(), names.end());
