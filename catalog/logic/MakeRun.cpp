@@ -244,8 +244,12 @@ void MakeRun::workerEnded(Worker* w) {
 }
 
 void MakeRun::endIdleWorkers() {
-  for (Worker* w : workers_)
-    if (!w->job) w->process->closeWriteChannel();
+  for (Worker* w : workers_) {
+    if (w->job) continue;
+    w->process->closeWriteChannel();
+    // One that does not end at the end of its input is ended like one that hangs.
+    if (!w->limit->isActive()) w->limit->start(request_.workerLimitMs);
+  }
 }
 
 // ---- the end of one video ----
@@ -283,10 +287,9 @@ void MakeRun::cancel() {
     for (Job* j : active_) j->process->terminate();
   // Workers end now: one in the middle of a video is killed (its end removes what it began),
   // one waiting is told there is no more.
-  for (Worker* w : workers_) {
+  for (Worker* w : workers_)
     if (w->job) w->process->kill();
-    else w->process->closeWriteChannel();
-  }
+  endIdleWorkers();
   if (active_.isEmpty()) QTimer::singleShot(0, this, &MakeRun::fill);
 }
 
