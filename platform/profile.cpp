@@ -203,6 +203,12 @@ bool Document::load(const QString& hostFile) {
   return true;
 }
 
+void Document::loadContent(const QByteArray& content) {
+  hostFile_.clear();
+  modified_ = false;
+  parse(content);
+}
+
 std::shared_ptr<const Document> Document::cached(const QString& hostFile) {
   auto& c = cache();
   const auto before = stampOf(hostFile);
