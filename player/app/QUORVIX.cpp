@@ -93,14 +93,11 @@ bool prepareScreenSaver(Fm_MCI& w, QString& video) {
       platform::clock::now());
   w.play.screenSaver = true;
   w.play.powerOffTime = s.powerOffTime;
-  w.Opt_NEXT[s.mode ? 1 : 0]->setChecked(true);
-  w.Opt_NEXT_Click(s.mode ? 1 : 0);
-  w.Opt_WIN[2]->setChecked(true);
-  w.Opt_WIN_Click(2);
+  w.choosePlayMode(s.mode ? 1 : 0);
+  w.chooseWindowMode(2);
   const QString title = u"Screen Saver Error"_s;
   if (s.mode) {
-    QStringList names = player::videosIn(s.folder);
-    names.removeIf([](const QString& n) { return !n.endsWith(u".avi"_s, Qt::CaseInsensitive); });
+    const QStringList names = player::videosIn(s.folder);
     if (names.isEmpty()) {
       platform::dialogs::msgBox(u"フォルダ『"_s + s.folder + u"』にはAVIファイルがありません"_s,
                                 platform::dialogs::OkOnly, title);

@@ -10,9 +10,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace player {
 
+namespace {
+const QStringList kVideoExtensions = {u".avi"_s, u".mpg"_s, u".mpeg"_s};
+}  // namespace
+
 bool isVideoName(const QString& path) {
-  return path.endsWith(u".avi"_s, Qt::CaseInsensitive) ||
-         path.endsWith(u".mpg"_s, Qt::CaseInsensitive);
+  return std::any_of(kVideoExtensions.begin(), kVideoExtensions.end(), [&](const QString& e) {
+    return path.endsWith(e, Qt::CaseInsensitive);
+  });
+}
+
+QStringList videoPatterns() {
+  QStringList patterns;
+  for (const QString& e : kVideoExtensions) patterns << u'*' + e;
+  return patterns;
+}
+
+QString videoDialogFilter(const QString& description) {
+  return description + QChar(0) + videoPatterns().join(u';') + QChar(0);
 }
 
 bool isPlayableVideo(const QString& path) {
@@ -25,7 +40,7 @@ QStringList listVideos(const QString& folder, QStringList* leftOut) {
   QStringList names;
   const QString host = platform::paths::toHost(folder);
   if (host.isEmpty()) return names;
-  for (const QString& pattern : {u"*.avi"_s, u"*.mpg"_s})
+  for (const QString& pattern : videoPatterns())
     for (const platform::files::Entry& e : platform::files::search(host, pattern, leftOut))
       if (!e.isDir) names << e.name;
   std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {

@@ -7,8 +7,14 @@
 
 namespace player {
 
-// A name the player opens: ".avi" or ".mpg", in any letter case.
+// The one rule for the names the player opens, wherever a name comes from (the file list, a
+// drop, the command line, the file dialog, the screen saver's folder): ".avi", ".mpg" or
+// ".mpeg", in any letter case.
 bool isVideoName(const QString& path);
+// The same rule as wildcard patterns: "*.avi", "*.mpg", "*.mpeg".
+QStringList videoPatterns();
+// The file dialogs' filter of videos: description, NUL, the patterns joined by ";", NUL.
+QString videoDialogFilter(const QString& description);
 // A video name of an existing file.
 bool isPlayableVideo(const QString& path);
 

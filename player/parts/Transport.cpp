@@ -1,6 +1,7 @@
 #include "player/parts/Transport.h"
 
 #include "player/engine/MCI_Sub.h"
+#include "player/engine/Numbers.h"
 
 #include <QtMath>
 #include <cmath>
@@ -81,6 +82,13 @@ qint32 arrowTarget(qint32 position, bool forward, bool shift, bool ctrl, bool al
 
 QString speedText(int setting) {
   return QString::number(speedToMci(setting) / 1000.0, 'f', 2);
+}
+
+QString versionText(const QString& version) {
+  const QStringList parts = version.split(u'.');
+  const auto part = [&](int i) { return i < parts.size() ? parts[i].trimmed().toInt() : 0; };
+  return QStringLiteral("Ver") + numberText(part(0)) + u'.' + plainNumberText(part(1)) + u'.' +
+         plainNumberText(part(2));
 }
 
 }  // namespace player

@@ -35,6 +35,11 @@ qint32 arrowTarget(qint32 position, bool forward, bool shift, bool ctrl, bool al
 // A frame kept within 0 and length - 1 (0 for a video without frames).
 qint32 clampFrame(qint64 frame, qint32 length);
 
+// Lab_POS's text before a video is opened: "Ver" + major with the blank of the number-to-text
+// conversion + "." + minor + "." + revision, from "major.minor.revision" ("1.0.0" gives
+// "Ver 1.0.0"); missing parts count as 0.
+QString versionText(const QString& version);
+
 // Lab_SPEED's text for a speed setting: the device speed / 1000, "0.00".
 QString speedText(int setting);
 

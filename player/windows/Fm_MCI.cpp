@@ -66,6 +66,9 @@ Fm_MCI::Fm_MCI(Session& s, platform::Machine& machine)
   connect(loopTimer_, &QTimer::timeout, this, &Fm_MCI::loopPass);
   onLoopLeft = [](int code) { QApplication::exit(code); };
   layoutVideo(QSize(320, 240));
+  // The drawer closed at the limit of a drag: the list covers none of the panel's controls.
+  Pic_HIKIDASI->move(drawerLimit(), Pic_HIKIDASI->y());
+  placeFileList();
 }
 
 Fm_MCI::~Fm_MCI() {
@@ -92,10 +95,9 @@ void Fm_MCI::Form_Load() {
   if (handle > 0 && handle < width() - 6) Pic_HIKIDASI->move(handle, Pic_HIKIDASI->y());
   placeFileList();
   loadCommentSettings();
-  Opt_NEXT[0]->setChecked(true);
-  Opt_NEXT_Click(0);
-  Opt_WIN[0]->setChecked(true);
-  Opt_WIN_Click(0);
+  choosePlayMode(0);
+  chooseWindowMode(0);
+  posSpoken_->setText(versionText(QStringLiteral(QUORVIX_VERSION)));
   Pic1->hide();
   play.deviceState = kNothingOpen;
   QString title1 = settings::read(settings::kTitle1);
@@ -116,6 +118,12 @@ void Fm_MCI::Form_Load() {
 }
 
 void Fm_MCI::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  loopPass();
+  event->accept();
+}
+
+void Fm_MCI::Form_Unload() {
   if (!unloaded_ && !play.screenSaver && !play.thumbnail) {
     unloaded_ = true;
     if (windowState() == Qt::WindowNoState) {
@@ -124,11 +132,10 @@ void Fm_MCI::closeEvent(QCloseEvent* event) {
     }
     settings::write(settings::kFlistLeft, numberText(Pic_HIKIDASI->x() * twipsPerPixel_));
     settings::write(settings::kPanel, panel_[0] ? u"1"_s : u"0"_s);
+    settings::write(settings::kTimeUnit, numberText(unitBeforeEditor_.value_or(unit_)));
     saveCommentSettings();
   }
   play.quit = true;
-  loopPass();
-  event->accept();
 }
 
 // ---- the loop ----
@@ -165,7 +172,10 @@ void Fm_MCI::loopPass() {
 
 // ---- what opening and the loop ask of the program ----
 
-bool Fm_MCI::avi_open() { return player::avi_open(session, views_); }
+bool Fm_MCI::avi_open() {
+  hideMacroEditor();  // every open: the editor shows again when asked for
+  return player::avi_open(session, views_);
+}
 
 void Fm_MCI::avi_close() { player::avi_close(session, views_); }
 

@@ -27,6 +27,7 @@
 #include "player/parts/CommentLine.h"
 #include "player/windows/Form_TEX.h"
 #include "player/windows/PictureBox.h"
+#include "player/windows/SpokenLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,9 @@
 #include <memory>
 
 namespace player {
+
+// The least time between two names a screen reader is given for a changing label.
+inline constexpr int kSpokenGapMs = 500;
 
 class Form_EDIT;
 class MacroHost;
@@ -73,6 +77,9 @@ class Fm_MCI : public QWidget,
 
   // ---- set-up and the loop (Fm_MCI.cpp) ----
   void Form_Load();
+  // Closing the window: its place, the drawer, the panel and the comment line's mode are
+  // written (once, and not in the screen saver or a thumbnail run); the loop is told to end.
+  void Form_Unload();
   // Starts the loop; onLoopLeft gets the process's exit code when it is left.
   void runLoop();
   std::function<void(int exitCode)> onLoopLeft;
@@ -113,6 +120,9 @@ class Fm_MCI : public QWidget,
   // ---- window modes, panel and drawer (Fm_MCI_layout.cpp) ----
   void Cmd_SMALL_Click(int index);
   void Opt_WIN_Click(int index);
+  // Chooses a window mode as the program does: the option is ticked and its handler runs once,
+  // also when it was ticked already.
+  void chooseWindowMode(int index);
   // Lays the window out around the video; only in the normal window state. The argument is
   // not used.
   void set_window_size(int unused = 0);
@@ -128,6 +138,8 @@ class Fm_MCI : public QWidget,
   void drawerMoved(int x, bool leftHeld);
   void placeFileList();
   void paintGrip();
+  void followVideoWindow();  // "Window" mode: under the video's own window, on the screen
+  QPointer<QWidget> videoWindow_;
   QSize videoSize_{320, 240};  // Pic1's size as the layout sees it
   int drawerLimit() const;
   DrawerDrag drawer_;
@@ -139,6 +151,9 @@ class Fm_MCI : public QWidget,
   // ---- transport (Fm_MCI_transport.cpp) ----
   void Chk_PLAY_Click();
   void Opt_NEXT_Click(int index);
+  // Chooses a play mode as the program does: the option is ticked and its handler runs once,
+  // also when it was ticked already.
+  void choosePlayMode(int index);
   QCheckBox* Chk_PLAY;
   std::array<QLabel*, 10> Pic_BTN{};  // hidden pictures of the buttons: 0, 1, 4, 5, 8, 9 used
   std::array<QPushButton*, 2> Cmd_MAKI;
@@ -174,6 +189,7 @@ class Fm_MCI : public QWidget,
   // from the frame when it played.
   void seekTo(qint32 frame);
   PositionUnit positionUnit() const { return unit_; }
+  void useUnit(PositionUnit unit);  // shows positions in this unit from now on
   int barWidth() const;  // travel of the thumb's left edge
 
  private:
@@ -185,8 +201,10 @@ class Fm_MCI : public QWidget,
   TransportInput* input_ = nullptr;
   Wheel wheel_;
   PositionUnit unit_ = kFrames;
+  std::optional<PositionUnit> unitBeforeEditor_;  // the user's unit while the memo editor is open
   std::optional<DeviceState> dragState_;  // the device state when a drag on the bar began
   std::optional<int> barMark_;            // right-click mark on the bar
+  SpokenLabel* posSpoken_ = nullptr;      // Lab_POS for assistive tools
 
  public:
 
@@ -252,6 +270,7 @@ class Fm_MCI : public QWidget,
   CommentLine commentLine{[this](const QString& text, int colour) { putCommentLine(text, colour); }};
   void putCommentLine(const QString& text, int colour);
   int commentHome_ = -1;  // Lab_CMT's left edge as laid out; -1 not yet known
+  SpokenLabel* cmtSpoken_ = nullptr;  // Lab_CMT for assistive tools
 
   // ---- the sleep timer (Fm_MCI_timer.cpp) ----
   void Check_TMR_Click();
@@ -289,6 +308,7 @@ class Fm_MCI : public QWidget,
   void Mac_Play();
   void Mac_Stop();
   Form_EDIT* macroEditor();  // made on first use; hidden, not closed, by OK and Cancel
+  void hideMacroEditor();
 
   // ---- the engine's views ----
   // VideoView
@@ -298,7 +318,7 @@ class Fm_MCI : public QWidget,
   void layoutVideo(QSize videoPixels) override;
   void resetView() override;
   void selectFixedWindow() override;
-  void placeUnderVideoWindow(const QString&) override {}
+  void placeUnderVideoWindow(const QString& videoWindowTitle) override;
   // TransportView
   void resetPlayButton() override;
   void tickPlayButton() override;

@@ -156,7 +156,7 @@ void Fm_MCI::Cmd_FILE_Click() {
   Cmd_FILE->setEnabled(false);
   if (dialogPath_.isEmpty()) dialogPath_ = settings::read(settings::kDrive) + u"\\"_s;
   int index = 1;
-  dialogPath_ = common::Open_File_Dialog(this, u"再生するファイル(AVI)"_s + QChar(0) + u"*.avi"_s + QChar(0),
+  dialogPath_ = common::Open_File_Dialog(this, videoDialogFilter(u"再生するファイル(AVI)"_s),
                                          dialogPath_, u"再生ファイルの指定"_s, index);
   Cmd_FILE->setEnabled(true);
   if (!dialogPath_.isEmpty()) select_new_file(dialogPath_);

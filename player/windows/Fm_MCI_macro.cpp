@@ -42,7 +42,11 @@ class MacroHost : public QObject, public macro::MacroWindow {
     w_.resetPlayButton();
     w_.Mac_Stop();
   }
-  void endPlayer() override { w_.endProgram(0); }
+  // EXIT ends the player as closing its window does: places and modes are written first.
+  void endPlayer() override {
+    w_.Form_Unload();
+    w_.endProgram(0);
+  }
 
   Fm_MCI& w_;
   Form_EDIT* editor;  // a window of its own, owned by the main window
@@ -59,7 +63,16 @@ MacroHost& Fm_MCI::macroHost() {
 
 Form_EDIT* Fm_MCI::macroEditor() { return macroHost().editor; }
 
-void Fm_MCI::loadMacro(const QString& macroFile) { macroHost().editor->setMacroFile(macroFile); }
+// The file label's caption changes only for another file: the editor keeps its text (and the
+// user's unsaved changes) when the same video's macro is handed to it again.
+void Fm_MCI::loadMacro(const QString& macroFile) {
+  Form_EDIT* editor = macroHost().editor;
+  if (editor->macroFile() != macroFile || macroFile.isEmpty()) editor->setMacroFile(macroFile);
+}
+
+void Fm_MCI::hideMacroEditor() {
+  if (macro_) macro_->editor->hide();
+}
 
 void Fm_MCI::Mac_Play() {
   macroHost().runner.start();

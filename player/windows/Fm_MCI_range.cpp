@@ -44,8 +44,7 @@ void Fm_MCI::buildRangeControls() {
 // A video opened: nothing marked; the stored range is shown, not used.
 void Fm_MCI::showRangePoints(std::optional<qint32> a, std::optional<qint32> b) {
   if (Opt_NEXT[2]->isChecked() || Opt_NEXT[3]->isChecked()) {
-    Opt_NEXT[0]->setChecked(true);
-    Opt_NEXT_Click(0);
+    choosePlayMode(0);
   }
   range_.load(play.length, a, b);
   showRangeLabels();

@@ -138,6 +138,7 @@ void Fm_MCI::buildTransportControls() {
   Pic_POSP->setBackgroundRole(QPalette::Highlight);
   Lab_POS = new QLabel(this);
   nameControl(Lab_POS, u"Lab_POS"_s, u"位置"_s);
+  posSpoken_ = new SpokenLabel(Lab_POS, u"位置"_s, kSpokenGapMs);
 
   Frame2 = new QGroupBox(u"SPEED"_s, this);
   nameControl(Frame2, u"Frame2"_s);
@@ -196,7 +197,11 @@ void Fm_MCI::buildTransportControls() {
     nameControl(Opt_NEXT[i], u"Opt_NEXT(%1)"_s.arg(i));
     Opt_NEXT[i]->setToolTip(nextTips[i]);
     Opt_NEXT[i]->setGeometry(6, 16 + i * 18, 86, 18);
-    connect(Opt_NEXT[i], &QRadioButton::clicked, this, [this, i] { Opt_NEXT_Click(i); });
+    // toggled, not clicked: an option chosen by the keyboard or through the accessibility bus
+    // acts as a click does, and a click acts once.
+    connect(Opt_NEXT[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Opt_NEXT_Click(i);
+    });
   }
   Timer1 = new QTimer(this);
   Timer1->setObjectName(u"Timer1"_s);
@@ -206,6 +211,11 @@ void Fm_MCI::buildTransportControls() {
   input_ = new TransportInput(*this);
   qApp->installEventFilter(input_);
   unit_ = PositionUnit(int(settings::readNumber(settings::kTimeUnit)) != 0);
+}
+
+void Fm_MCI::choosePlayMode(int index) {
+  if (Opt_NEXT[std::size_t(index)]->isChecked()) Opt_NEXT_Click(index);
+  else Opt_NEXT[std::size_t(index)]->setChecked(true);
 }
 
 void Fm_MCI::Opt_NEXT_Click(int index) {
@@ -226,10 +236,15 @@ void Fm_MCI::Opt_NEXT_Click(int index) {
   }
   Cmd_AB_SAVE->setVisible(index != 1);
   List_FILE1->setVisible(index == 1);
-  if (index == 4 && play.deviceState >= kOpenStopped) {
-    // A video without a macro opens the editor on a new one.
-    if (!common::File_Exists(session.video.macroFile)) Cmd_AB_SAVE->click();
-    if (play.deviceState == kDevicePlaying) Mac_Play();
+  if (index == 4) {
+    if (commentHome_ >= 0) Lab_CMT->move(commentHome_, Lab_CMT->y());
+    if (play.deviceState >= kOpenStopped) {
+      // The open video's macro goes to the editor and the runner; a video without one opens
+      // the editor on a new one.
+      if (!common::File_Exists(session.video.macroFile)) Cmd_AB_SAVE->click();
+      loadMacro(session.video.macroFile);
+      if (play.deviceState == kDevicePlaying) Mac_Play();
+    }
   }
   if (play.deviceState < kPaused) return;
   if (play.playMode < kABBackForth && !play.forward && play.deviceState == kDevicePlaying) {
@@ -339,8 +354,13 @@ void Fm_MCI::seekTo(qint32 frame) {
 
 void Fm_MCI::Lab_POS_Click() {
   if (play.deviceState < kOpenStopped) return;
-  unit_ = unit_ == kFrames ? kMinutes : kFrames;
+  useUnit(unit_ == kFrames ? kMinutes : kFrames);
   settings::write(settings::kTimeUnit, numberText(unit_));
+}
+
+void Fm_MCI::useUnit(PositionUnit unit) {
+  unit_ = unit;
+  if (play.deviceState < kOpenStopped) return;
   showPosition(play.position, play.length);
   showRangeLabels();
 }
@@ -466,7 +486,7 @@ void Fm_MCI::tickPlayButton() {
 
 void Fm_MCI::showPosition(qint32 position, qint32 length) {
   play.position = position;
-  Lab_POS->setText(positionText(position, length, play.frameRate, unit_));
+  posSpoken_->setText(positionText(position, length, play.frameRate, unit_));
   Pic_POSP->move(barAtFrame(position, barWidth(), length), Pic_POSP->y());
 }
 

@@ -48,8 +48,7 @@ TEST(MacroWindow, PlaysStopsPlaysBackAndExits) {
     std::optional<int> leftWith;
     window.onLoopLeft = [&](int code) { leftWith = code; };
     window.Form_Load();
-    window.Opt_NEXT[4]->setChecked(true);
-    window.Opt_NEXT_Click(4);
+    window.choosePlayMode(4);
     window.runLoop();
     window.select_new_file(platform::paths::toWindows(clip));
     ASSERT_TRUE(testsupport::waitFor([&] { return window.play.loopState == kMacroStep; }));

@@ -208,8 +208,7 @@ TEST_F(Window, ABrokenVideoGivesExactlyOneMessage) {
 TEST_F(Window, MaxModePlaysInTheDevicesWindowMaximised) {
   window.Form_Load();
   window.runLoop();
-  window.Opt_WIN[kMax]->setChecked(true);
-  window.Opt_WIN_Click(kMax);
+  window.chooseWindowMode(kMax);
   window.select_new_file(clip(100));
   ASSERT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
   QWidget* view = nullptr;
