@@ -45,7 +45,9 @@ class SaverSettings : public ::testing::Test {
 TEST_F(SaverSettings, ReportsTheFolderAndShowsTheSaverSectionOfTheHelp) {
   box.write("three/a.avi", "x");
   box.write("three/b.AVI", "x");
-  box.write("three/c.avi", "x");
+  box.write("three/c.mpg", "x");  // the player's one rule: MPEG files count too
+  box.write("three/d.MPEG", "x");
+  box.write("three/e.mp4", "x");
   box.write("three/notes.txt", "x");
   box.mkdir("empty");
   box.write("Quorvix.txt", platform::codepage::toCp932(
@@ -54,7 +56,7 @@ TEST_F(SaverSettings, ReportsTheFolderAndShowsTheSaverSectionOfTheHelp) {
     QString folder;
     QString report;
   } cases[] = {
-      {win("three"), u"指定のフォルダには 3 個のビデオファイルがあります"_s},
+      {win("three"), u"指定のフォルダには 4 個のビデオファイルがあります"_s},
       {win("empty"), u"指定のフォルダにはビデオファイルがありません"_s},
       {win("none"), u"指定のフォルダは存在しません"_s},
   };
