@@ -97,7 +97,7 @@ void Fm_MCI::Form_Load() {
   loadCommentSettings();
   choosePlayMode(0);
   chooseWindowMode(0);
-  posSpoken_->setText(versionText(QStringLiteral(QUORVIX_VERSION)));
+  spokenPos->setText(versionText(QStringLiteral(QUORVIX_VERSION)));
   Pic1->hide();
   play.deviceState = kNothingOpen;
   QString title1 = settings::read(settings::kTitle1);

@@ -160,6 +160,7 @@ class Fm_MCI : public QWidget,
   QWidget* Pic_POS;
   QWidget* Pic_POSP;
   QLabel* Lab_POS;
+  SpokenLabel* spokenPos = nullptr;  // Lab_POS as assistive tools hear it
   QGroupBox* Frame2;  // "SPEED"
   std::array<QPushButton*, 4> Cmd_SPD;
   QScrollBar* HScroll_SPD;
@@ -204,7 +205,6 @@ class Fm_MCI : public QWidget,
   std::optional<PositionUnit> unitBeforeEditor_;  // the user's unit while the memo editor is open
   std::optional<DeviceState> dragState_;  // the device state when a drag on the bar began
   std::optional<int> barMark_;            // right-click mark on the bar
-  SpokenLabel* posSpoken_ = nullptr;      // Lab_POS for assistive tools
 
  public:
 
@@ -270,7 +270,7 @@ class Fm_MCI : public QWidget,
   CommentLine commentLine{[this](const QString& text, int colour) { putCommentLine(text, colour); }};
   void putCommentLine(const QString& text, int colour);
   int commentHome_ = -1;  // Lab_CMT's left edge as laid out; -1 not yet known
-  SpokenLabel* cmtSpoken_ = nullptr;  // Lab_CMT for assistive tools
+  SpokenLabel* spokenCmt = nullptr;  // Lab_CMT as assistive tools hear it
 
   // ---- the sleep timer (Fm_MCI_timer.cpp) ----
   void Check_TMR_Click();

@@ -40,7 +40,7 @@ class MouseMoves : public QObject {
 void Fm_MCI::buildCommentControls() {
   Lab_CMT = new QLabel(u"Status"_s, this);
   nameControl(Lab_CMT, u"Lab_CMT"_s, u"コメント行"_s);
-  cmtSpoken_ = new SpokenLabel(Lab_CMT, u"コメント行"_s, kSpokenGapMs);
+  spokenCmt = new SpokenLabel(Lab_CMT, u"コメント行"_s, kSpokenGapMs);
   Lab_CMT->setAutoFillBackground(true);
   Lab_CMT->setBackgroundRole(QPalette::Button);
   Lab_CMT->setMouseTracking(true);
@@ -66,7 +66,7 @@ void Fm_MCI::saveCommentSettings() {
 }
 
 void Fm_MCI::putCommentLine(const QString& text, int colour) {
-  cmtSpoken_->setText(text);
+  spokenCmt->setText(text);
   const QColor c = QColor::fromRgb(kPaletteRgb[std::size_t(std::clamp(colour, 0, 15))]);
   Lab_CMT->setStyleSheet(u"color: "_s + c.name());  // the style draws labels in this, not the palette
   Lab_CMT->repaint();

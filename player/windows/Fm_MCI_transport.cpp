@@ -138,7 +138,7 @@ void Fm_MCI::buildTransportControls() {
   Pic_POSP->setBackgroundRole(QPalette::Highlight);
   Lab_POS = new QLabel(this);
   nameControl(Lab_POS, u"Lab_POS"_s, u"位置"_s);
-  posSpoken_ = new SpokenLabel(Lab_POS, u"位置"_s, kSpokenGapMs);
+  spokenPos = new SpokenLabel(Lab_POS, u"位置"_s, kSpokenGapMs);
 
   Frame2 = new QGroupBox(u"SPEED"_s, this);
   nameControl(Frame2, u"Frame2"_s);
@@ -486,7 +486,7 @@ void Fm_MCI::tickPlayButton() {
 
 void Fm_MCI::showPosition(qint32 position, qint32 length) {
   play.position = position;
-  posSpoken_->setText(positionText(position, length, play.frameRate, unit_));
+  spokenPos->setText(positionText(position, length, play.frameRate, unit_));
   Pic_POSP->move(barAtFrame(position, barWidth(), length), Pic_POSP->y());
 }
 

@@ -1,13 +1,18 @@
 #include "player/windows/SpokenLabel.h"
 
+#include <QAccessible>
+
 namespace player {
 
 SpokenLabel::SpokenLabel(QLabel* label, const QString& word, int gapMs)
     : QObject(label), label_(label), line_(word, gapMs) {
   clock_.start();
   held_.setSingleShot(true);
+  held_.setTimerType(Qt::PreciseTimer);
   connect(&held_, &QTimer::timeout, this, [this] {
-    if (const auto name = line_.due(clock_.elapsed())) say(*name);
+    const qint64 now = clock_.elapsed();
+    if (const auto name = line_.due(now)) say(*name);
+    else if (const auto at = line_.heldUntil()) held_.start(int(std::max<qint64>(*at - now, 1)));
   });
   if (const auto name = line_.changed(label_->text(), clock_.elapsed())) say(*name);
 }
@@ -25,7 +30,13 @@ void SpokenLabel::setText(const QString& text) {
   }
 }
 
-// Setting the name sends the name-change event to assistive tools.
-void SpokenLabel::say(const QString& name) { label_->setAccessibleName(name); }
+// The name-change event tells assistive tools (this Qt sends none for a name set by the
+// program).
+void SpokenLabel::say(const QString& name) {
+  label_->setAccessibleName(name);
+  QAccessibleEvent event(label_, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
+  if (said) said(name);
+}
 
 }  // namespace player

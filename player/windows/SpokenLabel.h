@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 namespace player {
 
@@ -16,6 +17,8 @@ class SpokenLabel : public QObject {
   SpokenLabel(QLabel* label, const QString& word, int gapMs);
   // Shows the text and passes it on to assistive tools.
   void setText(const QString& text);
+  // Called with each name passed on.
+  std::function<void(const QString&)> said;
 
  private:
   void say(const QString& name);
