@@ -82,7 +82,7 @@ void Fm_MCI::select_new_file(const QString& path) {
   if (!listing) {
     if (play.deviceState < kOpenStopped) {
       showComment(u"Closed"_s);
-      loop_.setLoopState(kReset);
+      pb_.reset();
     }
     return;
   }
@@ -145,11 +145,17 @@ void Fm_MCI::Tex_AVI_Change() {
   if (play.deviceState == kNothingOpen) {
     Pic1->show();
     Check_TMR->setEnabled(true);
-    loop_.setLoopState(kOpening);
-  } else {
-    loop_.setLoopState(kClosing);
   }
-  scheduleLoop();
+  pb_.open(openRequest());
+}
+
+OpenRequest Fm_MCI::openRequest() const {
+  OpenRequest r;
+  r.path = Tex_AVI->text();
+  r.capture = captureRequest();
+  r.speed = pb_.speed();
+  r.mode = play.playMode;
+  return r;
 }
 
 void Fm_MCI::Cmd_FILE_Click() {
@@ -266,12 +272,9 @@ QStringList Fm_MCI::shuffleList() {
 
 void Fm_MCI::Cmd_DEL_Click() {
   const int row = File1->currentRow();
-  const DeleteResult r = deleteVideo(Tex_AVI->text(), [this] {
-    if (play.deviceState >= kOpenStopped) avi_close();
-  });
+  const DeleteResult r = deleteVideo(pb_.request().path, [this] { pb_.close(); });
   if (r == DeleteResult::Failed) {
-    loop_.setLoopState(kClosing);  // the video stays: open it again
-    scheduleLoop();
+    pb_.reopen();  // the video stays: open it again
     return;
   }
   if (r != DeleteResult::Deleted) return;
@@ -283,16 +286,13 @@ void Fm_MCI::Cmd_DEL_Click() {
   if (next < File1->count()) {
     File1->setCurrentRow(next);  // opens it
   } else {
-    loop_.setLoopState(kReset);
-    scheduleLoop();
+    pb_.reset();
     Cmd_FILE_Click();
   }
   loadShuffleList();
 }
 
 // ---- FileListView ----
-
-QString Fm_MCI::videoPath() { return Tex_AVI->text(); }
 
 int Fm_MCI::fileCount() { return File1->count(); }
 

@@ -75,15 +75,7 @@ void Fm_MCI::Opt_WIN_Click(int index) {
     Cmd_SAVE->setEnabled(mode == kFixed);
     Tex_BMP->setEnabled(mode == kFixed);
   }
-  const bool changed = mode != play.windowMode;
-  const bool ownWindow = windowModeRow(play.windowMode).style != u"child"_s;
-  play.windowMode = mode;
-  // A video playing in its own window is maximised at once.
-  if (changed && mode == kMax && ownWindow && play.deviceState >= kOpenStopped)
-    session.mci.MCI_Maximise();
-  // "Max" applies from the next video; the others reopen the open one in the new style.
-  if (changed && mode != kMax && play.deviceState >= kOpenStopped) loop_.setLoopState(kClosing);
-  scheduleLoop();
+  pb_.setWindowMode(mode);
 }
 
 void Fm_MCI::selectFixedWindow() {
