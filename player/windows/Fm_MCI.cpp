@@ -42,8 +42,8 @@ Fm_MCI::Fm_MCI(Session& s, platform::Machine& machine)
 }
 
 Fm_MCI::~Fm_MCI() {
-  // A display of the turning title must not outlive its widget.
-  if (common::Rot_state().display == Pic_BASE) common::Rot_state().display = nullptr;
+  // The title's painter goes before the title it paints.
+  common::Rot_Detach(title_);
 }
 
 // ---- set-up ----
@@ -77,7 +77,7 @@ void Fm_MCI::Form_Load() {
   titles_ = {title1, title2};
   if (!title1.isEmpty() && !title2.isEmpty() && !play.screenSaver && !play.thumbnail) {
     // Title 1 centred in the video area in 44 x 44 pixel character cells.
-    common::Rot_State& rot = common::Rot_state();
+    common::Rot_State& rot = title_;
     rot.title1 = title1;
     rot.title2 = title2;
     rot.display = Pic_BASE;

@@ -15,6 +15,7 @@
 // player/engine), which is plain C++ tested without a window. Playback has one owner
 // (player/engine/Playback): handlers send it commands and show what it reports; no file of
 // this window talks to the media device or writes the play state.
+#include "common/Rot_sub.h"
 #include "player/engine/Playback.h"
 #include "player/engine/Session.h"
 #include "player/engine/Views.h"
@@ -370,6 +371,7 @@ class Fm_MCI : public QWidget,
   bool unloaded_ = false;
   std::array<bool, 2> panel_{false, false};
   std::array<QString, 2> titles_;  // idle-screen title lines
+  common::Rot_State title_;        // the turning title's own state
   MacroHost* macro_ = nullptr;     // a child object: the editor and the runner
 };
 

@@ -139,8 +139,8 @@ void Fm_MCI::Tex_AVI_Change() {
   if (idleTitle_) {
     idleTitle_ = false;
     Timer1->stop();
-    common::Rot_state().stop = true;
-    common::Rot_Tick();  // clears the video area
+    title_.stop = true;
+    common::Rot_Tick(title_);  // clears the video area
   }
   if (play.deviceState == kNothingOpen) {
     Pic1->show();

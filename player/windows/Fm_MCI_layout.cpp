@@ -1,5 +1,4 @@
 // Window modes, the folding panel, the file-list drawer and the window's size around the video.
-#include "common/Rot_sub.h"
 #include "player/parts/WindowSize.h"
 #include "player/windows/Fm_MCI.h"
 

@@ -444,6 +444,6 @@ void Fm_MCI::colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) 
 }
 
 // The idle title turns one step per tick.
-void Fm_MCI::Timer1_Timer() { common::Rot_Tick(); }
+void Fm_MCI::Timer1_Timer() { common::Rot_Tick(title_); }
 
 }  // namespace player

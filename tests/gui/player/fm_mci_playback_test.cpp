@@ -146,11 +146,11 @@ TEST_F(Modes, ShuffleChoosesOnlyAmongTheTickedVideos) {
   clip(QStringLiteral("b.avi"), 15);
   clip(QStringLiteral("c.avi"), 15);
   openPlaying(first);
-  chooseMode(1);
-  EXPECT_EQ(window.play.playMode, kShuffle);
   ASSERT_EQ(window.List_FILE1->count(), 3);
   for (int i = 0; i < 3; ++i)  // only c takes part
     window.List_FILE1->item(i)->setCheckState(i == 2 ? Qt::Checked : Qt::Unchecked);
+  chooseMode(1);
+  EXPECT_EQ(window.play.playMode, kShuffle);
   ASSERT_TRUE(testsupport::waitFor(
       [&] { return window.playback().request().path.endsWith(u"c.avi"); }));
   EXPECT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
