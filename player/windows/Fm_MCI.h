@@ -90,7 +90,6 @@ class Fm_MCI : public QWidget,
   QPushButton* Cmd_FILE;
   QListWidget* File1;
   QListWidget* List_FILE1;  // check list over File1: the shuffle subset
-  QListWidget* List_SHUFL;  // hidden: the ticked videos
   QPushButton* Cmd_DEL;
   QMenu* Menu_File1;
   QMenu* Menu_List_FILE1;
@@ -99,14 +98,18 @@ class Fm_MCI : public QWidget,
   void Menu_File1_Click(const QString& caption);
   void Menu_List_FILE1_Click(const QString& caption);
   void loadShuffleList();
-  QString currentFolder() const { return folder_; }
+  QString currentFolder() const { return videos_.folder(); }
   bool mediumWritable() const { return writable_; }
 
  private:
-  void List_FILE1_ItemCheck();
+  void List_FILE1_ItemCheck(int row);
   void showListing(const FolderListing& listing);
+  void showChosen(int row);
+  void showTicks();
   void setShuffleTicks(bool ticked);
   bool writeShuffleFile();
+  void keepTicks();
+  VideoList videos_;  // the folder's videos, the chosen one, the shuffle ticks
   bool writable_ = true;   // the current video's medium can be written
   QString dialogPath_;     // the file dialog's last answer
 
@@ -364,7 +367,6 @@ class Fm_MCI : public QWidget,
 
   platform::Machine& machine_;
   Playback pb_;
-  QString folder_;           // File1's folder, Windows path ending in "\"
   bool suppress_ = false;    // programmatic changes of File1 and Tex_AVI do nothing
   int twipsPerPixel_ = 15;   // 1440 twips per inch at 96 pixels per inch
   bool idleTitle_ = false;

@@ -153,9 +153,10 @@ TEST_F(Modes, ShuffleChoosesOnlyAmongTheTickedVideos) {
   EXPECT_EQ(window.play.playMode, kShuffle);
   ASSERT_TRUE(testsupport::waitFor(
       [&] { return window.playback().request().path.endsWith(u"c.avi"); }));
-  EXPECT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
   EXPECT_EQ(window.File1->currentItem()->text(), u"c.avi");
-  EXPECT_EQ(window.windowTitle(), u"Quorvix - c.avi");
+  EXPECT_TRUE(testsupport::waitFor([&] {
+    return window.windowTitle() == u"Quorvix - c.avi" && window.play.deviceState == kDevicePlaying;
+  }));
 }
 
 TEST_F(Modes, AMacroChosenBeforeOpeningRunsWhenTheVideoOpens) {
