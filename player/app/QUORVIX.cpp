@@ -91,8 +91,7 @@ bool prepareScreenSaver(Fm_MCI& w, QString& video) {
         return common::INI_Read(ini, platform::programBaseName(), key, 0);
       },
       platform::clock::now());
-  w.play.screenSaver = true;
-  w.play.powerOffTime = s.powerOffTime;
+  w.playback().runAsScreenSaver(s.powerOffTime);
   w.choosePlayMode(s.mode ? 1 : 0);
   w.chooseWindowMode(2);
   const QString title = u"Screen Saver Error"_s;
@@ -148,7 +147,8 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   std::unique_ptr<mpris::Service> mediaControls;
   if (r.mode == RunMode::Interactive) {
     mediaControls = std::make_unique<mpris::Service>(mprisTarget);
-    if (!mediaControls->start()) mediaControls.reset();
+    if (mediaControls->start()) mprisTarget.follow(*mediaControls);
+    else mediaControls.reset();
   }
   QString video = windowsPathOf(r.videoPath);
   if (r.mode == RunMode::ScreenSaver) {

@@ -1,5 +1,7 @@
 #include "player/parts/FileList.h"
 
+#include "player/parts/Shuffle.h"
+
 #include "common/File_Manage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -81,5 +83,30 @@ std::optional<FolderListing> listFolderOf(const QString& videoPath) {
   }
   return l;
 }
+
+void VideoList::show(const FolderListing& listing) {
+  folder_ = listing.folder;
+  videos_ = listing.videos;
+  current_ = -1;
+  loadTicks();
+}
+
+int VideoList::indexOf(const QString& name) const {
+  for (int i = 0; i < count(); ++i)
+    if (videos_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+void VideoList::loadTicks() { ticks_ = shuffle::ticks(videos_, shuffle::readExcluded(folder_)); }
+
+void VideoList::setTick(int row, bool ticked) {
+  if (row >= 0 && row < ticks_.size()) ticks_[row] = ticked;
+}
+
+void VideoList::setAllTicks(bool ticked) { ticks_.fill(ticked); }
+
+QStringList VideoList::ticked() const { return shuffle::withTick(videos_, ticks_, true); }
+
+QStringList VideoList::unticked() const { return shuffle::withTick(videos_, ticks_, false); }
 
 }  // namespace player

@@ -55,11 +55,6 @@ QString positionText(qint32 frame, qint32 length, float frameRate, PositionUnit 
          minutesSeconds(std::llround(seconds));
 }
 
-qint32 clampFrame(qint64 frame, qint32 length) {
-  if (length <= 0 || frame < 0) return 0;
-  return static_cast<qint32>(std::min<qint64>(frame, length - 1));
-}
-
 qint32 frameAtBar(int x, int barWidth, qint32 length) {
   if (barWidth <= 0 || length <= 0) return 0;
   return clampFrame(qint64(x - 6) * length / barWidth, length);

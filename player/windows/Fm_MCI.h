@@ -1,7 +1,7 @@
 #pragma once
 // The player's main window. Every control is declared here with its name; the code is split
 // by concern, one source file each, and each file builds its own controls:
-//   Fm_MCI.cpp            set-up, unload, the playback loop's timer, the views for the engine
+//   Fm_MCI.cpp            set-up, unload, the owner of playback and what it reports
 //   Fm_MCI_files.cpp      the current video, the file list, shuffle subset, delete
 //   Fm_MCI_layout.cpp     window modes, the panel, the file-list drawer, sizing
 //   Fm_MCI_transport.cpp  play button, position bar, speed, volume, play modes, keys
@@ -12,12 +12,14 @@
 //   Fm_MCI_help.cpp       the help menu
 //   Fm_MCI_macro.cpp      the macro: its editor window and its runner
 // Handlers read their controls and make one call into the logic beside them (player/parts,
-// player/engine), which is plain C++ tested without a window.
-#include "player/engine/PlayLoop.h"
+// player/engine), which is plain C++ tested without a window. Playback has one owner
+// (player/engine/Playback): handlers send it commands and show what it reports; no file of
+// this window talks to the media device or writes the play state.
+#include "common/Rot_sub.h"
+#include "player/engine/Playback.h"
 #include "player/engine/Session.h"
 #include "player/engine/Views.h"
 #include "player/parts/ABRange.h"
-#include "player/parts/Capture.h"
 #include "player/parts/CaptureSeries.h"
 #include "player/parts/FileList.h"
 #include "player/parts/SleepTimer.h"
@@ -25,6 +27,7 @@
 #include "player/parts/Wheel.h"
 #include "player/parts/WindowSize.h"
 #include "player/parts/CommentLine.h"
+#include "player/windows/Controls.h"
 #include "player/windows/Form_TEX.h"
 #include "player/windows/PictureBox.h"
 #include "player/windows/SpokenLabel.h"
@@ -64,8 +67,7 @@ class Fm_MCI : public QWidget,
                public CaptureView,
                public FileListView,
                public TimerView,
-               public ProgramView,
-               public OpenCloseView {
+               public ProgramView {
   Q_OBJECT
  public:
   // The session is the program's; it outlives the window.
@@ -73,7 +75,7 @@ class Fm_MCI : public QWidget,
   ~Fm_MCI() override;
 
   Session& session;
-  PlaybackState& play;  // session.play
+  const PlaybackState& play;  // session.play, written only by the owner of playback
 
   // ---- set-up and the loop (Fm_MCI.cpp) ----
   void Form_Load();
@@ -83,7 +85,7 @@ class Fm_MCI : public QWidget,
   // Starts the loop; onLoopLeft gets the process's exit code when it is left.
   void runLoop();
   std::function<void(int exitCode)> onLoopLeft;
-  PlayLoop& loop() { return loop_; }
+  Playback& playback() { return pb_; }
 
   // ---- the current video and the file list (Fm_MCI_files.cpp) ----
   void select_new_file(const QString& path);
@@ -95,7 +97,6 @@ class Fm_MCI : public QWidget,
   QPushButton* Cmd_FILE;
   QListWidget* File1;
   QListWidget* List_FILE1;  // check list over File1: the shuffle subset
-  QListWidget* List_SHUFL;  // hidden: the ticked videos
   QPushButton* Cmd_DEL;
   QMenu* Menu_File1;
   QMenu* Menu_List_FILE1;
@@ -104,14 +105,18 @@ class Fm_MCI : public QWidget,
   void Menu_File1_Click(const QString& caption);
   void Menu_List_FILE1_Click(const QString& caption);
   void loadShuffleList();
-  QString currentFolder() const { return folder_; }
+  QString currentFolder() const { return videos_.folder(); }
   bool mediumWritable() const { return writable_; }
 
  private:
-  void List_FILE1_ItemCheck();
+  void List_FILE1_ItemCheck(int row);
   void showListing(const FolderListing& listing);
+  void showChosen(int row);
+  void showTicks();
   void setShuffleTicks(bool ticked);
   bool writeShuffleFile();
+  void keepTicks();
+  VideoList videos_;  // the folder's videos, the chosen one, the shuffle ticks
   bool writable_ = true;   // the current video's medium can be written
   QString dialogPath_;     // the file dialog's last answer
 
@@ -186,9 +191,6 @@ class Fm_MCI : public QWidget,
   void Pic_POS_MouseDown(int x, Qt::MouseButton button);
   void Pic_POS_MouseMove(int x);
   void Pic_POS_MouseUp();
-  // A seek asked from outside the window (the desktop's media controls): playing goes on
-  // from the frame when it played.
-  void seekTo(qint32 frame);
   PositionUnit positionUnit() const { return unit_; }
   void useUnit(PositionUnit unit);  // shows positions in this unit from now on
   int barWidth() const;  // travel of the thumb's left edge
@@ -198,7 +200,6 @@ class Fm_MCI : public QWidget,
   friend class TransportInput;
   bool typingInField() const;
   void pauseForStep();  // a step or seek by hand pauses a playing video
-  void seekShown(qint32 frame);  // seek, position label and thumb
   TransportInput* input_ = nullptr;
   Wheel wheel_;
   PositionUnit unit_ = kFrames;
@@ -325,7 +326,6 @@ class Fm_MCI : public QWidget,
   void showPosition(qint32 position, qint32 length) override;
   void resetPositionBar() override;
   void setVolume(int volume) override;
-  int speedSetting() override { return speed_; }
   void colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) override;
   // RangeView
   void showRangePoints(std::optional<qint32> a, std::optional<qint32> b) override;
@@ -341,16 +341,10 @@ class Fm_MCI : public QWidget,
   void loadMacro(const QString& macroFile) override;
   void runMacroStep() override;
   // CaptureView
-  QString captureFile() override;
-  bool timedCaptureSelected() override;
-  QString captureSeconds() override;
-  int captureSizeChoice() override;
-  QString captureSizeText() override;
   int captureSourceHdc(QSize videoPixels) override;
   int captureTargetHdc(QSize picturePixels) override;
   void captureDone() override;
   // FileListView
-  QString videoPath() override;
   int fileCount() override;
   int fileIndex() override;
   int fileIndexOf(const QString& name) override;
@@ -360,10 +354,6 @@ class Fm_MCI : public QWidget,
   void showMinutesLeft(qint64 minutes) override;
   // ProgramView
   void showError(const QString& text) override;
-  void endProgram(int exitCode) override;
-  // OpenCloseView
-  bool avi_open() override;
-  void avi_close() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -387,32 +377,24 @@ class Fm_MCI : public QWidget,
   void Menu_Lab_CMT_Click(const QString& caption);
   void Menu_Help_Click(const QString& caption);
   void Timer1_Timer();
-  void loopPass();
-  void scheduleLoop();
+  void loopLeft(int exitCode);
   MacroHost& macroHost();
+  // What the capture boxes ask for; what opening the chosen video asks for.
+  CaptureRequest captureRequest() const;
+  OpenRequest openRequest() const;
+  void showSpeed(int setting);
+  void showVolume(int volume);
 
   platform::Machine& machine_;
-  PlayerViews views_;
-  PlayLoop loop_;
-  QTimer* loopTimer_;
-  bool inPass_ = false;      // a pass is running: a modal box inside it must not start another
-  QString folder_;           // File1's folder, Windows path ending in "\"
+  Playback pb_;
   bool suppress_ = false;    // programmatic changes of File1 and Tex_AVI do nothing
-  int speed_ = 100;
   int twipsPerPixel_ = 15;   // 1440 twips per inch at 96 pixels per inch
   bool idleTitle_ = false;
-  bool loopLeft_ = false;
   bool unloaded_ = false;
   std::array<bool, 2> panel_{false, false};
   std::array<QString, 2> titles_;  // idle-screen title lines
+  common::Rot_State title_;        // the turning title's own state
   MacroHost* macro_ = nullptr;     // a child object: the editor and the runner
 };
-
-// Names a control for code and for assistive tools: its object name is its name in the
-// window's design; a control without a caption also gets an accessible name.
-void nameControl(QWidget* w, const QString& name, const QString& accessibleName = {});
-// A pop-up menu of the window: its items call handler with their caption.
-QMenu* popupMenu(QWidget* owner, const QString& name, const QStringList& captions,
-                 const std::function<void(const QString&)>& handler);
 
 }  // namespace player

@@ -104,19 +104,18 @@ void Fm_MCI::openCommentEditor() {
   p.openInfoFile = [this] {
     return play.deviceState >= kOpenStopped ? session.video.infoFile : QString();
   };
-  p.position = [this] { return qint32(textValue(session.mci.MCI_Status(u"position"_s))); };
+  p.position = [this] { return pb_.position(); };
   p.frameCount = [this] { return play.length; };
   p.seekPaused = [this](qint32 frame) {
     if (play.deviceState == kDevicePlaying && Chk_PLAY->isChecked()) {
       Chk_PLAY->setChecked(false);
       Chk_PLAY_Click();
     }
-    session.mci.MCI_Seek(frame);
-    play.deviceState = kPaused;
+    pb_.stopAt(frame);
   };
   p.memosSaved = [this](const QStringList& lines) {
     commentLine.memos().loadLines(lines);
-    commentLine.resync(qint32(textValue(session.mci.MCI_Status(u"position"_s))));
+    commentLine.resync(pb_.position());
   };
   // Positions in the editor are frames: the player shows frames while it is open.
   p.closed = [this] {
@@ -162,9 +161,7 @@ void Fm_MCI::stepComments(const PlaybackState& state) { commentLine.step(state);
 
 void Fm_MCI::resetCommentCursor() { commentLine.resetCursor(); }
 
-void Fm_MCI::showCommentAtPosition() {
-  commentLine.resync(qint32(textValue(session.mci.MCI_Status(u"position"_s))));
-}
+void Fm_MCI::showCommentAtPosition() { commentLine.resync(pb_.position()); }
 
 bool Fm_MCI::commentsShownAndExist() { return commentLine.showsComments(); }
 

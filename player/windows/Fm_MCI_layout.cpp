@@ -1,5 +1,4 @@
 // Window modes, the folding panel, the file-list drawer and the window's size around the video.
-#include "common/Rot_sub.h"
 #include "player/parts/WindowSize.h"
 #include "player/windows/Fm_MCI.h"
 
@@ -79,15 +78,7 @@ void Fm_MCI::Opt_WIN_Click(int index) {
     Cmd_SAVE->setEnabled(mode == kFixed);
     Tex_BMP->setEnabled(mode == kFixed);
   }
-  const bool changed = mode != play.windowMode;
-  const bool ownWindow = windowModeRow(play.windowMode).style != u"child"_s;
-  play.windowMode = mode;
-  // A video playing in its own window is maximised at once.
-  if (changed && mode == kMax && ownWindow && play.deviceState >= kOpenStopped)
-    session.mci.MCI_Maximise();
-  // "Max" applies from the next video; the others reopen the open one in the new style.
-  if (changed && mode != kMax && play.deviceState >= kOpenStopped) loop_.setLoopState(kClosing);
-  scheduleLoop();
+  pb_.setWindowMode(mode);
 }
 
 void Fm_MCI::chooseWindowMode(int index) {

@@ -153,13 +153,12 @@ void Fm_MCI::buildTransportControls() {
   HScroll_SPD = new QScrollBar(Qt::Horizontal, Frame2);
   nameControl(HScroll_SPD, u"HScroll_SPD"_s, u"速度"_s);
   HScroll_SPD->setRange(1, 190);
-  HScroll_SPD->setValue(speed_);
+  HScroll_SPD->setValue(pb_.speed());
   HScroll_SPD->setGeometry(4, 42, 100, 18);
   connect(HScroll_SPD, &QScrollBar::valueChanged, this, [this] { HScroll_SPD_Change(); });
   for (int i = 0; i < 4; ++i) {
     static constexpr int kSettings[] = {50, 100, 110, 140};
-    connect(Cmd_SPD[i], &QPushButton::clicked, this,
-            [this, i] { HScroll_SPD->setValue(kSettings[i]); });
+    connect(Cmd_SPD[i], &QPushButton::clicked, this, [this, i] { pb_.setSpeed(kSettings[i]); });
   }
   Lab_SPEED = new QLabel(u"1.00"_s, Frame2);
   nameControl(Lab_SPEED, u"Lab_SPEED"_s, u"速度"_s);
@@ -219,7 +218,7 @@ void Fm_MCI::choosePlayMode(int index) {
 }
 
 void Fm_MCI::Opt_NEXT_Click(int index) {
-  play.playMode = playModeOfOption(index);
+  pb_.setPlayMode(playModeOfOption(index), range_.playRange());
   const bool rangeControls = index != 1 && index != 4;
   for (int i = 0; i < 2; ++i) {
     Cmd_AB[i]->setVisible(rangeControls);
@@ -244,25 +243,6 @@ void Fm_MCI::Opt_NEXT_Click(int index) {
       if (!common::File_Exists(session.video.macroFile)) Cmd_AB_SAVE->click();
       loadMacro(session.video.macroFile);
       if (play.deviceState == kDevicePlaying) Mac_Play();
-    }
-  }
-  if (play.deviceState < kPaused) return;
-  if (play.playMode < kABBackForth && !play.forward && play.deviceState == kDevicePlaying) {
-    play.forward = true;
-    session.mci.MCI_Play(0, 0, true, PlayWindow::InWindow);
-  }
-  if (index == 0) {
-    play.a = 0;
-    play.b = std::max(play.length - 1, 0);
-  } else if (index == 2 || index == 3) {
-    useRange();
-    if (play.deviceState == kDevicePlaying && play.a != 0) {
-      const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
-      if (at < play.a || at > play.b) {
-        session.mci.MCI_Seek(play.a);
-        play.forward = true;
-        session.mci.MCI_Play(0, 0, true, PlayWindow::InWindow);
-      }
     }
   }
 }
@@ -299,9 +279,9 @@ bool Fm_MCI::Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     case KeyAction::StepBack:
     case KeyAction::StepForward: {
       if (play.deviceState < kOpenStopped) break;
-      const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
+      const qint32 at = pb_.position();
       pauseForStep();
-      seekShown(arrowTarget(at, row->action == KeyAction::StepForward,
+      pb_.seekTo(arrowTarget(at, row->action == KeyAction::StepForward,
                             modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
                             modifiers & Qt::AltModifier, play.frameRate, play.length));
       break;
@@ -310,7 +290,7 @@ bool Fm_MCI::Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
       Lab_POS_Click();
       break;
     case KeyAction::Speed:
-      HScroll_SPD->setValue(row->value);
+      pb_.setSpeed(row->value);
       break;
   }
   return true;
@@ -320,35 +300,15 @@ void Fm_MCI::wheelTurned(int delta) {
   const int notches = wheel_.add(delta);
   if (play.deviceState < kOpenStopped) return;
   pauseForStep();
-  const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
-  if (notches != 0) seekShown(wheelTarget(at, notches, play.length));
+  // Many notches in one turn of the event loop move the picture once: the owner merges the
+  // seeks, and the position it gives counts the ones still to be made.
+  if (notches != 0) pb_.seekTo(wheelTarget(pb_.position(), notches, play.length));
 }
 
 void Fm_MCI::pauseForStep() {
   if (play.deviceState == kDevicePlaying) {
     Chk_PLAY->setChecked(false);
     Chk_PLAY_Click();
-  }
-}
-
-void Fm_MCI::seekShown(qint32 frame) {
-  session.mci.MCI_Seek(frame);
-  play.position = frame;
-  showPosition(frame, play.length);
-}
-
-void Fm_MCI::seekTo(qint32 frame) {
-  if (play.deviceState < kOpenStopped) return;
-  const bool playing = play.deviceState == kDevicePlaying;
-  if (playing) {
-    session.mci.MCI_Pause(true);
-    play.deviceState = kPaused;
-  }
-  seekShown(clampFrame(frame, play.length));
-  if (playing) {
-    loop_.avi_replay(true);
-    Chk_PLAY->setChecked(true);
-    Chk_PLAY->setText(u"■"_s);
   }
 }
 
@@ -367,17 +327,20 @@ void Fm_MCI::useUnit(PositionUnit unit) {
 
 // ---- speed and volume ----
 
-void Fm_MCI::HScroll_SPD_Change() {
-  speed_ = HScroll_SPD->value();
-  if (play.deviceState >= kOpenStopped) session.mci.MCI_Set_Speed(speedToMci(speed_));
-  Lab_SPEED->setText(speedText(speed_));
+void Fm_MCI::HScroll_SPD_Change() { pb_.setSpeed(HScroll_SPD->value()); }
+
+void Fm_MCI::showSpeed(int setting) {
+  const QSignalBlocker quiet(HScroll_SPD);
+  HScroll_SPD->setValue(setting);
+  Lab_SPEED->setText(speedText(setting));
 }
 
-void Fm_MCI::HScroll_VOL_Change(bool scrolling) {
-  const int v = HScroll_VOL->value();
-  Lab_VOL->setText(QString::number(v));
-  const bool send = scrolling ? play.deviceState >= kPaused : play.deviceState > kNothingOpen;
-  if (send && play.deviceState >= kOpenStopped) session.mci.MCI_Set_Volume(v * 10);
+void Fm_MCI::HScroll_VOL_Change(bool) { pb_.setVolume(HScroll_VOL->value()); }
+
+void Fm_MCI::showVolume(int volume) {
+  const QSignalBlocker quiet(HScroll_VOL);
+  HScroll_VOL->setValue(volume);
+  Lab_VOL->setText(QString::number(volume));
   Cmd_VOL_SAVE->setEnabled(play.deviceState >= kOpenStopped);
 }
 
@@ -400,16 +363,14 @@ void Fm_MCI::Cmd_VOL_SAVE_Click() {
 void Fm_MCI::Cmd_MAKI_MouseDown(int index) {
   if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
   Cmd_MAKI[index]->setText(index == 0 ? u"◀◀"_s : u"▶▶"_s);
-  if (index == 0) session.mci.MCI_Play_Reverse(0, 0, true);
-  else session.mci.MCI_Play(0, 0, true, PlayWindow::Remembered);
+  pb_.fastPlay(index == 0);
   Cmd_SPD[3]->click();
 }
 
 void Fm_MCI::Cmd_MAKI_MouseUp(int) {
   if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
-  if (play.deviceState == kDevicePlaying) loop_.avi_replay(true);
   Cmd_SPD[1]->click();
-  if (play.deviceState == kPaused) session.mci.MCI_Pause(true);
+  pb_.fastPlayDone();
   Pic_POSP->setFocus();
 }
 
@@ -420,10 +381,7 @@ int Fm_MCI::barWidth() const { return std::max(Pic_POS->width() - 12, 0); }
 void Fm_MCI::Pic_POS_MouseDown(int x, Qt::MouseButton button) {
   if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
   dragState_ = play.deviceState;
-  if (play.deviceState == kDevicePlaying) {
-    session.mci.MCI_Pause(true);
-    play.deviceState = kPaused;
-  }
+  if (play.deviceState == kDevicePlaying) pb_.pause();
   if (button == Qt::RightButton) barMark_ = x;
   Pic_POS_MouseMove(x);
   Pic_POSP->setFocus();
@@ -431,7 +389,7 @@ void Fm_MCI::Pic_POS_MouseDown(int x, Qt::MouseButton button) {
 
 void Fm_MCI::Pic_POS_MouseMove(int x) {
   if (!dragState_) return;
-  seekShown(frameAtBar(x, barWidth(), play.length));
+  pb_.seekTo(frameAtBar(x, barWidth(), play.length));
 }
 
 void Fm_MCI::Pic_POS_MouseUp() {
@@ -439,7 +397,7 @@ void Fm_MCI::Pic_POS_MouseUp() {
   const DeviceState began = *dragState_;
   dragState_.reset();
   if (began == kDevicePlaying) {
-    loop_.avi_replay(true);
+    pb_.play(true);
     Chk_PLAY->setChecked(true);
     Chk_PLAY->setText(u"■"_s);
   }
@@ -448,30 +406,23 @@ void Fm_MCI::Chk_PLAY_Click() {
   const bool ticked = Chk_PLAY->isChecked();
   Chk_PLAY->setText(ticked ? u"■"_s : u"▶"_s);
   if (play.playMode == kMacro && play.deviceState >= kOpenStopped) {
-    loop_.setLoopState(kMacroStep);
+    pb_.runMacro();
     if (ticked) Mac_Play();
     else Mac_Stop();
-    scheduleLoop();
     return;
   }
   switch (playButtonAction(play.deviceState, ticked)) {
     case PlayButtonAction::None:
       break;
     case PlayButtonAction::Open:
-      loop_.setLoopState(kOpening);
-      break;
     case PlayButtonAction::Start:
-      loop_.setLoopState(kPlaying);
-      break;
     case PlayButtonAction::Resume:
-      loop_.avi_replay(false);
+      pb_.play();
       break;
     case PlayButtonAction::Pause:
-      session.mci.MCI_Pause(true);
-      play.deviceState = kPaused;
+      pb_.pause();
       break;
   }
-  scheduleLoop();
 }
 
 void Fm_MCI::resetPlayButton() {
@@ -485,7 +436,6 @@ void Fm_MCI::tickPlayButton() {
 }
 
 void Fm_MCI::showPosition(qint32 position, qint32 length) {
-  play.position = position;
   spokenPos->setText(positionText(position, length, play.frameRate, unit_));
   Pic_POSP->move(barAtFrame(position, barWidth(), length), Pic_POSP->y());
 }
@@ -500,7 +450,6 @@ void Fm_MCI::setVolume(int volume) {
   const QSignalBlocker quiet(HScroll_VOL);
   HScroll_VOL->setValue(volume);
   Lab_VOL->setText(QString::number(volume));
-  session.mci.MCI_Set_Volume(volume * 10);
   Cmd_VOL_SAVE->setEnabled(false);
 }
 
@@ -515,6 +464,6 @@ void Fm_MCI::colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) 
 }
 
 // The idle title turns one step per tick.
-void Fm_MCI::Timer1_Timer() { common::Rot_Tick(); }
+void Fm_MCI::Timer1_Timer() { common::Rot_Tick(title_); }
 
 }  // namespace player

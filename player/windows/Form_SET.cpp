@@ -3,11 +3,12 @@
 #include "common/File_Manage.h"
 #include "player/parts/FileList.h"
 #include "player/parts/SaverSetup.h"
-#include "player/windows/Fm_MCI.h"
+#include "player/windows/Controls.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>

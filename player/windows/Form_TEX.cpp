@@ -2,7 +2,7 @@
 
 #include "common/File_Manage.h"
 #include "player/parts/Memos.h"
-#include "player/windows/Fm_MCI.h"
+#include "player/windows/Controls.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/profile.h"

@@ -31,7 +31,7 @@ struct FakeHost : playertest::QuietViews, OpenCloseView, platform::Machine {
   void tickPlayButton() override { events << "tick"; }
   void showComment(const QString& t) override { events << "comment:" + t; }
   void runMacroStep() override { events << "macro"; }
-  QString videoPath() override { return pathEmpty ? QString() : QStringLiteral("C:\\CLIP\\A.AVI"); }
+  bool videoChosen() override { return !pathEmpty; }
   int fileCount() override { return int(files.size()); }
   int fileIndex() override { return selected; }
   int fileIndexOf(const QString& n) override { return int(files.indexOf(n)); }

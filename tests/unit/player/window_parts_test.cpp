@@ -200,6 +200,31 @@ TEST_F(ShuffleFile, AWriteThatFailsSaysSo) {
   EXPECT_EQ(shuffle::cannotSaveText("C:\\Clips\\"), u"『C:\\Clips\\Shuffle.txt』に保存できません。"_qs);
 }
 
+// The model the file list and the shuffle list show: the folder's ticks, the chosen video,
+// names found without regard to case.
+TEST_F(ShuffleFile, TheVideoListKeepsTheChoiceAndTheTicks) {
+  box.mkdir("drive_C/Clips");
+  ASSERT_TRUE(shuffle::writeExcluded("C:\\Clips\\", {"b.avi"}));
+  VideoList list;
+  list.show(FolderListing{"C:\\Clips\\", {"a.avi", "b.avi", "C.AVI"}, 1});
+  EXPECT_EQ(list.current(), -1);  // a listing chooses nothing by itself
+  EXPECT_EQ(list.ticks(), (QList<bool>{true, false, true}));
+  EXPECT_EQ(list.ticked(), (QStringList{"a.avi", "C.AVI"}));
+  EXPECT_EQ(list.indexOf("c.avi"), 2);
+  EXPECT_EQ(list.indexOf("d.avi"), -1);
+  list.choose(2);
+  EXPECT_EQ(list.currentName(), "C.AVI");
+  list.choose(7);
+  EXPECT_EQ(list.current(), -1);
+  list.setTick(0, false);
+  list.setTick(9, true);  // no such row: nothing
+  EXPECT_EQ(list.unticked(), (QStringList{"a.avi", "b.avi"}));
+  list.setAllTicks(false);
+  EXPECT_TRUE(list.ticked().isEmpty());  // none ticked: Shuffle chooses among all
+  list.loadTicks();  // back to what the file keeps
+  EXPECT_EQ(list.ticked(), (QStringList{"a.avi", "C.AVI"}));
+}
+
 // ---- deleting the current video ----
 
 // ---- the file list ----
