@@ -23,7 +23,9 @@ Fm_MCI::Fm_MCI(Session& s, platform::Machine& machine)
     : session(s),
       play(s.play),
       machine_(machine),
-      pb_(s, PlayerViews::of(*this), machine, this) {  // a child: found by name, gone first
+      // The views are private bases: only the window itself can hand them out.
+      pb_(s, PlayerViews{*this, *this, *this, *this, *this, *this, *this, *this, *this}, machine,
+          this) {  // a child: found by name, gone first
   setObjectName(u"Fm_MCI"_s);
   setAcceptDrops(true);
   buildFileControls();

@@ -58,23 +58,30 @@ class Form_EDIT;
 class MacroHost;
 class ScreenSaverHold;
 
+// The window shows what the owner of playback reports through the engine's views; they are
+// its own business (private), reached by the owner, the macro's host and the media controls.
 class Fm_MCI : public QWidget,
-               public VideoView,
-               public TransportView,
-               public RangeView,
-               public CommentView,
-               public MacroView,
-               public CaptureView,
-               public FileListView,
-               public TimerView,
-               public ProgramView {
+               private VideoView,
+               private TransportView,
+               private RangeView,
+               private CommentView,
+               private MacroView,
+               private CaptureView,
+               private FileListView,
+               private TimerView,
+               private ProgramView {
   Q_OBJECT
+  friend class MacroHost;
+  friend class FmMciMpris;
+
  public:
   // The session is the program's; it outlives the window.
   explicit Fm_MCI(Session& session, platform::Machine& machine = platform::realMachine());
   ~Fm_MCI() override;
 
-  Session& session;
+  // What the window reads of the session (the open video, the start flags); the device and
+  // the play state belong to the owner of playback.
+  const Session& session;
   const PlaybackState& play;  // session.play, written only by the owner of playback
 
   // ---- set-up and the loop (Fm_MCI.cpp) ----
@@ -106,6 +113,7 @@ class Fm_MCI : public QWidget,
   void Menu_List_FILE1_Click(const QString& caption);
   void loadShuffleList();
   QString currentFolder() const { return videos_.folder(); }
+  const VideoList& videoList() const { return videos_; }
   bool mediumWritable() const { return writable_; }
 
  private:
@@ -311,6 +319,7 @@ class Fm_MCI : public QWidget,
   Form_EDIT* macroEditor();  // made on first use; hidden, not closed, by OK and Cancel
   void hideMacroEditor();
 
+ private:
   // ---- the engine's views ----
   // VideoView
   qint64 videoWindowHandle() override;

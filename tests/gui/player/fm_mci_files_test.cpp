@@ -119,7 +119,7 @@ TEST_F(FileList, TheShuffleFileKeepsTheTicksOnceSaved) {
   ASSERT_TRUE(window->List_FILE1->isVisible() || !window->isVisible());
   ASSERT_EQ(window->List_FILE1->count(), 2);
   window->List_FILE1->item(0)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(window->shuffleList(), QStringList{"b.avi"});
+  EXPECT_EQ(window->videoList().ticked(), QStringList{"b.avi"});
   EXPECT_FALSE(QFile::exists(host('C', "V/Shuffle.txt")));  // not saved yet: nothing written
   window->Menu_List_FILE1_Click(u"設定を保存する"_qs);
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "A.AVI\r\n");
@@ -129,7 +129,7 @@ TEST_F(FileList, TheShuffleFileKeepsTheTicksOnceSaved) {
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "");
   window->Menu_List_FILE1_Click(u"全部非選択"_qs);
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "A.AVI\r\nB.AVI\r\n");
-  EXPECT_TRUE(window->shuffleList().isEmpty());
+  EXPECT_TRUE(window->videoList().ticked().isEmpty());
   // A new start reads them back.
   window->close();
   Session next{realMciBackend(), StartFlags{}};
