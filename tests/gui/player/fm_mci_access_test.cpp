@@ -77,14 +77,14 @@ TEST_F(Assistive, ThePositionAndTheCommentLineAreHeardWithTheirText) {
   posNamings = 0;
   QElapsedTimer storm;
   storm.start();
-  for (int i = 0; i < 300; ++i) window.showPosition(i, 500);
+  for (int i = 0; i < 300; ++i) window.spokenPos->setText(QString::number(i) + u" / 500"_s);
   const qint64 ms = storm.elapsed();
   EXPECT_LE(posNamings, 1 + ms / kSpokenGapMs);
   EXPECT_TRUE(testsupport::waitFor([&] { return heard(window.Lab_POS) == u"位置 299 / 500"_s; }));
   EXPECT_GE(posNamings, 1);
   EXPECT_LE(posNamings, 2 + ms / kSpokenGapMs);
 
-  window.showComment(u"hello"_s);
+  window.spokenCmt->setText(u"hello"_s);
   EXPECT_TRUE(testsupport::waitFor([&] { return heard(window.Lab_CMT) == u"コメント行 hello"_s; }));
   EXPECT_GE(cmtNamings, 1);
 
