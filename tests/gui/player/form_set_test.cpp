@@ -4,6 +4,7 @@
 #include "common/File_Manage.h"
 #include "player/engine/Settings.h"
 #include "platform/codepage.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "tests/support/sandbox.h"
 
@@ -89,6 +90,14 @@ TEST_F(SaverSettings, OkSavesWhatTheSaverReads) {
   EXPECT_TRUE(f->Check_TMR->isChecked());
   f->Opt_MODE[0]->click();
   EXPECT_TRUE(f->Tex_FILE[0]->isEnabled());
+  {
+    // The file dialog offers every name the player opens.
+    platform::dialogs::ScriptedDialogs dialogs;
+    dialogs.fileAnswers.push_back(std::nullopt);
+    f->Cmd_DLG_Click(0);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.fileRequests[0].filter.contains(u"*.avi;*.mpg;*.mpeg"_s));
+  }
   f->Tex_FILE[0]->setText(clip);
   f->Tex_FILE[1]->setText(win("folder"));
   f->Cmd_OK->click();
