@@ -199,7 +199,8 @@ void PlayLoop::endOfRange() {
   }
   v_.comments.resetCommentCursor();
   if (st_.deviceState != kDevicePlaying) return;
-  if (onEnded) onEnded();
+  // A⇔B already turned back stays at B for a pass or two: that end was reported.
+  if (onEnded && (st_.playMode != kABBackForth || st_.forward)) onEnded();
   switch (st_.playMode) {
     case kShuffle:
       chooseNext();

@@ -42,7 +42,7 @@ mpris::State FmMciMpris::state() {
   s.shuffle = p.playMode == kShuffle;
   s.canPlay = w_.Chk_PLAY->isEnabled();
   s.canSeek = open;
-  s.canGoNext = s.canGoPrevious = w_.File1->count() >= 2;
+  s.canGoNext = s.canGoPrevious = w_.videoList().count() >= 2;
   return s;
 }
 
@@ -69,10 +69,10 @@ void FmMciMpris::stop() {
 
 // As the Up and Down keys: the list wraps from its end to its start.
 void FmMciMpris::step(int by) {
-  const int n = w_.File1->count();
+  const int n = w_.videoList().count();
   if (n < 2) return;
   stopped_ = false;
-  w_.selectFile((std::max(w_.File1->currentRow(), 0) + by + n) % n);
+  w_.selectFile((std::max(w_.videoList().current(), 0) + by + n) % n);
 }
 
 void FmMciMpris::next() { step(1); }

@@ -270,10 +270,10 @@ bool Fm_MCI::Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
       break;
     case KeyAction::PreviousFile:
     case KeyAction::NextFile: {
-      const int n = File1->count();
+      const int n = videos_.count();
       if (n < 2) break;
       const int step = row->action == KeyAction::NextFile ? 1 : n - 1;
-      selectFile((std::max(File1->currentRow(), 0) + step) % n);
+      selectFile((std::max(videos_.current(), 0) + step) % n);
       break;
     }
     case KeyAction::StepBack:
