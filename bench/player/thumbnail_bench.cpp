@@ -2,6 +2,8 @@
 // by ffmpegthumbnailer (when installed: scripts/bench-setup), on one clip per fixture format;
 // and the file managers' thumbnailer entry (QUORVIX --thumbnail 256) against
 // ffmpegthumbnailer -s 256 at the same second.
+// Then today's containers (clips written by the ffmpeg tool): the catalog's run against
+// ffmpegthumbnailer at the same second.
 // Whole processes, interleaved; each command runs several times and the medians are compared.
 //   bench_player_thumbnail [runs] [WxH]
 #include "platform/paths.h"
@@ -52,6 +54,52 @@ Times timeRun(const QString& program, const QStringList& args) {
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The catalog's run on clips of today's containers against ffmpegthumbnailer -t 3 -s 320.
+void containerTable(const QString& dir, int runs, QSize size, const QString& thumbnailer,
+                    QTextStream& out) {
+  const QString source = QStringLiteral("testsrc2=s=%1x%2:r=25:d=6").arg(size.width()).arg(size.height());
+  const QStringList sound{"-f", "lavfi", "-i", "sine=d=6"};
+  const QStringList x264{"-c:v", "libx264", "-g", "25", "-bf", "3", "-pix_fmt", "yuv420p"};
+  const std::pair<const char*, QStringList> recipes[] = {
+      {"h264.mp4", sound + x264 + QStringList{"-c:a", "aac"}},
+      {"hevc.mkv", sound + QStringList{"-c:v", "libx265", "-x265-params", "log-level=error:keyint=25", "-c:a", "libopus"}},
+      {"vp9.webm", sound + QStringList{"-c:v", "libvpx-vp9", "-g", "25", "-deadline", "good", "-cpu-used", "8", "-c:a", "libopus"}},
+      {"h264.mov", sound + x264 + QStringList{"-c:a", "aac"}},
+      {"h264.ts", sound + x264 + QStringList{"-c:a", "mp2", "-f", "mpegts"}},
+      {"av1.mkv", {"-c:v", "libaom-av1", "-cpu-used", "8", "-g", "25"}},
+  };
+  out << "\ntoday's containers, " << size.width() << "x" << size.height()
+      << ", 6 s at 25 fps; medians of wall and processor milliseconds\n"
+      << "clip          QUORVIX run  thumbnailer  ratio   QUORVIX cpu  thumbnailer cpu  ratio\n";
+  for (const auto& [name, args] : recipes) {
+    const QString clip = dir + '/' + name;
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"), QStringList{"-loglevel", "error", "-y", "-f", "lavfi", "-i", source} +
+                                             args + QStringList{"-frames:v", "150", clip});
+    if (!make.waitForFinished(-1) || make.exitCode() != 0) {
+      out << name << ": the ffmpeg tool could not write it\n";
+      continue;
+    }
+    const QString ours = " AVI=" + platform::paths::toWindows(clip) + "/TIMR=3/BMP=" +
+                         platform::paths::toWindows(clip + ".bmp") + "/BS50%/TXT";
+    const QStringList peer = {"-i", clip, "-o", clip + "-t.png", "-t", "00:00:03", "-s", "320"};
+    std::vector<double> wa, wt, ca, ct;
+    for (int i = 0; i < runs; ++i) {
+      const Times a = timeRun(QStringLiteral(QUORVIX_EXE), {ours});
+      wa.push_back(a.wall), ca.push_back(a.cpu);
+      if (thumbnailer.isEmpty()) continue;
+      const Times t = timeRun(thumbnailer, peer);
+      wt.push_back(t.wall), ct.push_back(t.cpu);
+    }
+    const auto cell = [](double v, int w) { return QString::number(v, 'f', 1).rightJustified(w); };
+    const auto ratio = [](double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); };
+    out << QString::fromLatin1(name).leftJustified(12) << cell(median(wa), 13) << cell(median(wt), 13)
+        << "  " << ratio(median(wa), median(wt)) << cell(median(ca), 14) << cell(median(ct), 17)
+        << "  " << ratio(median(ca), median(ct)) << "\n";
+    out.flush();
+  }
 }
 
 }  // namespace
@@ -124,5 +172,6 @@ int main(int argc, char** argv) {
     out << "\n";
     out.flush();
   }
+  containerTable(dir.path(), runs, size, thumbnailer, out);
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Registering removable disks (and naming fixed ones): the drives, the registered disks, and
 // "登録", "変更", "削除" for the chosen one.
+#include "catalog/logic/DiskRegistry.h"
 #include "common/File_Manage.h"
 
 #include <QWidget>
@@ -13,12 +14,13 @@ class QPushButton;
 
 namespace catalog {
 
-class Form1;
+class CatalogModel;
+class MainWindow;
 
 class Form_RDSK : public QWidget {
   Q_OBJECT
  public:
-  explicit Form_RDSK(Form1& main);
+  Form_RDSK(QWidget* parent, CatalogModel& model, MainWindow& main);
 
   void fillDrives();
   void fillRegistered();
@@ -49,6 +51,7 @@ class Form_RDSK : public QWidget {
 
  private:
   void setKind(const QString& kind);
+  void offerLabel(const QString& label);  // "ﾗﾍﾞﾙ取得" offers it; empty: nothing to offer
   void showDisk(const QString& serial);  // catalog folder, nickname, buttons
   void registeredNickname();             // enables "変更" as the text changes
   void greyList(QListWidget* grey, QListWidget* white);
@@ -56,7 +59,18 @@ class Form_RDSK : public QWidget {
   void renameDisk();
   void removeDisk();
 
-  Form1& main_;
+  CatalogModel& model_;
+  MainWindow& main_;
+  // What the lists show, row by row, and the disk chosen in them: the window acts on these,
+  // never on what its boxes and labels say.
+  QStringList driveLetters_;
+  QList<RegisteredDisk> registered_;
+  struct Chosen {
+    QString kind;        // "FIX", "REMOVE" or empty
+    QString serial;
+    QString registered;  // its nickname in Disk_Ent.ini; empty when not registered
+    QString label;       // the volume label offered by "ﾗﾍﾞﾙ取得"
+  } chosen_;
 };
 
 }  // namespace catalog

@@ -11,6 +11,7 @@ extern "C" {
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/mci/avinput.h"
 #include "platform/mci/errors.h"
@@ -21,12 +22,42 @@ namespace {
 // After a seek, pictures before the first real key frame are dropped (an MPEG program
 // stream index marks every packet as a key frame). Past this many, take what comes.
 constexpr int kMaxDroppedAfterSeek = 300;
+// Above this a stream's finest time step is no frame rate (a time base of milliseconds).
+constexpr double kMaxNominalRate = 240;
+// Video packets looked at for the usual step between pictures of a clip without a rate.
+constexpr int kRatePackets = 120;
+
+bool plausibleRate(AVRational r) {
+  return r.num > 0 && r.den > 0 && av_q2d(r) <= kMaxNominalRate;
+}
+
+// A measured rate as the rate it was meant to be (29.97 rather than 29.971).
+AVRational snapRate(double rate) {
+  static const AVRational common[] = {{24000, 1001}, {24, 1},         {25, 1},  {30000, 1001},
+                                      {30, 1},       {48, 1},         {50, 1},  {60000, 1001},
+                                      {60, 1},       {15, 1},         {12, 1},  {10, 1},
+                                      {120, 1},      {120000, 1001}};
+  for (const AVRational& c : common)
+    if (std::abs(rate / av_q2d(c) - 1) < 0.005) return c;
+  AVRational q = av_d2q(rate, 1000000);
+  return plausibleRate(q) ? q : AVRational{25, 1};
+}
 }  // namespace
 
 struct VideoDecoder::Impl {
   MediaKind kind = MediaKind::Avi;
+  QByteArray format;           // FFmpeg's demuxer name
   bool aviContainer = false;   // frames counted by index entry
   bool mpegContainer = false;  // program or transport stream
+  // Neither: pictures carry their own times (MP4, MKV, WebM, ...). Frame n is the picture on
+  // show at n / nominal rate after the first shown picture, as FFmpeg's fps filter gives it
+  // (setpts=PTS-STARTPTS,fps=rate): a picture counts from frame round((t - t0) x rate); of
+  // pictures that fall on one frame the last is shown; a frame nothing falls on repeats the
+  // picture before it.
+  bool timestamped = false;
+  // The codec holds back by itself what it cannot show after a seek (H.264, HEVC, VP9, AV1):
+  // no key pictures need be waited for.
+  bool recovers = false;
   AVFormatContext* fmt = nullptr;
   AVCodecContext* dec = nullptr;
   AVStream* st = nullptr;
@@ -34,6 +65,8 @@ struct VideoDecoder::Impl {
   AVFrame* frame = nullptr;    // scratch for receive
   AVFrame* held = nullptr;     // the last picture given out (or chosen for the target)
   AVFrame* pending = nullptr;  // decoded one beyond the target, not yet given out
+  AVFrame* ahead = nullptr;    // timestamped: the picture after `frame`, to know its frame
+  int aheadNumber = -1;
   SwsContext* sws = nullptr;
   int heldNumber = -1;
   int pendingNumber = -1;
@@ -63,6 +96,7 @@ struct VideoDecoder::Impl {
     av_frame_free(&frame);
     av_frame_free(&held);
     av_frame_free(&pending);
+    av_frame_free(&ahead);
     av_packet_free(&pkt);
     avcodec_free_context(&dec);
     avformat_close_input(&fmt);
@@ -116,16 +150,42 @@ struct VideoDecoder::Impl {
       av_frame_move_ref(frame, pending);
       return std::exchange(pendingNumber, -1);
     }
+    int m;
+    if (ahead->buf[0]) {
+      av_frame_unref(frame);
+      av_frame_move_ref(frame, ahead);
+      m = std::exchange(aheadNumber, -1);
+    } else {
+      m = receiveNext(frame);
+    }
+    if (m < 0 || !timestamped) return m;
+    // The frame is the last picture that falls on it: look one picture ahead.
+    for (int k; (k = receiveNext(ahead)) >= 0;) {
+      if (k > m) {
+        aheadNumber = k;
+        break;
+      }
+      av_frame_unref(frame);
+      av_frame_move_ref(frame, ahead);
+    }
+    return m;
+  }
+
+  // Next picture out of the decoder into `into`; its number, or -1 at the end.
+  int receiveNext(AVFrame* into) {
     while (!decoderEnd) {
-      const int r = avcodec_receive_frame(dec, frame);
+      const int r = avcodec_receive_frame(dec, into);
       if (r == 0) {
-        int n = numberOf(frame);
-        if (n <= lastNumber) n = lastNumber + 1;  // never go backwards within one run
+        int n = numberOf(into);
+        // Never backwards within one run. AVI and MPEG count each picture as a frame of its
+        // own; elsewhere a picture that falls on the frame before takes that frame.
+        if (n <= lastNumber) n = timestamped ? lastNumber : lastNumber + 1;
+        if (timestamped && n < 0) n = 0;  // nothing before the first picture shown
         lastNumber = n;
-        const bool key = frame->key_frame || frame->pict_type == AV_PICTURE_TYPE_I;
+        const bool key = into->key_frame || into->pict_type == AV_PICTURE_TYPE_I;
         if (key && keysToSkip > 0) --keysToSkip;
         if (keysToSkip > 0 && ++dropped < kMaxDroppedAfterSeek) {
-          av_frame_unref(frame);
+          av_frame_unref(into);
           continue;
         }
         keysToSkip = 0;
@@ -152,9 +212,11 @@ struct VideoDecoder::Impl {
     avcodec_flush_buffers(dec);
     av_frame_unref(held);
     av_frame_unref(pending);
-    heldNumber = pendingNumber = lastNumber = -1;
+    av_frame_unref(ahead);
+    heldNumber = pendingNumber = aheadNumber = lastNumber = -1;
     positioned = true;
-    keysToSkip = 1;
+    // An edit list may drop the key picture the file starts from.
+    keysToSkip = timestamped || recovers ? 0 : 1;
     keysSeen = 0;
     dropped = 0;
     demuxEnd = decoderEnd = false;
@@ -162,7 +224,10 @@ struct VideoDecoder::Impl {
 
   void rewind() {
     const int64_t s = fmt->start_time == AV_NOPTS_VALUE ? 0 : fmt->start_time;
-    avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
+    // A transport stream sought by time may land past its first key picture: its start is
+    // its first byte.
+    if (format != "mpegts" || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+      avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
     resetAfterSeek();
   }
 
@@ -176,7 +241,7 @@ struct VideoDecoder::Impl {
     }
     if (r < 0) return rewind();
     resetAfterSeek();
-    if (mpegContainer) keysToSkip = 2;
+    if (mpegContainer && !recovers) keysToSkip = 2;
   }
 
   // MPEG: the number of the last picture, found by decoding the end of the file (the
@@ -200,6 +265,63 @@ struct VideoDecoder::Impl {
     dec->skip_loop_filter = AVDISCARD_DEFAULT;
     positioned = false;  // the pictures decoded here are not fit to show
     return last;
+  }
+
+  // Pictures with their own times: the time of the last one (stream time base), from the
+  // packets near the end; nothing is decoded and nothing before them read. AV_NOPTS_VALUE
+  // when none.
+  int64_t lastPictureTime(int64_t estimate) {
+    const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
+    int64_t last = AV_NOPTS_VALUE;
+    for (int64_t back = 3 * second;; back *= 2) {
+      const int64_t target = estimate - back;
+      if (target <= 0) rewind(); else seekTs(toTs(target));
+      while (av_read_frame(fmt, pkt) >= 0) {
+        // Packets an edit list leaves out are decoded for others but never shown.
+        if (pkt->stream_index == st->index && pkt->pts != AV_NOPTS_VALUE &&
+            !(pkt->flags & AV_PKT_FLAG_DISCARD))
+          last = last == AV_NOPTS_VALUE ? pkt->pts : std::max(last, pkt->pts);
+        av_packet_unref(pkt);
+      }
+      if (last != AV_NOPTS_VALUE || target <= 0) break;
+    }
+    positioned = false;
+    return last;
+  }
+
+  // The rate of a clip whose finest time step is no frame rate: the usual step between its
+  // first pictures (packets only, nothing decoded).
+  AVRational measuredRate() {
+    std::vector<int64_t> times;
+    while (int(times.size()) < kRatePackets && av_read_frame(fmt, pkt) >= 0) {
+      if (pkt->stream_index == st->index && pkt->pts != AV_NOPTS_VALUE) times.push_back(pkt->pts);
+      av_packet_unref(pkt);
+    }
+    std::sort(times.begin(), times.end());
+    std::vector<int64_t> steps;
+    for (size_t i = 1; i < times.size(); ++i)
+      if (times[i] > times[i - 1]) steps.push_back(times[i] - times[i - 1]);
+    if (steps.empty()) return {25, 1};
+    std::nth_element(steps.begin(), steps.begin() + steps.size() / 2, steps.end());
+    return snapRate(1.0 / (steps[steps.size() / 2] * av_q2d(st->time_base)));
+  }
+
+  // Timestamped and MPEG-TS: frame 0 is the first picture shown, which comes later than the
+  // stream's start where the file begins inside a group of pictures (a recording joined late).
+  // The picture stays held as frame 0 when the numbers so far need no change.
+  void measureStart() {
+    rewind();
+    const int m = decodeNext();
+    const int64_t ts = m >= 0 ? frame->best_effort_timestamp : AV_NOPTS_VALUE;
+    if (ts != AV_NOPTS_VALUE && ts == startTs && m == 0) {
+      av_frame_unref(held);
+      av_frame_move_ref(held, frame);
+      heldNumber = 0;
+      return;
+    }
+    if (ts != AV_NOPTS_VALUE) startTs = ts;
+    av_frame_unref(frame);
+    positioned = false;
   }
 
   // AVI: the chunk whose dts the first picture comes out with (see outDelay).
@@ -292,7 +414,13 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   const QByteArray format = d->fmt->iformat->name;
   d->aviContainer = format == "avi";
   d->mpegContainer = format.startsWith("mpeg");
+  d->timestamped = !d->aviContainer && !d->mpegContainer;
+  d->format = format;
   const AVCodec* codec = avcodec_find_decoder(d->st->codecpar->codec_id);
+  const AVCodecID id = d->st->codecpar->codec_id;
+  // (AVI keeps its own rule.)
+  d->recovers = !d->aviContainer && (id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_HEVC ||
+                                     id == AV_CODEC_ID_VP9 || id == AV_CODEC_ID_AV1);
   if (!codec || d->st->codecpar->width <= 0 || d->st->codecpar->height <= 0) return ErrInvalidFile;
   d->dec = avcodec_alloc_context3(codec);
   if (!d->dec || avcodec_parameters_to_context(d->dec, d->st->codecpar) < 0) return ErrInternal;
@@ -303,10 +431,14 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->frame = av_frame_alloc();
   d->held = av_frame_alloc();
   d->pending = av_frame_alloc();
+  d->ahead = av_frame_alloc();
+  if (!d->pkt || !d->frame || !d->held || !d->pending || !d->ahead) return ErrInternal;
 
   AVRational fps = d->st->r_frame_rate;
   if (fps.num <= 0 || fps.den <= 0) fps = d->st->avg_frame_rate;
   if (fps.num <= 0 || fps.den <= 0) fps = {25, 1};
+  if (d->timestamped && !plausibleRate(d->st->r_frame_rate))
+    fps = plausibleRate(d->st->avg_frame_rate) ? d->st->avg_frame_rate : d->measuredRate();
   d->fps = fps;
   if (!d->aviContainer && d->st->start_time != AV_NOPTS_VALUE)
     d->startTs = d->st->start_time;
@@ -320,8 +452,14 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
 
   if (d->aviContainer) d->measureOutDelay();
+  // The end first: finding frame 0 then leaves its picture ready to be shown.
+  const int64_t lastTime = d->timestamped ? d->lastPictureTime(frames) : AV_NOPTS_VALUE;
+  // An MPEG program stream keeps its start: the times of its first group are not to be trusted.
+  if (d->timestamped || format == "mpegts") d->measureStart();
   if (!d->aviContainer) {
-    const int last = d->lastPictureNumber(frames);
+    const int last = !d->timestamped               ? d->lastPictureNumber(frames)
+                     : lastTime == AV_NOPTS_VALUE ? -1
+                                                  : std::max(0, d->toFrame(lastTime));
     if (last >= 0) frames = last + 1;
     d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
   }

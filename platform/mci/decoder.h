@@ -3,7 +3,16 @@
 // AVI and MPEG devices number frames (0-based). Frame n shows the picture the file's own
 // timing puts on screen at n / rate (as a constant-rate decode gives it): in AVI, counted from
 // the first picture, a chunk that gives out no picture (empty, not coded, an encoder's delay)
-// repeats the one before. Not thread-safe: one thread uses an instance.
+// repeats the one before.
+// Every other container (MP4, MOV, MKV, WebM, MPEG-TS, ...): frame n is the picture on show
+// at time t0 + n / nominal rate, t0 the time of the first picture shown (after an edit list,
+// or the first decodable picture of a recording joined late), exactly as FFmpeg's fps filter
+// gives it (setpts=PTS-STARTPTS,fps=rate): a picture at time t falls on frame
+// round((t - t0) x rate), of pictures on one frame the last is shown, a frame none falls on
+// repeats the picture before. The nominal rate is the stream's rate, or for a clip whose
+// times are finer than any frame rate (milliseconds), the usual step between its pictures.
+// length is the frame of the last picture + 1.
+// Not thread-safe: one thread uses an instance.
 #include <QImage>
 #include <QSize>
 #include <QString>

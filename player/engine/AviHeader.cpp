@@ -1,5 +1,7 @@
 #include "player/engine/AviHeader.h"
 
+#include "platform/mci/mediainfo.h"
+
 #include <QFile>
 #include <QtEndian>
 
@@ -96,6 +98,20 @@ void AVI_Header_Read(const QString& hostPath, QString& codec, int& sampleRate,
   sampleRate = info.sampleRate;
   channels = info.channels;
   bits = info.bits;
+}
+
+bool Media_Header_Read(const QString& hostPath, QString& codec, int& sampleRate,
+                       QString& channels, int& bits) {
+  const auto facts = platform::mci::readMediaFacts(hostPath);
+  if (!facts || !facts->ownHeader) return false;
+  codec = facts->videoCodec;
+  sampleRate = facts->sampleRate;
+  channels = facts->channels == 1   ? QStringLiteral("ﾓﾉﾗﾙ")
+             : facts->channels == 2 ? QStringLiteral("ｽﾃﾚｵ")
+             : facts->channels > 2  ? QString::number(facts->channels) + QStringLiteral("ch")
+                                    : QString();
+  bits = facts->bits;
+  return true;
 }
 
 }  // namespace player

@@ -19,4 +19,11 @@ AviHeaderInfo readAviHeader(const QString& hostPath);
 void AVI_Header_Read(const QString& hostPath, QString& codec, int& sampleRate,
                      QString& channels, int& bits);
 
+// The same outputs for a container with a header of its own (MP4, MOV, MKV, WebM,
+// MPEG-TS, ...): the codec as users know it ("H.264", "HEVC"), the sound's rate, channels
+// ("ﾓﾉﾗﾙ", "ｽﾃﾚｵ", "6ch") and stored bits. False, with the outputs untouched, for an AVI or
+// MPEG program stream (AVI_Header_Read's files) and for a file that cannot be read.
+bool Media_Header_Read(const QString& hostPath, QString& codec, int& sampleRate,
+                       QString& channels, int& bits);
+
 }  // namespace player

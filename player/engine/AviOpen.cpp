@@ -36,7 +36,8 @@ void readVideoFacts(MciDevice& mci, OpenedVideo& v, const QString& hostPath) {
   v.data.width = w;
   v.data.height = h;
   v.colourDepth = mci.MCI_Status(u"bitsperpel"_s).trimmed();
-  AVI_Header_Read(hostPath, v.data.codec, v.data.sampleRate, v.data.channels, v.data.bits);
+  if (!Media_Header_Read(hostPath, v.data.codec, v.data.sampleRate, v.data.channels, v.data.bits))
+    AVI_Header_Read(hostPath, v.data.codec, v.data.sampleRate, v.data.channels, v.data.bits);
 }
 
 QString openByStyle(Session& s, PlayerViews& views, const QString& mciPath) {

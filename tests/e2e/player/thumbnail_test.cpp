@@ -7,9 +7,11 @@
 #include "tests/fixtures/clip_writer.h"
 #include "tests/fixtures/frame_pattern.h"
 #include "tests/support/sandbox.h"
+#include "tests/unit/mci/clips.h"
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <cmath>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -168,6 +170,65 @@ TEST(ThumbnailRun, UnopenableVideosEndWithoutAPicture) {
     ASSERT_TRUE(run.finished);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(bmp));
+  }
+}
+
+struct Row {
+  const char* name;
+  QStringList args;
+  const char* codec;  // as the info file names it
+  int sampleRate;     // 0: no sound
+  const char* rate = "25";
+};
+
+// Today's containers, made by the real encoders and muxers: the picture at second 3 as FFmpeg's
+// fps filter gives it, and the codecs named as users know them.
+TEST(ThumbnailRun, TodaysContainersGiveTheFpsFilterFrameAndTheirCodecs) {
+  const QStringList sound{"-f", "lavfi", "-i", "sine=d=4:r=48000"};
+  const QStringList x264{"-c:v", "libx264", "-g", "25", "-bf", "3", "-pix_fmt", "yuv420p"};
+  const Row rows[] = {
+      {"h264.mp4", sound + x264 + QStringList{"-c:a", "aac"}, "H.264", 48000},
+      {"hevc.mkv", {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=25"}, "HEVC", 0},
+      {"vp9.webm", sound + QStringList{"-c:v", "libvpx-vp9", "-g", "25", "-deadline", "good",
+                                       "-cpu-used", "8", "-c:a", "libopus"}, "VP9", 48000},
+      {"h264.mov", x264, "H.264", 0, "30000/1001"},
+      {"h264.ts", sound + x264 + QStringList{"-c:a", "mp2", "-f", "mpegts"}, "H.264", 48000},
+      {"av1.mkv", {"-c:v", "libaom-av1", "-cpu-used", "8", "-g", "25"}, "AV1", 0},
+      {"mpeg4.mp4", {"-c:v", "mpeg4", "-g", "12", "-q:v", "3"}, "MPEG-4", 0},
+  };
+  testsupport::SandBoxDir box;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const QString clip = mcitest::makeClip(box.path(), {r.name, r.args, 100, r.rate, {}});
+    ASSERT_FALSE(clip.isEmpty());
+    const std::vector<int> truth = mcitest::fpsFilterFrames(clip, QString::fromLatin1(r.rate));
+    ASSERT_EQ(truth.size(), 100u);
+    const QString base = QFileInfo(clip).completeBaseName() + u'-' + QFileInfo(clip).suffix();
+    const QString bmp = box.file(base + ".bmp");
+    const Outcome run = runQuorvix(catalogArguments(clip, bmp));
+    ASSERT_TRUE(run.finished);
+    ASSERT_EQ(run.exitCode, 0);
+
+    const QStringList rate = QString::fromLatin1(r.rate).split(u'/');
+    const double fps = rate[0].toDouble() / (rate.size() > 1 ? rate[1].toDouble() : 1.0);
+    const QImage picture(bmp);
+    EXPECT_EQ(picture.size(), QSize(80, 60));
+    EXPECT_EQ(mcitest::readPattern(picture), truth[size_t(std::llround(3 * fps))]);
+
+    const double tenths = std::floor(100 * 10 / fps);
+    const QStringList expected = {
+        "times= " + QString::number(tenths / 10, 'g', 7),
+        "picsize=160x120",
+        "frames=100",
+        "framerate=" + (rate.size() > 1 ? QStringLiteral("29.97") : QString::fromLatin1(r.rate)),
+        "filesize=" + QString::number(QFileInfo(clip).size()),
+        "date=" + QFileInfo(clip).lastModified().toString("yy/MM/dd"),
+        "codec=" + QString::fromLatin1(r.codec),
+        "Asample=" + QString::number(r.sampleRate),
+        "Amono/ste=" + QString(r.sampleRate ? "ﾓﾉﾗﾙ" : ""),
+        "Abit=0",  // compressed sound stores no sample size
+    };
+    EXPECT_EQ(aviSection(box.file(base + ".txt")), expected);
   }
 }
 

@@ -74,6 +74,11 @@ TEST_F(InfoView, InformationText) {
        u"        D:\\CLIP\\\r\nビデオ： 2分5.0秒、\r\n        ﾌﾚｰﾑ、ﾌﾚｰﾑ/秒、\r\nオーディオ： 16ﾋﾞｯﾄ、ｽﾃﾚｵ\r\n"},
       {u"times=\r\nAsample=22050\r\nAbit=8\r\nAmono/ste=ﾓﾉﾗﾙ\r\n", false, Writable,
        u"        (ﾒﾃﾞｨｱ未装着)\r\nビデオ： 0.0秒、\r\n        ﾌﾚｰﾑ、ﾌﾚｰﾑ/秒、\r\nオーディオ： 22.05kHz、8ﾋﾞｯﾄ、ﾓﾉﾗﾙ\r\n"},
+      // a container with a header of its own: codec as users know it, sound of six channels
+      {u"times= 4\r\npicsize=160x120\r\nframes=100\r\nframerate=25\r\ncodec=HEVC\r\nAsample=48000\r\n"
+       u"Amono/ste=6ch\r\nAbit=0\r\n", true, Writable,
+       u"        D:\\CLIP\\(書き込み可)\r\nビデオ： 4.0秒、160x120\r\n        100ﾌﾚｰﾑ、25ﾌﾚｰﾑ/秒、HEVC\r\n"
+       u"オーディオ： 48kHz、6ch\r\n"},
       {u"", true, Writable, u"        D:\\CLIP\\(書き込み可)\r\n"},
   };
   for (const auto& c : cases) {

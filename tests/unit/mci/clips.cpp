@@ -24,6 +24,40 @@ QString makeClip(const QString& dir, const ClipSpec& params) {
   return path;
 }
 
+namespace {
+bool runTool(const QStringList& args, QByteArray* out = nullptr) {
+  QProcess p;
+  p.start(QStringLiteral("ffmpeg"), args);
+  if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return false;
+  if (out) *out = p.readAllStandardOutput();
+  return true;
+}
+}  // namespace
+
+std::vector<int> fpsFilterFrames(const QString& path, const QString& rate) {
+  constexpr int kWidth = 160, kHeight = 120;
+  QByteArray bytes;
+  if (!runTool({"-loglevel", "error", "-i", path, "-an", "-vf",
+                "setpts=PTS-STARTPTS,fps=" + rate + ",scale=160:120:flags=neighbor", "-f",
+                "rawvideo", "-pix_fmt", "gray", "-"},
+               &bytes))
+    return {};
+  std::vector<int> numbers;
+  for (qsizetype at = 0; at + kWidth * kHeight <= bytes.size(); at += kWidth * kHeight) {
+    const QImage gray(reinterpret_cast<const uchar*>(bytes.constData() + at), kWidth, kHeight,
+                      kWidth, QImage::Format_Grayscale8);
+    numbers.push_back(readPattern(gray));
+  }
+  return numbers;
+}
+
+QString cutClip(const QString& source, const QString& target, const QString& seconds) {
+  return runTool({"-loglevel", "error", "-y", "-ss", seconds, "-i", source, "-c", "copy", target})
+             ? target
+             : QString();
+}
+
 int readPattern(const QImage& picture) {
   if (picture.isNull()) return -1;
   int n = 0;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace mcitest {
 
@@ -19,5 +20,16 @@ struct ClipSpec {
 QString makeClip(const QString& dir, const ClipSpec& params);
 // The number a picture shows; -1 when the blocks are not clearly black or white.
 int readPattern(const QImage& picture);
+
+// The truth for frame numbers, from FFmpeg's own tool: the clip through its fps filter at the
+// given rate ("25", "30000/1001"), counted from the first picture shown
+// (setpts=PTS-STARTPTS,fps=rate), one number per output frame as readPattern reads it.
+// Empty when the tool failed. A clip of another size (makeClip's pattern scaled) is read at
+// 160 x 120.
+std::vector<int> fpsFilterFrames(const QString& path, const QString& rate);
+// A stream copy of source from `seconds` on, as a user cuts a clip without re-encoding: the
+// demuxer starts at the key frame before, and MP4 and MOV get an edit list that starts the
+// clip at the cut. Returns target, or an empty text when the tool failed.
+QString cutClip(const QString& source, const QString& target, const QString& seconds);
 
 }  // namespace mcitest
