@@ -31,7 +31,7 @@ bool tooDeep(const QString& folder);
 // wildcards), not "." or "..".
 bool validBareName(const QString& name);
 
-// The comment ("edit" of [AVI]) of a catalog info file; empty when there is none.
+// The comment of a catalog info file (common/InfoFile); empty when there is none.
 QString readComment(const QString& infoFile);
 // Appends word to the comment: "a/b" + "/" + word, or the word alone when the comment was
 // empty; with alwaysSlash the "/" comes even then (a copy's mark reads "/コピー"). Creates the
