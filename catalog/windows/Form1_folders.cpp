@@ -53,7 +53,7 @@ void Form1::Menu_Folder_Click(int index) {
     case 5:
       if (sel.nickname.isEmpty()) return;
       homeEntry = sel.nickname + (sel.folderName.isEmpty() ? QString() : u"\\"_s + sel.folderName);
-      settings::write(u"HOME"_s, homeEntry);
+      settings::write(settings::key::kHomeEntry, homeEntry);
       return;
     default:
       return;

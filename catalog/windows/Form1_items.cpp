@@ -211,8 +211,8 @@ void Form1::dragFiles(int item) {
   }
   // Only a drop that took the files counts.
   if (done == Qt::IgnoreAction) return;
-  const QString comment = settings::read(u"ﾄﾞﾗｯｸﾞｺﾒﾝﾄ"_s);
-  if (settings::readNumber(u"ﾄﾞﾗｯｸﾞでｺﾒﾝﾄ"_s) == 0 || comment.isEmpty()) return;
+  const QString comment = settings::read(settings::key::kDragComment);
+  if (settings::readNumber(settings::key::kDragCommentOn) == 0 || comment.isEmpty()) return;
   if (!items::appendComment(info, comment)) {
     msgBox(u"『"_s + info + u"』が書き込めません。"_s);
     return;
@@ -334,7 +334,7 @@ void Form1::copyVideo() {
   const PressedItem p = pressed;
   const QString thumbnail = pressedName();
   const QString base = baseOf(thumbnail);
-  const QString dest = chooseDestination(u"Copy"_s, u"コピー先のフォルダ＜"_s);
+  const QString dest = chooseDestination(settings::key::kCopyTo, u"コピー先のフォルダ＜"_s);
   if (dest.isEmpty()) return;
   if (items::tooDeep(dest)) {
     msgBox(tooDeepText(u"コピー先"_s));
@@ -344,7 +344,7 @@ void Form1::copyVideo() {
     msgBox(u"『"_s + dest + u"』には書き込みできません。"_s);
     return;
   }
-  settings::write(u"Copy"_s, items::destinationKey(dest));
+  settings::write(settings::key::kCopyTo, items::destinationKey(dest));
   const double size = double(QFileInfo(toHost(p.video)).size());
   const double free = common::Get_Disk_ByteEx(dest.left(1), u"FREE"_s);
   const QString name = platform::dialogs::inputBox(
@@ -386,7 +386,7 @@ void Form1::moveVideo() {
   const PressedItem p = pressed;
   const Selection from = sel;
   const QString base = baseOf(pressedName());
-  const QString dest = chooseDestination(u"Move"_s, u"移動先のフォルダ＜"_s);
+  const QString dest = chooseDestination(settings::key::kMoveTo, u"移動先のフォルダ＜"_s);
   if (dest.isEmpty()) return;
   if (!common::Is_Writable(dest.left(1))) {
     msgBox(u"『"_s + dest + u"』には書き込みできません。"_s);
@@ -407,7 +407,7 @@ void Form1::moveVideo() {
     msgBox(u"移動先のディスク空き容量が足りません。"_s);
     return;
   }
-  settings::write(u"Move"_s, items::destinationKey(dest));
+  settings::write(settings::key::kMoveTo, items::destinationKey(dest));
   drawItemStatus(clickedItem, u"移動しています"_s);
   const items::Outcome o = items::moveFiles(
       sideFilesOf(from.videoFolder, from.catalogDir, base), dest, items::catalogDirOf(paths.catalogFolder, dest),
