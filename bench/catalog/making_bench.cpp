@@ -107,7 +107,7 @@ Drawing timeDrawing(catalog::Form1& w, int runs) {
     ms.push_back(t.nsecsElapsed() / 1e6);
   }
   std::sort(ms.begin(), ms.end());
-  return {ms.front(), ms[ms.size() / 2], int(w.gridItems.size())};
+  return {ms.front(), ms[ms.size() / 2], int(w.model().gridItems.size())};
 }
 
 }  // namespace
@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
   // Our run: the update button on the folder, to the end of the run (its last drawing included).
   platform::dialogs::ScriptedDialogs dialogs;
   catalog::Form1 w;
-  if (!w.Form_Load() || w.selectedEntryText() != u"D\\Movies"_s) {
+  if (!w.Form_Load() || w.model().currentName() != u"D\\Movies"_s) {
     std::fprintf(stderr, "the catalog did not open the folder D\\Movies\n");
     return 1;
   }
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
               "builds, so the wall times carry their load.\n",
               qPrintable(loadBefore), qPrintable(loadAfter));
   if (!dialogs.texts().isEmpty()) std::printf("messages: %s\n", qPrintable(dialogs.texts().join(u" | "_s)));
-  w.converterPending = false;  // converted above; the sandbox goes with the bench
+  w.model().converterPending = false;  // converted above; the sandbox goes with the bench
   w.close();
   return 0;
 }

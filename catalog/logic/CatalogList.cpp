@@ -10,44 +10,33 @@
 namespace catalog {
 
 CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& diskEntryFile,
-                                   const QString& fixedMap) {
+                                   const DriveMap& fixedMap) {
   CatalogEntries out;
   bool removableSeen = false;
   for (const store::DiskLine& line : store::readDiskLines(diskEntryFile)) {
     const bool fixed = line.section == QLatin1String("FIX");
     if (!fixed && !removableSeen) {
-      out.firstRemovableIndex = int(out.texts.size());
+      out.firstRemovableIndex = int(out.entries.size());
       removableSeen = true;
     }
     QString mark = fixed ? kMarkFixed : kMarkRemoveAway;
-    if (fixed && !fixedMap.contains(line.serial)) mark = kMarkFixedAway;
+    if (fixed && driveInMap(fixedMap, line.serial).isEmpty()) mark = kMarkFixedAway;
     const store::DiskValue v = store::parseValue(line.value);
-    if (v.root) out.texts << mark + v.nickname;
+    const QString section = fixed ? QStringLiteral("FIX") : QStringLiteral("REMOVE");
+    if (v.root) out.entries.append({mark, v.nickname, QString(), section, line.serial});
     if (v.count == 0) continue;
     const auto dirs = store::subFolders(catalogFolder + line.serial);
     for (const QString& name : dirs.value_or(QStringList()))
-      out.texts << mark + v.nickname + QLatin1Char('\\') + name;
+      out.entries.append({mark, v.nickname, name, section, line.serial});
   }
-  if (!removableSeen) out.firstRemovableIndex = int(out.texts.size());
+  if (!removableSeen) out.firstRemovableIndex = int(out.entries.size());
   return out;
 }
 
-EntryParts splitEntry(const QString& text) {
-  EntryParts p;
-  p.mark = text.left(1);
-  const QString rest = text.mid(1);
-  const qsizetype slash = rest.indexOf(QLatin1Char('\\'));
-  p.nickname = slash >= 0 ? rest.left(slash) : rest;
-  p.folderName = slash >= 0 ? rest.mid(slash + 1) : QString();
-  p.section = (p.mark == kMarkFixed || p.mark == kMarkFixedAway) ? QStringLiteral("FIX")
-                                                                 : QStringLiteral("REMOVE");
-  return p;
-}
-
-QString driveInMap(const QString& map, const QString& serial) {
+QString driveInMap(const DriveMap& map, const QString& serial) {
   if (serial.isEmpty()) return QString();
-  for (const QString& item : map.split(QLatin1Char('/'), Qt::SkipEmptyParts))
-    if (item.size() == serial.size() + 2 && item.mid(2) == serial) return item.left(1);
+  for (auto it = map.cbegin(); it != map.cend(); ++it)
+    if (it.value().compare(serial, Qt::CaseInsensitive) == 0) return it.key();
   return QString();
 }
 
@@ -75,28 +64,26 @@ bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) 
   return orphan || !left.isEmpty();
 }
 
-QString currentRemovableMap(const DriveMaps& drives) {
-  QString map;
+DriveMap currentRemovableMap(const DriveMaps& drives) {
+  DriveMap map;
   for (QChar c : drives.removableLetters) {
     const QString letter(c);
     if (!drives.enabledRemovable.contains(c) || common::Media_Check(letter) != 1) continue;
     const QString serial = Get_Serial_CDROM_then_Vol(letter);
     if (serial.isEmpty() || serial == QLatin1String("00000000")) continue;
-    map += letter + QLatin1Char('=') + serial + QLatin1Char('/');
+    map.insert(letter, serial);
   }
   return map;
 }
 
-QList<MarkFlip> removableFlips(const QStringList& entries, int firstRemovable, const QString& map,
-                               const QString& diskEntryFile) {
+QList<MarkFlip> removableFlips(const QList<ListEntry>& entries, int firstRemovable, const DriveMap& map) {
   QList<MarkFlip> flips;
   for (int i = std::max(firstRemovable, 0); i < entries.size(); ++i) {
-    const EntryParts p = splitEntry(entries[i]);
-    if (p.mark != kMarkRemove && p.mark != kMarkRemoveAway) continue;
-    const QString serial = store::nicname_to_serial(diskEntryFile, QStringLiteral("REMOVE"), p.nickname);
-    const bool present = !driveInMap(map, serial).isEmpty();
-    if (!present && p.mark == kMarkRemove) flips.append({i, kMarkRemoveAway + entries[i].mid(1), false});
-    else if (present && p.mark == kMarkRemoveAway) flips.append({i, kMarkRemove + entries[i].mid(1), true});
+    const ListEntry& e = entries[i];
+    if (e.mark != kMarkRemove && e.mark != kMarkRemoveAway) continue;
+    const bool present = !driveInMap(map, e.serial).isEmpty();
+    if (!present && e.mark == kMarkRemove) flips.append({i, kMarkRemoveAway, false});
+    else if (present && e.mark == kMarkRemoveAway) flips.append({i, kMarkRemove, true});
   }
   return flips;
 }

@@ -16,22 +16,15 @@ inline const QString kMarkRemoveAway = QStringLiteral("○");
 inline const QString kMarkRemove = QStringLiteral("●");
 
 struct CatalogEntries {
-  QStringList texts;           // mark + nickname (+ "\" + folder)
+  QList<ListEntry> entries;
   int firstRemovableIndex = 0;  // list count when "[REMOVE]" was met
 };
 CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& diskEntryFile,
-                                   const QString& fixedMap);
+                                   const DriveMap& fixedMap);
 
-struct EntryParts {
-  QString mark;
-  QString nickname;
-  QString folderName;  // empty for a root entry
-  QString section;     // "FIX" for ■ and □, else "REMOVE"
-};
-EntryParts splitEntry(const QString& text);
-
-// The drive letter of serial in a drive map ("C=1A2B3C4D/"); empty when it is not there.
-QString driveInMap(const QString& map, const QString& serial);
+// The drive letter holding serial in a drive map (serials compared in any case); empty when
+// it is not there.
+QString driveInMap(const DriveMap& map, const QString& serial);
 
 // Decides the update button for a catalog directory and a video folder, deleting thumbnails
 // (and their info files) whose videos are all gone. A listing that fails changes nothing and
@@ -39,15 +32,14 @@ QString driveInMap(const QString& map, const QString& serial);
 bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder);
 
 // The removable drive map for this tick: enabled removable drives holding a medium.
-QString currentRemovableMap(const DriveMaps& drives);
+DriveMap currentRemovableMap(const DriveMaps& drives);
 
 struct MarkFlip {
   int index;
-  QString text;  // the entry's new text
+  QString mark;   // the entry's new mark
   bool inserted;  // ○ became ●
 };
 // Entries from firstRemovable on whose presence mark changes under the map.
-QList<MarkFlip> removableFlips(const QStringList& entries, int firstRemovable, const QString& map,
-                               const QString& diskEntryFile);
+QList<MarkFlip> removableFlips(const QList<ListEntry>& entries, int firstRemovable, const DriveMap& map);
 
 }  // namespace catalog

@@ -1,6 +1,7 @@
 #pragma once
 // The state the main window shares with the other catalog windows and with the logic they
 // call. Plain values: every fact about disks and videos is read back from the catalog's files.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -15,13 +16,17 @@ struct CatalogPaths {
   QString editorProgram;   // resolved from "VSTUDIO2"; empty when it does not exist
 };
 
-// Drive texts built by the start-up scan and the removable-disk monitor.
+// A drive map: the letter of each drive ("C") with the serial of the disk in it ("1A2B3C4D"),
+// in drive order.
+using DriveMap = QMap<QString, QString>;
+
+// The drives as the start-up scan and the removable-disk monitor found them.
 struct DriveMaps {
-  QString fixedMap;              // "C=1A2B3C4D/D=5E6F7A8B/"
+  DriveMap fixedMap;             // fixed drives
   QString removableLetters;      // "EQ": drives of kind REMOVE or CDROM, in drive order
   QString enabledRemovable;      // those of removableLetters that are watched
-  QString removableMap;          // like fixedMap: enabled removable drives holding a medium
-  QString previousRemovableMap;  // the map of the tick before
+  DriveMap removableMap;         // enabled removable drives holding a medium
+  DriveMap previousRemovableMap;  // the map of the tick before
 };
 
 // What choosing a list entry sets up.
@@ -33,6 +38,30 @@ struct Selection {
   QString nickname;
   QString folderName;   // empty for a root entry
   QString diskInfFile;  // catalog folder + serial + "\Disk_Inf.ini"
+};
+
+// One entry of the catalog list: a disk's root or a first-level folder on it.
+struct ListEntry {
+  QString mark;      // "■" fixed and present, "□" fixed and away, "●" removable and in, "○" out
+  QString nickname;
+  QString folder;    // empty for a root entry
+  QString section;   // "FIX" or "REMOVE"
+  QString serial;    // the disk's serial as Disk_Ent.ini holds it
+
+  // The entry as the settings file, the Home key and the search name it: nickname, followed
+  // by "\" and the folder when it has one.
+  QString name() const { return folder.isEmpty() ? nickname : nickname + QLatin1Char('\\') + folder; }
+  // The list's text: the mark and the name.
+  QString text() const { return mark + name(); }
+  bool operator==(const ListEntry&) const = default;
+};
+
+// An item of the grid as its last full draw found it.
+struct GridItem {
+  QString thumbnail;   // file name in the catalog directory
+  QString pictureTip;
+  QString titleTip;
+  int16_t playState = 0;  // 0 not played, 1 the latest, 2 played earlier
 };
 
 // Bar colours (RGB values, red in the low byte) and scales, from the settings file.

@@ -48,11 +48,9 @@ QString nicknameRefusal(const QString& diskEntryFile, const QString& nickname, c
 QString registrationRefusal(const CatalogPaths& paths, const DriveMaps& maps, const QString& section,
                             const QString& serial, const QString& nickname, QString* drive) {
   if (QString why = nicknameRefusal(paths.diskEntryFile, nickname, serial); !why.isEmpty()) return why;
-  const QString& map = section == u"FIX"_s ? maps.fixedMap : maps.removableMap;
-  const qsizetype at = serial.isEmpty() ? -1 : map.indexOf(serial, 0, Qt::CaseInsensitive);
-  if (at < 2)
+  const QString letter = driveInMap(section == u"FIX"_s ? maps.fixedMap : maps.removableMap, serial);
+  if (letter.isEmpty())
     return u"選択されたディスクは装着されていません。\nまたは設定画面で『ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを使用しない』になっています。"_s;
-  const QString letter = map.mid(at - 2, 1);
   if (!common::Drive_Ready(letter)) return u"ドライブ "_s + letter + u" の準備ができていません。"_s;
   if (drive) *drive = letter;
   return {};
@@ -85,7 +83,7 @@ QString freeSpaceField(double freeBytes) {
   return QString::number(freeBytes / 1024.0 / 1024.0, 'f', 1).rightJustified(12, u' ');
 }
 
-QList<FreeSpaceItem> freeSpaceList(const CatalogPaths& paths, const QString& fixedMap,
+QList<FreeSpaceItem> freeSpaceList(const CatalogPaths& paths, const DriveMap& fixedMap,
                                    const std::function<double(const QString&)>& freeOfDrive) {
   QList<FreeSpaceItem> items;
   QSet<QString> listed;
@@ -106,9 +104,9 @@ QList<FreeSpaceItem> freeSpaceList(const CatalogPaths& paths, const QString& fix
     items.append({text, name, freeBytes});
     listed.insert(name.toUpper());
   }
-  for (const QString& entry : fixedMap.split(u'/', Qt::SkipEmptyParts)) {
-    if (entry.size() < 3 || entry[1] != u'=' || listed.contains(entry.mid(2).toUpper())) continue;
-    const QString letter = entry.left(1);
+  for (auto it = fixedMap.cbegin(); it != fixedMap.cend(); ++it) {
+    if (listed.contains(it.value().toUpper())) continue;
+    const QString letter = it.key();
     const double freeBytes = freeOfDrive ? freeOfDrive(letter) : 0;
     items.append({freeSpaceField(freeBytes) + u"MByte - □"_s + letter + u"ﾄﾞﾗｲﾌﾞ (AVIﾌｧｲﾙの保存に不使用)"_s, {},
                   freeBytes});

@@ -57,7 +57,7 @@ struct FreeSpaceItem {
 // Every catalogued disk (sub-folder of 8 characters of the catalog folder), then the fixed
 // drives of the map that hold no catalogued videos; largest free space first.
 // freeOfDrive gives the current free bytes of a drive letter.
-QList<FreeSpaceItem> freeSpaceList(const CatalogPaths& paths, const QString& fixedMap,
+QList<FreeSpaceItem> freeSpaceList(const CatalogPaths& paths, const DriveMap& fixedMap,
                                    const std::function<double(const QString&)>& freeOfDrive);
 // The nickname a free-space item stands for: after " - " and the mark, before " (".
 QString freeSpaceNickname(const QString& itemText);

@@ -113,7 +113,7 @@ ScanResult scanDrives(const CatalogPaths& paths, const ScanProgress& progress) {
         continue;
       }
       driveEntry(paths, letter, serial, QStringLiteral("FIX"), QString(), progress);
-      r.fixedMap += letter + QLatin1Char('=') + serial + QLatin1Char('/');
+      r.fixedMap.insert(letter, serial);
     } else if (kind == QLatin1String("REMOVE") || kind == QLatin1String("CDROM")) {
       r.removableLetters += letter;
     }

@@ -26,7 +26,7 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
                    const ScanProgress& progress = {});
 
 struct ScanResult {
-  QString fixedMap;
+  DriveMap fixedMap;
   QString removableLetters;
   QString failedLetters;  // fixed drives without a readable serial, "D,F"
 };

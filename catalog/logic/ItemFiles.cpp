@@ -96,6 +96,34 @@ QString deleteRefusal(const QString& comment) {
   return QString();
 }
 
+QString refusal(const Request& r) {
+  if (r.sourceFolder.isEmpty()) return u"このﾒﾃﾞｨｱは外されています"_s;
+  if (r.kind != Request::Copy && r.sourceProtected) return u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s;
+  if (r.kind == Request::Delete) return deleteRefusal(r.comment);
+  if (r.dest.isNull()) return QString();
+  const bool copy = r.kind == Request::Copy;
+  const QString tooDeepText = (copy ? u"コピー先"_s : u"移動先"_s) +
+                              u"はﾙｰﾄﾃﾞｨﾚｸﾄﾘまたはそのｻﾌﾞﾃﾞｨﾚｸﾄﾘです。\nそれ以上深いﾃﾞｨﾚｸﾄﾘは指定できません。"_s;
+  const QString unwritable = u"『"_s + r.dest + u"』には書き込みできません。"_s;
+  if (copy) {
+    if (tooDeep(r.dest)) return tooDeepText;
+    if (!r.destWritable) return unwritable;
+    if (r.newBase.isNull()) return QString();
+    if (!validBareName(r.newBase)) return u"ファイル名が不適切です。"_s;
+    if ((r.sourceFolder + r.base).compare(r.dest + r.newBase, Qt::CaseInsensitive) == 0)
+      return u"コピー元とコピー先が同じです。"_s;
+    if (r.size > r.destFree) return u"コピー先のディスク空き容量が足りません。"_s;
+    return QString();
+  }
+  if (!r.destWritable) return unwritable;
+  if (tooDeep(r.dest)) return tooDeepText;
+  if (r.dest.compare(r.sourceFolder, Qt::CaseInsensitive) == 0) return u"移動元と移動先が同じです。"_s;
+  // Within one drive a move takes no room.
+  if (r.dest.left(1).toUpper() != r.sourceFolder.left(1).toUpper() && r.size > r.destFree)
+    return u"移動先のディスク空き容量が足りません。"_s;
+  return QString();
+}
+
 bool scheduledForDeletion(const QString& comment) {
   return comment.contains(u"削除予定"_s) && deleteRefusal(comment).isEmpty();
 }

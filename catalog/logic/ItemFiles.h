@@ -31,6 +31,25 @@ bool tooDeep(const QString& folder);
 // wildcards), not "." or "..".
 bool validBareName(const QString& name);
 
+// What a copy, move or delete of the pressed video is to do, as far as the user has chosen it.
+struct Request {
+  enum Kind { Copy, Move, Delete };
+  Kind kind = Copy;
+  QString sourceFolder;          // the video folder shown; empty while its medium is away
+  bool sourceProtected = false;  // its medium refuses writing (a move and a delete ask)
+  QString base;                  // the video's name without its extension
+  QString comment;               // a delete: the comment of its catalog info file
+  QString dest;                  // the folder chosen, ending with "\"; null until chosen
+  bool destWritable = false;
+  QString newBase;               // a copy's new name; null until asked (a move keeps the name)
+  double size = 0;               // of the video
+  double destFree = 0;           // on the destination's drive
+};
+// The message that refuses the request, empty when it may go on. The checks come in the order
+// the user meets them: a copy refuses a destination that is too deep before one that cannot be
+// written, a move the other way round; checks on what is still null wait for it.
+QString refusal(const Request& r);
+
 // The comment of a catalog info file (common/InfoFile); empty when there is none.
 QString readComment(const QString& infoFile);
 // Appends word to the comment: "a/b" + "/" + word, or the word alone when the comment was

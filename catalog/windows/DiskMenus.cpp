@@ -1,6 +1,6 @@
 #include "catalog/windows/DiskMenus.h"
 
-#include "catalog/windows/Form1.h"
+#include "catalog/logic/CatalogModel.h"
 #include "catalog/windows/Form_FDSK.h"
 #include "catalog/windows/Form_RDSK.h"
 #include "catalog/windows/Form_SRCH.h"
@@ -15,14 +15,20 @@ namespace catalog {
 
 namespace {
 
+struct Context {
+  QWidget& parent;
+  CatalogModel& model;
+  MainWindow& main;
+};
+
 template <class W>
-void openOnce(Form1& main, QPointer<QWidget>& slot, bool (*prepare)(W&) = nullptr) {
-  if (main.isBusy()) return;
+void openOnce(const Context& c, QPointer<QWidget>& slot, bool (*prepare)(W&) = nullptr) {
+  if (c.model.isBusy()) return;
   if (slot) {
     slot->raise();
     return;
   }
-  auto* w = new W(main);
+  auto* w = new W(&c.parent, c.model, c.main);
   if (prepare && !prepare(*w)) {
     delete w;
     return;
@@ -35,20 +41,22 @@ void openOnce(Form1& main, QPointer<QWidget>& slot, bool (*prepare)(W&) = nullpt
 
 }  // namespace
 
-void wireDiskAndSearchMenus(Form1& main) {
+void wireDiskAndSearchMenus(QWidget& parent, QMenu* diskMenu, QMenu* searchMenu, CatalogModel& model,
+                            MainWindow& main) {
   auto* slots = new QPointer<QWidget>[4];
-  QObject::connect(&main, &QObject::destroyed, [slots] { delete[] slots; });
-  const QList<QAction*> disk = main.Menu_Disk->actions();
-  QObject::connect(disk.at(0), &QAction::triggered, &main, [&main, slots] { openOnce<Form_RDSK>(main, slots[0]); });
-  QObject::connect(disk.at(1), &QAction::triggered, &main, [&main, slots] { openOnce<form_SDSK>(main, slots[1]); });
-  QObject::connect(disk.at(2), &QAction::triggered, &main, [&main, slots] {
-    openOnce<Form_FDSK>(main, slots[2], [](Form_FDSK& w) { return w.fill(); });
+  QObject::connect(&parent, &QObject::destroyed, [slots] { delete[] slots; });
+  const Context c{parent, model, main};
+  const QList<QAction*> disk = diskMenu->actions();
+  QObject::connect(disk.at(0), &QAction::triggered, &parent, [c, slots] { openOnce<Form_RDSK>(c, slots[0]); });
+  QObject::connect(disk.at(1), &QAction::triggered, &parent, [c, slots] { openOnce<form_SDSK>(c, slots[1]); });
+  QObject::connect(disk.at(2), &QAction::triggered, &parent, [c, slots] {
+    openOnce<Form_FDSK>(c, slots[2], [](Form_FDSK& w) { return w.fill(); });
   });
   // "検索" is a menu title without items: opening it opens the window.
-  QObject::connect(main.Menu_Serch_Main, &QMenu::aboutToShow, &main, [&main, slots] {
-    QTimer::singleShot(0, &main, [&main, slots] {
-      main.Menu_Serch_Main->hide();
-      openOnce<Form_SRCH>(main, slots[3]);
+  QObject::connect(searchMenu, &QMenu::aboutToShow, &parent, [c, slots, searchMenu] {
+    QTimer::singleShot(0, &c.parent, [c, slots, searchMenu] {
+      searchMenu->hide();
+      openOnce<Form_SRCH>(c, slots[3]);
     });
   });
 }

@@ -77,15 +77,26 @@ Form1::Form1() {
   buildItemControls();
   buildFolderControls();
   buildMainMenus();
+  // The list shows the model's entries and the entry shown.
+  connect(&model_, &CatalogModel::entriesChanged, this, &Form1::entriesToList);
+  connect(&model_, &CatalogModel::entryChanged, this, [this](int i) {
+    if (i < Combo1->count()) Combo1->setItemText(i, model_.entry(i).text());
+  });
+  connect(&model_, &CatalogModel::currentChanged, this, [this](int i) {
+    if (Combo1->currentIndex() != i) Combo1->setCurrentIndex(i);
+  });
 }
 
 Form1::~Form1() {
-  if (!unloaded_ && paths.catalogFolder.size() > 0) Form_Unload();
+  if (!unloaded_ && model_.paths.catalogFolder.size() > 0) Form_Unload();
   // The hooks read this window's members: they go before the controls, whose removal still
-  // sends events through them.
+  // sends events through them. The other windows observe the model: they go before it.
   const QObjectList children = this->children();
   for (QObject* child : children)
     if (auto* hook = dynamic_cast<EventHook*>(child)) delete hook;
+  const QObjectList left = this->children();
+  for (QObject* child : left)
+    if (auto* w = qobject_cast<QWidget*>(child); w && w->isWindow()) delete w;
 }
 
 void Form1::buildControls() {
@@ -119,8 +130,8 @@ void Form1::buildControls() {
   Timer1->setObjectName(u"Timer1"_s);
   connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
   connect(Combo1, &QComboBox::activated, this, [this](int index) {
-    if (isBusy()) {
-      Combo1->setCurrentIndex(currentIndex);
+    if (model_.isBusy()) {
+      Combo1->setCurrentIndex(model_.current());
       return;
     }
     Combo1->setCurrentIndex(index);
@@ -157,7 +168,7 @@ void Form1::buildMenus() {
   Menu_Set = top(u"Menu_Set"_s, u"設定"_s);
   Menu_Help = top(u"Menu_Help"_s, u"ヘルプ"_s);
   items(Menu_Help, u"Menu_Help"_s, {u"メモ"_s, u"Readme.JPG"_s});
-  wireDiskAndSearchMenus(*this);
+  wireDiskAndSearchMenus(*this, Menu_Disk, Menu_Serch_Main, model_, *this);
 
   click_pic = new QMenu(this);
   click_pic->setObjectName(u"click_pic"_s);
@@ -171,15 +182,15 @@ void Form1::buildMenus() {
 
 bool Form1::Form_Load() {
   // The catalog folder; Get_Path_Setting ends the program when none is given.
-  paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
+  model_.paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
                                                  u"Catalog Folder (FullPath)"_s,
                                                  u"カタログファイルの置き場所"_s, 3);
-  if (paths.catalogFolder.isEmpty() || !common::Dir_Exists(paths.catalogFolder)) return false;
-  paths.diskEntryFile = paths.catalogFolder + u"Disk_Ent.ini"_s;
+  if (model_.paths.catalogFolder.isEmpty() || !common::Dir_Exists(model_.paths.catalogFolder)) return false;
+  model_.paths.diskEntryFile = model_.paths.catalogFolder + u"Disk_Ent.ini"_s;
 
   const QString player = u"QUORVIX"_s;
-  paths.playerProgram = besideProgram(player);
-  if (!QFileInfo::exists(paths.playerProgram)) {
+  model_.paths.playerProgram = besideProgram(player);
+  if (!QFileInfo::exists(model_.paths.playerProgram)) {
     platform::dialogs::msgBox(u"ﾌﾟﾚｰﾔ『"_s + player + u"』がありません。"_s);
     return false;
   }
@@ -189,11 +200,11 @@ bool Form1::Form_Load() {
     editor = u"[]\\VSTUDIO2\\VEDITOR.EXE"_s;
     settings::write(settings::key::kEditor, editor);
   }
-  paths.editorProgram = editor::resolve(editor);
-  if (paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
+  model_.paths.editorProgram = editor::resolve(editor);
+  if (model_.paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
 
   Menu_Disp->actions().at(0)->setChecked(true);
-  displayMode = DisplaySmall;
+  model_.displayMode = DisplaySmall;
   readSettings();
   layOut();
   show();
@@ -202,7 +213,7 @@ bool Form1::Form_Load() {
   Scan_Drives();
   コンボリスト();
   scanning_ = false;
-  if (Combo1->count() == 0) {
+  if (model_.count() == 0) {
     platform::dialogs::msgBox(u"ﾊｰﾄﾞﾃﾞｨｽｸ上のAVIﾌｧｲﾙを検索しましたが\n"
                               u"ﾄﾞﾗｲﾌﾞﾙｰﾄとその直下のﾌｫﾙﾀﾞにはありませんでした。\n"
                               u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを使用するには『ﾃﾞｨｽｸ』ﾒﾆｭｰから\n"
@@ -210,19 +221,19 @@ bool Form1::Form_Load() {
   } else {
     common::Set_Combo_Height(this, Combo1, 30);
   }
-  homeEntry = settings::read(settings::key::kHomeEntry);
+  model_.homeEntry = settings::read(settings::key::kHomeEntry);
   restoreLastEntry();
   buildHelpMenu();
   Pic_AVI->setFocus();
   startMonitor();
-  autoShow = settings::readNumber(settings::key::kAutoShow) != 0;
+  model_.autoShow = settings::readNumber(settings::key::kAutoShow) != 0;
   return true;
 }
 
 void Form1::readSettings() {
-  bars = options::set_ini_read();
-  marks = options::readMarks();
-  comments = options::readComments();
+  model_.bars = options::set_ini_read();
+  model_.marks = options::readMarks();
+  model_.comments = options::readComments();
 }
 
 void Form1::layOut() {
@@ -271,7 +282,7 @@ void Form1::restoreLastEntry() {
       if (ok && v >= VScroll1->minimum() && v <= VScroll1->maximum()) VScroll1->setValue(v);
     }
   }
-  if (currentIndex < 0 && Combo1->count() > 0) selectEntry(0);
+  if (model_.current() < 0 && model_.count() > 0) selectEntry(0);
 }
 
 void Form1::buildHelpMenu() {
@@ -300,7 +311,7 @@ void Form1::startMonitor() {
     v = 6;
     settings::write(key, u"6"_s);
   }
-  removableIntervalSec = v > 1 ? v : -1;
+  model_.removableIntervalSec = v > 1 ? v : -1;
   if (v > 1) {
     Timer1->setInterval(v * 1000);
     Timer1->start();
@@ -359,11 +370,11 @@ void Form1::Form_Unload() {
   unloaded_ = true;
   closing = true;
   Timer1->stop();
-  const QString dir = selectedEntryText();
+  const QString dir = model_.currentName();
   if (!dir.isEmpty()) settings::write(settings::key::kShownEntry, dir);
   settings::write(settings::key::kScroll, QString::number(VScroll1->value()));
   settings::write(settings::key::kHeight, QString::number(toTwips(height())));
-  if (!converterPending) return;
+  if (!model_.converterPending) return;
   const QString& key = settings::key::kConverter;
   const QString stored = settings::read(key);
   if (stored.isEmpty()) settings::write(key, u"[Common]\\PELTRAN\\PELTRAN.EXE"_s);

@@ -13,9 +13,12 @@
 //   Form1_menus.cpp    the settings and help menus
 //   Form1_windows.cpp  the settings window and the file information window
 //
-// Other windows read and set the public state below directly, as the window's own code does.
-#include "catalog/logic/CatalogState.h"
+// The catalog's state lives in the model (catalog/logic/CatalogModel.h), which this window and
+// the others observe; the other windows ask this one for what only it does through MainWindow.
+#include "catalog/logic/CatalogModel.h"
 #include "catalog/logic/Grid.h"
+#include "catalog/logic/ItemFiles.h"
+#include "catalog/logic/MainWindow.h"
 #include "common/File_Manage.h"
 
 #include <QPointer>
@@ -43,15 +46,16 @@ class MakeRun;
 namespace editor {
 class EditorRun;
 }
-namespace options {
-struct Saved;
-}
 
-class Form1 : public QWidget {
+class Form1 : public QWidget, public MainWindow {
   Q_OBJECT
  public:
   Form1();
   ~Form1() override;
+
+  // The state this window and the others show.
+  CatalogModel& model() { return model_; }
+  const CatalogModel& model() const { return model_; }
 
   // ---- start-up and closing (Form1.cpp) ----
 
@@ -62,77 +66,37 @@ class Form1 : public QWidget {
   // from the close event or from the destructor.
   void Form_Unload();
 
-  // ---- shared state ----
+  // ---- what the other windows ask (MainWindow) ----
 
-  CatalogPaths paths;
-  DriveMaps drives;
-  Selection sel;  // set by Combo1_Click
-  BarSettings bars;
-  QStringList marks;     // offered marks ("Mark")
-  QStringList comments;  // offered comments ("Comment")
-  int16_t displayMode = DisplaySmall;
-  QString makingMode = QStringLiteral("auto");  // "auto" or "manual"
-  bool cancelRequest = false;
-  bool closing = false;
-  bool converterPending = false;  // thumbnails were made since start
-  int16_t currentIndex = -1;
-  int16_t previousIndex = -1;
-  int16_t firstRemovableIndex = 0;
-  QString homeEntry;   // "HOME": an entry's text without its mark
-  bool autoShow = false;
-  int16_t clickedItem = -1;              // the item last pressed on the canvas
-  int16_t writeState = WriteUntested;   // of the selected medium
-  int16_t deleteScheduledCounter = 0;   // "削除予定" message on the first view only
-  int removableIntervalSec = -1;        // monitor interval; -1 off
-
-  // ---- busy state ----
-  // While a run or a question box is open the selection must not change: keys, the media
-  // timer and other windows are refused. Every run works on a copy of `sel` taken at its
-  // start. Nested scopes count.
-  class BusyScope {
-   public:
-    explicit BusyScope(Form1& w) : w_(w) { ++w_.busy_; }
-    ~BusyScope() { --w_.busy_; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-   private:
-    Form1& w_;
-  };
-  bool isBusy() const { return busy_ > 0; }
-
-  // ---- the catalog list (Form1_list.cpp) ----
-
-  // Rebuilds Combo1 from Disk_Ent.ini and the catalog directories; keeps no selection.
-  void コンボリスト();
-  // Selects (and shows) the first entry whose text without its mark equals text. False when
-  // none does or the window is busy.
-  bool selectEntryText(const QString& text);
-  // Selects (and shows) entry index; false when it is out of range or the window is busy.
-  bool selectEntry(int index);
-  // Text of the selected entry without its mark; empty when none is selected.
-  QString selectedEntryText() const;
-  // Brings one disk's catalog tree in line with its drive; 1 when the disk holds no AVI file.
+  void コンボリスト() override;
   int16_t ドライブエントリー(const QString& drive, const QString& serial, const QString& section,
-                       const QString& nickname);
+                       const QString& nickname) override;
+  bool selectEntry(int index) override;
+  bool selectEntryText(const QString& name) override;
+  bool revealVideo(const QString& entryName, const QString& videoName) override;
+  void redrawItem(int item) override { 表示(item, 1); }
+  void redrawGrid() override { 表示(-1, 1); }
+  void showSettingsWindow() override;
+  void applySettings(const options::Saved& saved) override;
+
+  // ---- handlers ----
+
+  // The catalog list (Form1_list.cpp).
   void Scan_Drives();
   void Combo1_Click();
   void Locate_Removable();
   void showCaption();  // the shown video folder in full-width characters, "Orbelle" without one
   void Timer1_Timer();
-  // Rebuilds the enabled removable drives from "ﾘﾑｰﾊﾞﾌﾞﾙﾄﾞﾗｲﾌﾞ有効" (the settings window
-  // calls it after a change).
+  // Rebuilds the enabled removable drives from "ﾘﾑｰﾊﾞﾌﾞﾙﾄﾞﾗｲﾌﾞ有効".
   void readEnabledRemovable();
 
-  // ---- drawing (Form1_display.cpp) ----
-
-  // first = -1 redraws the whole folder, n >= 0 item n only; keepScroll = 0 scrolls to the top.
-  // A whole folder draws its first items at once and the rest in steps from the event loop
-  // (gridDrawn at the end); gridItems is complete at once.
+  // Drawing (Form1_display.cpp). first = -1 redraws the whole folder, n >= 0 item n only;
+  // keepScroll = 0 scrolls to the top. A whole folder draws its first items at once and the
+  // rest in steps from the event loop (gridDrawn at the end); the model's grid items are
+  // complete at once.
   void 表示(int first, int keepScroll);
   static constexpr int kItemsPerDrawStep = 4;  // the canvas is shown after each step
-  // True while a folder's draw goes on.
-  bool drawing() const;
+  bool drawing() const;  // while a folder's draw goes on
   // how = 0 redraws the item's play frame, 1 makes it the most recently played item.
   void FocusBox_of_Play(int item, int how);
   void Disp_Disk_Ber_2(double freeBytes, double totalBytes);
@@ -141,76 +105,35 @@ class Form1 : public QWidget {
   void Menu_Disp_Click(int index);
   void Pic_AVI_MouseMove(double x, double y);
 
-  // The per-item tables of the last full redraw.
-  struct GridItem {
-    QString thumbnail;   // file name in the catalog directory
-    QString pictureTip;
-    QString titleTip;
-    int16_t playState = 0;  // 0 not played, 1 the latest, 2 played earlier
-  };
-  QList<GridItem> gridItems;
-  int lastPlayed = -1;      // the item in play state 1
-  bool gridTruncated = false;
-
-  // ---- catalog making (Form1_make.cpp) ----
-
-  // Left click on the update button: makes the missing thumbnails, or cancels a run.
+  // Catalog making (Form1_make.cpp). A left click on the update button makes the missing
+  // thumbnails, or cancels a run; its menu is dispatched by caption.
   void Cmd_MAK_Click();
-  // The update button's menu, by caption.
   void Menu_Cmd_Mak_Click(const QString& caption);
   void Make_Catalog();
   bool making() const;
   const MakeRun& maker() const { return *makeRun_; }
-  // Players started at once on a fixed disk ("同時作成数").
-  int parallelPlayers() const;
-  QLabel* Lab_MAK = nullptr;  // progress of the run, in the list's place
+  int parallelPlayers() const;  // players started at once on a fixed disk ("同時作成数")
 
-  // ---- item actions (Form1_items.cpp) ----
-
-  // The item pressed last on the canvas (Windows paths).
-  struct PressedItem {
-    QString thumbnail;    // selected catalog directory + thumbnail file name
-    QString bmp;          // the thumbnail path with the extension "bmp"
-    QString catalogInfo;  // the thumbnail path with the extension "txt"
-    QString video;        // video folder + base + ".avi"; empty when the medium is absent
-    QString videoInfo;    // "<base>.txt" beside the video, when it exists
-    QString macro;        // "<base>.mcr" beside the video, when it exists
-    QString playerTitle;  // the player's caption while it shows this video
-  };
-  PressedItem pressed;
-  // A press on the canvas at (x, y): plays, drags, opens the item menu or the information window.
+  // Item actions (Form1_items.cpp): a press on the canvas at (x, y) plays, drags, opens the
+  // item menu or the information window; the item menu by caption.
   void Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
-  // The item menu, by caption.
   void click_pic_Click(const QString& caption);
   // Runs the drag of an item's files (it owns data) and returns what the receiver did with
   // them, Qt::IgnoreAction when the drag was cancelled. A real drag unless a test sets it.
   std::function<Qt::DropAction(QMimeData* data)> runDrag;
-  // The status text drawn last on an item ("コピーしています", "移動キャンセル"...).
-  QString itemStatus;
   bool remaking() const { return remake_ != nullptr; }
   bool editing() const;
 
-  // ---- folder operations and main menus (Form1_folders.cpp, Form1_menus.cpp) ----
-
-  // 0 rename (or, on a root entry, gather the root's videos into a folder), 2 open the
-  // folder, 3 open the catalog directory, 5 make the shown entry the Home entry.
+  // Folder and main menus (Form1_folders.cpp, Form1_menus.cpp): 0 rename (or, on a root
+  // entry, gather the root's videos into a folder), 2 open the folder, 3 open the catalog
+  // directory, 5 make the shown entry the Home entry; help topics by index.
   void Menu_Folder_Click(int index);
-  // "メモ", "Readme.JPG" and the help topics, by index of the menu's items.
   void Menu_Help_Click(int index);
   void Menu_Set_Click();
 
-  // ---- the settings and information windows (Form1_windows.cpp) ----
-
-  // Opens the information window on item of the grid, filled anew at every opening.
+  // The information window (Form1_windows.cpp), opened on item of the grid and filled anew
+  // at every opening; it follows the model's pressed item while it is shown.
   void showInfoWindow(int item);
-  // An item was pressed: the information window, while shown, follows it.
-  void followPressedItem(int item);
-  // Hides the information window (before its video is moved or deleted).
-  void hideInfoWindow();
-  void showSettingsWindow();
-  // What "ＯＫ" of the settings window saved: taken over, the information window renewed (so
-  // that it offers the new lists) and the grid redrawn.
-  void applySettings(const options::Saved& saved);
   QPointer<Form_INF> infoWindow;
   QPointer<Form_SET> settingsWindow;
 
@@ -232,6 +155,7 @@ class Form1 : public QWidget {
   Canvas* Pic_AVI = nullptr;  // the thumbnail canvas inside Pic_BAS
   QScrollBar* VScroll1 = nullptr;
   QTimer* Timer1 = nullptr;
+  QLabel* Lab_MAK = nullptr;  // progress of the run, in the list's place
 
  Q_SIGNALS:
   // A folder's draw is complete (its summary line and messages included).
@@ -244,6 +168,14 @@ class Form1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  using BusyScope = CatalogModel::BusyScope;
+  CatalogModel model_;
+  QString makingMode = QStringLiteral("auto");  // "auto" or "manual"
+  bool cancelRequest = false;
+  bool closing = false;
+  int16_t deleteScheduledCounter = 0;  // "削除予定" message on the first view only
+
+  void hideInfoWindow();  // before its video is moved or deleted
   // The folder's draw in steps.
   void drawNextItems();
   // Draws item i of the grid; false at the end of the items (an empty name, beyond height).
@@ -267,7 +199,7 @@ class Form1 : public QWidget {
   void buildMainMenus();
   // Item actions.
   void playVideo();
-  void dragFiles(int item);
+  void dragFiles(const info::ItemFiles& files);
   void editVideo();
   void remakeThumbnail();
   void remakeEnded();
@@ -276,12 +208,17 @@ class Form1 : public QWidget {
   void moveVideo();
   void deleteVideo();
   bool mediumPresent();   // shows "このﾒﾃﾞｨｱは外されています" when it is not
-  bool mediumWritable();  // tests the medium once; shows the protection message
+  bool mediumProtected();  // tests the medium shown once
   QString chooseDestination(const QString& key, const QString& title);
+  // A copy, move or delete of the pressed video as far as it is known before asking anything;
+  // the destination the user chooses with what the checks need of it; a refusal shown.
+  items::Request request(items::Request::Kind kind);
+  void chooseDestination(items::Request& r, const QString& key, const QString& title);
+  bool refused(const items::Request& r);
   std::function<int(const QString&, const QString&, const QString&)> videoOperation();
   void drawItemStatus(int item, const QString& text);
-  int itemOf(const QString& thumbnail) const;
   QString pressedName() const;  // the pressed item's thumbnail file name
+  void entriesToList();         // the model's entries into Combo1
   // Asks every top-level window whose caption fits pattern to close and waits, up to about
   // 5 s, until they are gone. False when one is still there.
   bool closeWindows(const QString& pattern);
@@ -306,7 +243,6 @@ class Form1 : public QWidget {
   void wheel(int delta);
   void Form_KeyDown(int key);
 
-  int busy_ = 0;
   MakeRun* makeRun_ = nullptr;
   std::unique_ptr<BusyScope> makeBusy_;  // held while a catalog is being made
   int fixedWidth_ = 0;

@@ -36,24 +36,24 @@ void Form1::buildFolderControls() {
 }
 
 void Form1::Menu_Folder_Click(int index) {
-  if (isBusy() || making()) return;
+  if (model_.isBusy() || making()) return;
   Locate_Removable();
   switch (index) {
     case 0:
       renameShownFolder();
       return;
     case 2:
-      if (sel.videoFolder.isEmpty()) msgBox(kMediumAway);
-      else common::Shell(u"Explorer.exe /n,/e,"_s + sel.videoFolder);
+      if (model_.sel.videoFolder.isEmpty()) msgBox(kMediumAway);
+      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel.videoFolder);
       return;
     case 3:
-      if (sel.catalogDir.isEmpty()) msgBox(kMediumAway);
-      else common::Shell(u"Explorer.exe /n,/e,"_s + sel.catalogDir);
+      if (model_.sel.catalogDir.isEmpty()) msgBox(kMediumAway);
+      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel.catalogDir);
       return;
     case 5:
-      if (sel.nickname.isEmpty()) return;
-      homeEntry = sel.nickname + (sel.folderName.isEmpty() ? QString() : u"\\"_s + sel.folderName);
-      settings::write(settings::key::kHomeEntry, homeEntry);
+      if (model_.sel.nickname.isEmpty()) return;
+      model_.homeEntry = model_.sel.nickname + (model_.sel.folderName.isEmpty() ? QString() : u"\\"_s + model_.sel.folderName);
+      settings::write(settings::key::kHomeEntry, model_.homeEntry);
       return;
     default:
       return;
@@ -62,14 +62,14 @@ void Form1::Menu_Folder_Click(int index) {
 
 void Form1::renameShownFolder() {
   if (!mediumPresent()) return;
-  const QString folder = common::Tail_Backslash(sel.videoFolder, u"-"_s);
+  const QString folder = common::Tail_Backslash(model_.sel.videoFolder, u"-"_s);
   const QString drive = common::Get_Dir_or_Name(folder, u"D"_s);
   const QString name = common::Get_Dir_or_Name(folder, u"F"_s);
   if (name.isEmpty()) {
     gatherShownRoot(drive);
     return;
   }
-  BusyScope busy(*this);
+  BusyScope busy(model_);
   if (common::Has_Sub_Dir(folder)) {
     msgBox(u"ｻﾌﾞﾌｫﾙﾀﾞが存在するのでﾌｫﾙﾀﾞ名『"_s + folder + u"』を変更できません"_s);
     return;
@@ -81,8 +81,8 @@ void Form1::renameShownFolder() {
     return;
   }
   closeWindows(u"Quorvix*"_s);  // the player may hold a file of the folder
-  const int index = currentIndex;
-  const folders::Renamed r = folders::renameFolder(paths.catalogFolder, sel.videoFolder, sel.catalogDir, answer);
+  const int index = model_.current();
+  const folders::Renamed r = folders::renameFolder(model_.paths.catalogFolder, model_.sel.videoFolder, model_.sel.catalogDir, answer);
   switch (r.kind) {
     case folders::Renamed::TargetExists:
       msgBox(u"『"_s + drive + u"\\"_s + answer + u"』は既に存在します。"_s);
@@ -91,21 +91,21 @@ void Form1::renameShownFolder() {
       msgBox(u"フォルダ名『"_s + folder + u"』を変更できませんでした。"_s);
       return;
     case folders::Renamed::CatalogFailed:
-      msgBox(u"『"_s + sel.catalogDir + u"』の名前を変更できないので、フォルダ名は元のままです。"_s);
+      msgBox(u"『"_s + model_.sel.catalogDir + u"』の名前を変更できないので、フォルダ名は元のままです。"_s);
       return;
     case folders::Renamed::Done:
       break;
   }
-  sel.videoFolder = r.videoFolder;
+  model_.sel.videoFolder = r.videoFolder;
   if (r.catalogDir.isEmpty()) return;
-  sel.catalogDir = r.catalogDir;
-  rebuildListShowing(sel.nickname + u"\\"_s + answer, index);
+  model_.sel.catalogDir = r.catalogDir;
+  rebuildListShowing(model_.sel.nickname + u"\\"_s + answer, index);
 }
 
 void Form1::gatherShownRoot(const QString& drive) {
-  BusyScope busy(*this);
+  BusyScope busy(model_);
   // The number that will move, not the number drawn (the large grid shows at most 48).
-  const qsizetype count = folders::rootVideos(sel.videoFolder).size();
+  const qsizetype count = folders::rootVideos(model_.sel.videoFolder).size();
   const QString answer = platform::dialogs::inputBox(
       QString::number(count) + u"個のAVIﾌｧｲﾙを指定ﾌｫﾙﾀﾞに移動します"_s, drive + u":  Folder Name"_s, QString());
   if (answer.isEmpty()) return;
@@ -125,9 +125,9 @@ void Form1::gatherShownRoot(const QString& drive) {
       return;
     }
   }
-  const Selection from = sel;
-  const int index = currentIndex;
-  const folders::Gathered g = folders::gatherRoot(paths.catalogFolder, from.videoFolder, from.catalogDir, target);
+  const Selection from = model_.sel;
+  const int index = model_.current();
+  const folders::Gathered g = folders::gatherRoot(model_.paths.catalogFolder, from.videoFolder, from.catalogDir, target);
   if (!g.skipped.isEmpty())
     msgBox(u"『"_s + target + u"』に同じ名前のﾌｧｲﾙがあるので、次のﾌｧｲﾙは移動しませんでした。\n"_s +
            g.skipped.join(u'\n'));

@@ -13,6 +13,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form_INF.h"
 #include "common/File_Manage.h"
 #include "common/File_Manage_Browse.h"
 #include "common/Key_Mouse_Manegemant.h"
@@ -64,9 +65,8 @@ qint64 fileTime(const QString& windowsPath) {
   return fi.isFile() ? fi.lastModified().toMSecsSinceEpoch() : -1;
 }
 
-QString tooDeepText(const QString& what) {
-  return what + u"はﾙｰﾄﾃﾞｨﾚｸﾄﾘまたはそのｻﾌﾞﾃﾞｨﾚｸﾄﾘです。\nそれ以上深いﾃﾞｨﾚｸﾄﾘは指定できません。"_s;
-}
+// The player's caption while it shows the video.
+QString playerTitle(const QString& video) { return u"Quorvix - "_s + QFileInfo(toHost(video)).fileName(); }
 
 }  // namespace
 
@@ -93,71 +93,60 @@ void Form1::buildItemControls() {
 bool Form1::editing() const { return editorRun_ && editorRun_->running(); }
 
 void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y) {
-  if (isBusy() || making()) return;
+  if (model_.isBusy() || making()) return;
   bool onBars = false;
-  const int n = grid::pressedItem(displayMode, x, y, int(gridItems.size()), &onBars);
+  const int n = grid::pressedItem(model_.displayMode, x, y, int(model_.gridItems.size()), &onBars);
   if (n < 0) return;
-  clickedItem = int16_t(n);
-  const QString name = gridItems[n].thumbnail;
-  const QString base = baseOf(name);
-  pressed = PressedItem{};
-  pressed.thumbnail = sel.catalogDir + name;
-  pressed.bmp = sel.catalogDir + base + u".bmp"_s;
-  pressed.catalogInfo = sel.catalogDir + base + u".txt"_s;
+  const info::ItemFiles files = info::itemFiles(model_.sel, model_.gridItems[n].thumbnail, n);
   Locate_Removable();
   const bool ctrl = shift & Qt::ControlModifier;
   showCaption();
-  if (sel.videoFolder.isEmpty()) {
+  if (model_.sel.videoFolder.isEmpty()) {
     if (ctrl) return;
   } else {
-    pressed.video = sel.videoFolder + base + u".avi"_s;
-    if (!common::File_Exists(pressed.video)) {
-      msgBox(u"Not Found『"_s + pressed.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);
+    if (!common::File_Exists(files.video)) {
+      msgBox(u"Not Found『"_s + files.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);
       return;
     }
-    for (const SideFile& f : sideFilesOf(sel.videoFolder, QString(), base)) {
-      if (f.extension.compare(u"txt"_s, Qt::CaseInsensitive) == 0) pressed.videoInfo = f.path;
-      if (f.extension.compare(u"mcr"_s, Qt::CaseInsensitive) == 0) pressed.macro = f.path;
-    }
-    pressed.playerTitle = u"Quorvix - "_s + QFileInfo(toHost(pressed.video)).fileName();
     if (ctrl && button == Qt::LeftButton) {
-      dragFiles(n);
+      dragFiles(files);
       return;
     }
   }
-  // The information window, while shown, follows the item pressed.
-  if (button == Qt::LeftButton || button == Qt::RightButton) followPressedItem(n);
+  // The pressed item: the information window, while shown, follows it.
+  model_.setPressed(files);
   if (button == Qt::LeftButton) {
-    if (sel.videoFolder.isEmpty()) {
+    if (model_.sel.videoFolder.isEmpty()) {
       showInfoWindow(n);
       return;
     }
     FocusBox_of_Play(n, 1);
     Pic_AVI->repaint();
-    if (onBars) common::Shell_Open(this, pressed.video, QString());
+    if (onBars) common::Shell_Open(this, files.video, QString());
     else playVideo();
   } else if (button == Qt::RightButton) {
-    const bool present = !sel.videoFolder.isEmpty();
+    const bool present = !model_.sel.videoFolder.isEmpty();
     const QList<QAction*> a = click_pic->actions();
     for (int i : {kEdit, kRemake, kCopy, kMove, kDelete}) a[i]->setEnabled(present);
-    a[kEdit]->setEnabled(present && !paths.editorProgram.isEmpty() && !editing());
+    a[kEdit]->setEnabled(present && !model_.paths.editorProgram.isEmpty() && !editing());
     a[kRemake]->setEnabled(present && !remaking());
     click_pic->popup(Pic_AVI->mapToGlobal(QPoint(int(x), int(y))));
-  } else {
+  } else if (!infoWindow || !infoWindow->isVisible()) {
     showInfoWindow(n);
   }
 }
 
-QString Form1::pressedName() const { return common::Get_Dir_or_Name(pressed.thumbnail, u"F"_s); }
+QString Form1::pressedName() const { return common::Get_Dir_or_Name(model_.pressed().thumbnail, u"F"_s); }
 
 void Form1::click_pic_Click(const QString& caption) {
-  if (isBusy() || making() || clickedItem < 0) return;
+  const info::ItemFiles& pressed = model_.pressed();
+  if (model_.isBusy() || making() || pressed.item < 0) return;
   // The menu acts on the item pressed in the folder shown now.
-  if (!pressed.thumbnail.startsWith(sel.catalogDir) || sel.catalogDir.isEmpty()) return;
+  if (!pressed.thumbnail.startsWith(model_.sel.catalogDir) || model_.sel.catalogDir.isEmpty()) return;
   if (caption == u"ビデオ編集"_s) editVideo();
   else if (caption == u"カタログ再作成"_s) remakeThumbnail();
   else if (caption == u"ﾌｧｲﾙ名をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"_s) copyFileName();
-  else if (caption == u"プロパティ"_s) showInfoWindow(clickedItem);
+  else if (caption == u"プロパティ"_s) showInfoWindow(pressed.item);
   else if (caption == u"キャンセル"_s) return;
   else if (caption == u"コピー"_s) copyVideo();
   else if (caption == u"移動"_s) moveVideo();
@@ -184,29 +173,29 @@ bool Form1::closeWindows(const QString& pattern) {
 }
 
 void Form1::playVideo() {
-  BusyScope busy(*this);
-  const QString video = pressed.video;
+  BusyScope busy(model_);
+  const QString video = model_.pressed().video;
   closeWindows(kPlayerPattern);
-  if (!QFileInfo::exists(paths.playerProgram)) {
+  if (!QFileInfo::exists(model_.paths.playerProgram)) {
     msgBox(u"プレーヤーが見つかりません。"_s);
     common::Shell(u"notepad "_s + common::App_INI_File());
     return;
   }
-  platform::shell::start(paths.playerProgram, {video});
+  platform::shell::start(model_.paths.playerProgram, {video});
 }
 
 // ---- dragging the files out ----
 
-void Form1::dragFiles(int item) {
+void Form1::dragFiles(const info::ItemFiles& files) {
   QList<QUrl> urls;
-  for (const QString& p : {pressed.video, pressed.videoInfo, pressed.macro})
+  for (const QString& p : {files.video, files.videoInfo, files.macro})
     if (!p.isEmpty()) urls << QUrl::fromLocalFile(toHost(p));
   auto* data = new QMimeData;
   data->setUrls(urls);
-  const QString info = pressed.catalogInfo;
+  const QString info = files.catalogInfo;
   Qt::DropAction done;
   {
-    BusyScope busy(*this);
+    BusyScope busy(model_);
     done = runDrag(data);
   }
   // Only a drop that took the files counts.
@@ -217,24 +206,25 @@ void Form1::dragFiles(int item) {
     msgBox(u"『"_s + info + u"』が書き込めません。"_s);
     return;
   }
-  表示(item, 1);
+  表示(files.item, 1);
 }
 
 // ---- the item menu ----
 
 void Form1::editVideo() {
   if (!mediumPresent()) return;
-  if (paths.editorProgram.isEmpty() || editing()) return;
-  editorRun_->start(paths.editorProgram, pressed.video);
+  if (model_.paths.editorProgram.isEmpty() || editing()) return;
+  editorRun_->start(model_.paths.editorProgram, model_.pressed().video);
 }
 
 void Form1::remakeThumbnail() {
   if (!mediumPresent()) return;
   if (remaking()) return;
-  const int item = clickedItem;
-  const PressedItem p = pressed;
+  const info::ItemFiles p = model_.pressed();
+  const int item = p.item;
+  const QString bmp = common::Get_Chg_Filename_Ext(p.thumbnail, u"bmp"_s);
   {
-    BusyScope busy(*this);
+    BusyScope busy(model_);
     closeWindows(kPlayerPattern);
   }
   if (!common::File_Exists(p.video)) {
@@ -243,13 +233,13 @@ void Form1::remakeThumbnail() {
     return;
   }
   // The player is not tied to this window: one still open when the window closes stays open.
-  const qint64 pid = platform::shell::start(paths.playerProgram, {MakeRun::arguments(p.video, p.bmp, true)});
+  const qint64 pid = platform::shell::start(model_.paths.playerProgram, {MakeRun::arguments(p.video, bmp, true)});
   if (pid == 0) {
-    msgBox(u"『"_s + paths.playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
+    msgBox(u"『"_s + model_.paths.playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
     return;
   }
-  remakeJob_ = Remake{item, p.bmp, common::Get_Chg_Filename_Ext(p.bmp, u"jpg"_s), fileTime(p.bmp), pid};
-  remakeBusy_ = std::make_unique<BusyScope>(*this);
+  remakeJob_ = Remake{item, bmp, common::Get_Chg_Filename_Ext(bmp, u"jpg"_s), fileTime(bmp), pid};
+  remakeBusy_ = std::make_unique<BusyScope>(model_);
   // The player writes its picture beside the target and renames it into place: a BMP with a
   // new time is whole. The run ends with it, or with the player (closed without saving).
   remake_ = new QTimer(this);
@@ -270,7 +260,7 @@ void Form1::remakeEnded() {
   if (closing) return;
   // The JPEG goes only once its replacement is there.
   if (fileTime(remakeJob_.bmp) == remakeJob_.bmpTime) return;
-  converterPending = true;
+  model_.converterPending = true;
   if (common::File_Exists(remakeJob_.jpg)) common::Delete_File(remakeJob_.jpg);
   表示(-1, 1);
 }
@@ -282,9 +272,9 @@ void Form1::copyFileName() {
 }
 
 void Form1::drawItemStatus(int item, const QString& text) {
-  itemStatus = text;
+  model_.itemStatus = text;
   if (item < 0) return;
-  const grid::Edges r = grid::Cell_Rect(displayMode, item);
+  const grid::Edges r = grid::Cell_Rect(model_.displayMode, item);
   {
     QPainter p(&Pic_AVI->picture());
     p.setFont(Pic_AVI->font());
@@ -296,14 +286,8 @@ void Form1::drawItemStatus(int item, const QString& text) {
   Pic_AVI->repaint();
 }
 
-int Form1::itemOf(const QString& thumbnail) const {
-  for (int i = 0; i < gridItems.size(); ++i)
-    if (gridItems[i].thumbnail.compare(thumbnail, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
-
 bool Form1::mediumPresent() {
-  if (!sel.videoFolder.isEmpty()) return true;
+  if (!model_.sel.videoFolder.isEmpty()) return true;
   msgBox(kMediumAway);
   return false;
 }
@@ -311,7 +295,7 @@ bool Form1::mediumPresent() {
 QString Form1::chooseDestination(const QString& key, const QString& title) {
   const QString stored = settings::read(key);
   const QString start = stored.isEmpty() ? QString() : common::Resolve_Drive_Path(stored, 0);
-  return common::Browse_Folder(this, title + pressed.video, start);
+  return common::Browse_Folder(this, title + model_.pressed().video, start);
 }
 
 items::VideoOperation Form1::videoOperation() {
@@ -320,134 +304,110 @@ items::VideoOperation Form1::videoOperation() {
   };
 }
 
-bool Form1::mediumWritable() {
-  if (writeState == WriteUntested)
-    writeState = common::Is_Writable(sel.videoFolder.left(1)) ? Writable : WriteProtected;
-  if (writeState != WriteProtected) return true;
-  msgBox(u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s);
-  return false;
+bool Form1::mediumProtected() {
+  if (model_.writeState == WriteUntested)
+    model_.writeState = common::Is_Writable(model_.sel.videoFolder.left(1)) ? Writable : WriteProtected;
+  return model_.writeState == WriteProtected;
+}
+
+// The pressed video's copy, move and delete: each step the user takes is checked at once
+// (items::refusal), and the first refusal ends the operation with its message.
+items::Request Form1::request(items::Request::Kind kind) {
+  items::Request r;
+  r.kind = kind;
+  r.sourceFolder = model_.sel.videoFolder;
+  r.base = baseOf(pressedName());
+  if (kind != items::Request::Copy && !r.sourceFolder.isEmpty()) r.sourceProtected = mediumProtected();
+  return r;
+}
+
+bool Form1::refused(const items::Request& r) {
+  const QString why = items::refusal(r);
+  if (why.isEmpty()) return false;
+  msgBox(why);
+  return true;
+}
+
+void Form1::chooseDestination(items::Request& r, const QString& key, const QString& title) {
+  r.dest = chooseDestination(key, title);
+  if (r.dest.isEmpty()) return;
+  r.destWritable = common::Is_Writable(r.dest.left(1));
+  r.size = double(QFileInfo(toHost(model_.pressed().video)).size());
+  r.destFree = common::Get_Disk_ByteEx(r.dest.left(1), u"FREE"_s);
 }
 
 void Form1::copyVideo() {
-  if (!mediumPresent()) return;
-  BusyScope busy(*this);
-  const PressedItem p = pressed;
+  items::Request r = request(items::Request::Copy);
+  if (refused(r)) return;
+  BusyScope busy(model_);
+  const info::ItemFiles p = model_.pressed();
   const QString thumbnail = pressedName();
-  const QString base = baseOf(thumbnail);
-  const QString dest = chooseDestination(settings::key::kCopyTo, u"コピー先のフォルダ＜"_s);
-  if (dest.isEmpty()) return;
-  if (items::tooDeep(dest)) {
-    msgBox(tooDeepText(u"コピー先"_s));
-    return;
-  }
-  if (!common::Is_Writable(dest.left(1))) {
-    msgBox(u"『"_s + dest + u"』には書き込みできません。"_s);
-    return;
-  }
-  settings::write(settings::key::kCopyTo, items::destinationKey(dest));
-  const double size = double(QFileInfo(toHost(p.video)).size());
-  const double free = common::Get_Disk_ByteEx(dest.left(1), u"FREE"_s);
-  const QString name = platform::dialogs::inputBox(
-      u"Push OK Button\n    File Size: "_s + sizeText(size) + u"\n    Disk Free: "_s + sizeText(free) + u"\n"_s,
-      u"コピー先のﾌｧｲﾙ名を指定して下さい"_s, base);
-  if (name.isEmpty()) return;
-  if (!items::validBareName(name)) {
-    msgBox(u"ファイル名が不適切です。"_s);
-    return;
-  }
-  if ((sel.videoFolder + base).compare(dest + name, Qt::CaseInsensitive) == 0) {
-    msgBox(u"コピー元とコピー先が同じです。"_s);
-    return;
-  }
-  if (size > free) {
-    msgBox(u"コピー先のディスク空き容量が足りません。"_s);
-    return;
-  }
-  drawItemStatus(clickedItem, u"コピーしています"_s);
-  const QString destCatalog = items::catalogDirOf(paths.catalogFolder, dest);
-  const items::Outcome o = items::copyFiles(
-      sideFilesOf(sel.videoFolder, sel.catalogDir, base), dest, destCatalog, name,
-      videoOperation());
+  chooseDestination(r, settings::key::kCopyTo, u"コピー先のフォルダ＜"_s);
+  if (r.dest.isEmpty() || refused(r)) return;
+  settings::write(settings::key::kCopyTo, items::destinationKey(r.dest));
+  r.newBase = platform::dialogs::inputBox(
+      u"Push OK Button\n    File Size: "_s + sizeText(r.size) + u"\n    Disk Free: "_s + sizeText(r.destFree) + u"\n"_s,
+      u"コピー先のﾌｧｲﾙ名を指定して下さい"_s, r.base);
+  if (r.newBase.isEmpty() || refused(r)) return;
+  drawItemStatus(p.item, u"コピーしています"_s);
+  const QString destCatalog = items::catalogDirOf(model_.paths.catalogFolder, r.dest);
+  const items::Outcome o = items::copyFiles(sideFilesOf(model_.sel.videoFolder, model_.sel.catalogDir, r.base),
+                                            r.dest, destCatalog, r.newBase, videoOperation());
   if (!o.ok()) {
-    drawItemStatus(clickedItem, u"コピーキャンセル"_s);
+    drawItemStatus(p.item, u"コピーキャンセル"_s);
     if (o.kind == items::Outcome::Failed) msgBox(u"『"_s + o.failed + u"』がコピーできませんでした。"_s);
     return;
   }
-  refreshDisk(dest);
+  refreshDisk(r.dest);
   表示(-1, 1);
-  drawItemStatus(itemOf(thumbnail), u"コピーしました"_s);
+  drawItemStatus(model_.itemOf(thumbnail), u"コピーしました"_s);
 }
 
 void Form1::moveVideo() {
-  if (!mediumPresent()) return;
-  if (!mediumWritable()) return;
-  BusyScope busy(*this);
+  items::Request r = request(items::Request::Move);
+  if (refused(r)) return;
+  BusyScope busy(model_);
   hideInfoWindow();  // it would show a video that is going
-  const PressedItem p = pressed;
-  const Selection from = sel;
-  const QString base = baseOf(pressedName());
-  const QString dest = chooseDestination(settings::key::kMoveTo, u"移動先のフォルダ＜"_s);
-  if (dest.isEmpty()) return;
-  if (!common::Is_Writable(dest.left(1))) {
-    msgBox(u"『"_s + dest + u"』には書き込みできません。"_s);
-    return;
-  }
-  if (items::tooDeep(dest)) {
-    msgBox(tooDeepText(u"移動先"_s));
-    return;
-  }
-  if (dest.compare(from.videoFolder, Qt::CaseInsensitive) == 0) {
-    msgBox(u"移動元と移動先が同じです。"_s);
-    return;
-  }
-  closeWindows(p.playerTitle);
-  const double size = double(QFileInfo(toHost(p.video)).size());
-  if (dest.left(1).toUpper() != p.video.left(1).toUpper() &&
-      size > common::Get_Disk_ByteEx(dest.left(1), u"FREE"_s)) {
-    msgBox(u"移動先のディスク空き容量が足りません。"_s);
-    return;
-  }
-  settings::write(settings::key::kMoveTo, items::destinationKey(dest));
-  drawItemStatus(clickedItem, u"移動しています"_s);
-  const items::Outcome o = items::moveFiles(
-      sideFilesOf(from.videoFolder, from.catalogDir, base), dest, items::catalogDirOf(paths.catalogFolder, dest),
-      videoOperation());
+  const info::ItemFiles p = model_.pressed();
+  const Selection from = model_.sel;
+  chooseDestination(r, settings::key::kMoveTo, u"移動先のフォルダ＜"_s);
+  if (r.dest.isEmpty() || refused(r)) return;
+  closeWindows(playerTitle(p.video));
+  settings::write(settings::key::kMoveTo, items::destinationKey(r.dest));
+  drawItemStatus(p.item, u"移動しています"_s);
+  const items::Outcome o = items::moveFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base), r.dest,
+                                            items::catalogDirOf(model_.paths.catalogFolder, r.dest), videoOperation());
   if (o.kind == items::Outcome::Cancelled) {
-    drawItemStatus(clickedItem, u"移動キャンセル"_s);
+    drawItemStatus(p.item, u"移動キャンセル"_s);
     return;
   }
   if (o.kind == items::Outcome::Failed) {
-    drawItemStatus(clickedItem, u"移動キャンセル"_s);
+    drawItemStatus(p.item, u"移動キャンセル"_s);
     QString text = u"『"_s + o.failed + u"』が移動できませんでした。"_s;
     if (!o.strayed.isEmpty()) text += u"\n元に戻せなかったﾌｧｲﾙ:\n"_s + o.strayed.join(u'\n');
     msgBox(text);
     return;
   }
-  refreshDisk(dest);
+  refreshDisk(r.dest);
   表示(-1, 1);
   offerFolderRemoval(from.videoFolder, from.serial, from.section);
 }
 
 void Form1::deleteVideo() {
-  if (!mediumPresent()) return;
-  if (!mediumWritable()) return;
-  BusyScope busy(*this);
+  const info::ItemFiles p = model_.pressed();
+  items::Request r = request(items::Request::Delete);
+  if (!r.sourceFolder.isEmpty() && !r.sourceProtected) r.comment = items::readComment(p.catalogInfo);
+  if (refused(r)) return;
+  BusyScope busy(model_);
   hideInfoWindow();  // it would show a video that is going
-  const PressedItem p = pressed;
-  const Selection from = sel;
-  const QString comment = items::readComment(p.catalogInfo);
-  const QString refusal = items::deleteRefusal(comment);
-  if (!refusal.isEmpty()) {
-    msgBox(refusal);
-    return;
-  }
+  const Selection from = model_.sel;
   using namespace platform::dialogs;
-  if (!items::scheduledForDeletion(comment)) {
+  if (!items::scheduledForDeletion(r.comment)) {
     if (msgBox(u"『"_s + p.video + u"』を削除します"_s, YesNo | DefaultButton2) != IdYes) return;
     if (msgBox(u"『"_s + p.video + u"』の削除をやめる？"_s, YesNo) == IdYes) return;
   }
-  closeWindows(p.playerTitle);
-  const items::Outcome o = items::deleteFiles(sideFilesOf(from.videoFolder, from.catalogDir, baseOf(pressedName())));
+  closeWindows(playerTitle(p.video));
+  const items::Outcome o = items::deleteFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base));
   if (!o.ok() && o.failed == p.video) {
     msgBox(u"『"_s + p.video + u"』が削除できませんでした。"_s);
     return;
@@ -465,35 +425,33 @@ void Form1::refreshDisk(const QString& folder) {
   if (serial.isEmpty() || serial == u"00000000"_s) return;
   // A registered disk, or a fixed disk of this run (which the start-up scan enters itself).
   QString section;
-  if (store::serial_to_nicname(paths.diskEntryFile, serial, &section).isEmpty()) {
-    if (driveInMap(drives.fixedMap, serial).isEmpty()) return;
+  if (store::serial_to_nicname(model_.paths.diskEntryFile, serial, &section).isEmpty()) {
+    if (driveInMap(model_.drives.fixedMap, serial).isEmpty()) return;
     section = u"FIX"_s;
   }
   ドライブエントリー(letter, serial, section, QString());
-  rebuildListShowing(selectedEntryText(), currentIndex);
+  rebuildListShowing(model_.currentName(), model_.current());
 }
 
 void Form1::rebuildListShowing(const QString& entry, int index) {
-  const QString previous = previousIndex >= 0 ? Combo1->itemText(previousIndex).mid(1) : QString();
-  const QString shown = selectedEntryText();
+  const QString previous = model_.entry(model_.previous()).name();
+  const QString shown = model_.currentName();
   const int scroll = VScroll1->value();
   コンボリスト();
-  int at = -1;
-  for (int i = 0; i < Combo1->count() && at < 0; ++i)
-    if (Combo1->itemText(i).mid(1) == entry) at = i;
-  if (at < 0) at = std::min(index, int(Combo1->count()) - 1);
+  int at = model_.indexOfName(entry);
+  if (at < 0) at = std::min(index, model_.count() - 1);
   if (at < 0) {
     Pic_AVI->clear();
     return;
   }
-  Combo1->setCurrentIndex(at);
+  const int previousAt = previous.isEmpty() ? -1 : model_.indexOfName(previous);
   if (entry == shown && !shown.isEmpty()) {
-    currentIndex = int16_t(at);  // the same entry: the caller redraws it
+    model_.restoreHistory(at, previousAt);  // the same entry: the caller redraws it
   } else {
+    Combo1->setCurrentIndex(at);
     Combo1_Click();  // directly: the caller holds the window busy, which keeps selectEntry out
+    if (previousAt >= 0) model_.restoreHistory(model_.current(), previousAt);
   }
-  for (int i = 0; i < Combo1->count(); ++i)
-    if (!previous.isEmpty() && Combo1->itemText(i).mid(1) == previous) previousIndex = int16_t(i);
   if (entry == shown && scroll <= VScroll1->maximum()) VScroll1->setValue(scroll);
 }
 
@@ -512,7 +470,7 @@ void Form1::offerFolderRemoval(const QString& folder, const QString& serial, con
   // would be pruned.
   const QString letter = folder.left(1).toUpper();
   if (Get_Serial_CDROM_then_Vol(letter) == serial) ドライブエントリー(letter, serial, section, QString());
-  rebuildListShowing(selectedEntryText(), currentIndex);
+  rebuildListShowing(model_.currentName(), model_.current());
 }
 
 }  // namespace catalog

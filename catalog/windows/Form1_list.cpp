@@ -1,5 +1,5 @@
-// The catalog list Combo1: the start-up scan, the drive entry, choosing an entry, the keys of
-// the main window and the removable-disk monitor.
+// The catalog list (the model's entries, shown in Combo1): the start-up scan, the drive entry,
+// choosing an entry, the keys of the main window and the removable-disk monitor.
 #include "catalog/logic/CatalogList.h"
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/store/DiskEntry.h"
@@ -40,179 +40,169 @@ QString removableLettersNow() {
 void Form1::Scan_Drives() {
   Pic_AVI->clear();
   Pic_AVI->print(10, 60, u"ディスク検索中"_s);
-  if (!store::ensureDiskEntryFile(paths.diskEntryFile))
-    msgBox(u"『"_s + paths.diskEntryFile + u"』が書き込めません。"_s);
-  const ScanResult r = scanDrives(paths, [this](const QString& text) {
+  if (!store::ensureDiskEntryFile(model_.paths.diskEntryFile))
+    msgBox(u"『"_s + model_.paths.diskEntryFile + u"』が書き込めません。"_s);
+  const ScanResult r = scanDrives(model_.paths, [this](const QString& text) {
     Pic_AVI->clear();
     Pic_AVI->print(10, 60, text);
   });
   if (!r.failedLetters.isEmpty())
     msgBox(u"ﾄﾞﾗｲﾌﾞ "_s + r.failedLetters + u" はアクセスできません。"_s);
-  drives.fixedMap = r.fixedMap;
-  drives.removableLetters = r.removableLetters;
+  model_.drives.fixedMap = r.fixedMap;
+  model_.drives.removableLetters = r.removableLetters;
   readEnabledRemovable();
   Pic_AVI->clear();
 }
 
 void Form1::readEnabledRemovable() {
-  drives.enabledRemovable = enabledLetters(drives.removableLetters, settings::read(settings::key::kEnabledDrives));
+  model_.drives.enabledRemovable = enabledLetters(model_.drives.removableLetters, settings::read(settings::key::kEnabledDrives));
 }
 
 int16_t Form1::ドライブエントリー(const QString& drive, const QString& serial, const QString& section,
                             const QString& nickname) {
-  BusyScope busy(*this);
+  BusyScope busy(model_);
   ScanProgress progress;
-  if (scanning_ || currentIndex < 0)
+  if (scanning_ || model_.current() < 0)
     progress = [this](const QString& text) {
       Pic_AVI->clear();
       Pic_AVI->print(10, 60, text);
     };
-  return driveEntry(paths, drive, serial, section, nickname, progress);
+  return driveEntry(model_.paths, drive, serial, section, nickname, progress);
 }
 
 void Form1::コンボリスト() {
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, drives.fixedMap);
-  Combo1->clear();
-  Combo1->addItems(e.texts);
-  Combo1->setCurrentIndex(-1);
-  firstRemovableIndex = int16_t(e.firstRemovableIndex);
-  currentIndex = -1;
-  previousIndex = -1;
+  const CatalogEntries e = buildCatalogEntries(model_.paths.catalogFolder, model_.paths.diskEntryFile,
+                                               model_.drives.fixedMap);
+  model_.setEntries(e.entries, e.firstRemovableIndex);
 }
 
-QString Form1::selectedEntryText() const {
-  if (currentIndex < 0 || currentIndex >= Combo1->count()) return QString();
-  return Combo1->itemText(currentIndex).mid(1);
+void Form1::entriesToList() {
+  Combo1->clear();
+  for (const ListEntry& e : model_.entries()) Combo1->addItem(e.text());
+  Combo1->setCurrentIndex(model_.current());
 }
 
 bool Form1::selectEntry(int index) {
-  if (isBusy() || index < 0 || index >= Combo1->count()) return false;
+  if (model_.isBusy() || index < 0 || index >= model_.count()) return false;
   Combo1->setCurrentIndex(index);
   Combo1_Click();
   return true;
 }
 
-bool Form1::selectEntryText(const QString& text) {
-  for (int i = 0; i < Combo1->count(); ++i)
-    if (Combo1->itemText(i).mid(1) == text) return selectEntry(i);
-  return false;
+bool Form1::selectEntryText(const QString& name) {
+  const int i = model_.indexOfName(name);
+  return i >= 0 && selectEntry(i);
 }
 
 void Form1::Combo1_Click() {
-  BusyScope busy(*this);
+  BusyScope busy(model_);
   Combo1->hide();
   Cmd_MAK->setEnabled(false);
   const int index = Combo1->currentIndex();
-  const QString text = Combo1->currentText();
   auto done = [this] { Combo1->show(); };
-  if (text.isEmpty()) return done();
+  if (index < 0 || index >= model_.count()) return done();
 
-  const EntryParts p = splitEntry(text);
+  const ListEntry p = model_.entry(index);
   Selection s;
   s.nickname = p.nickname;
-  s.folderName = p.folderName;
+  s.folderName = p.folder;
   s.section = p.section;
-  s.serial = store::nicname_to_serial(paths.diskEntryFile, p.section, p.nickname);
+  // Disk_Ent.ini as it is now: another copy of the program may have removed the disk since.
+  s.serial = store::nicname_to_serial(model_.paths.diskEntryFile, p.section, p.nickname);
   if (s.serial.isEmpty()) {
     msgBox(p.nickname + u"のｼﾘｱﾙNoが不明です"_s);
     return done();
   }
-  const QString folderPart = p.folderName.isEmpty() ? QString() : p.folderName + u"\\"_s;
+  const QString folderPart = p.folder.isEmpty() ? QString() : p.folder + u"\\"_s;
   if (p.mark == kMarkFixed) {
-    const QString drive = driveInMap(drives.fixedMap, s.serial);
+    const QString drive = driveInMap(model_.drives.fixedMap, s.serial);
     if (drive.isEmpty()) msgBox(u"『"_s + s.serial + u"』がなくなりました。"_s);
     else s.videoFolder = drive + u":\\"_s + folderPart;
   }
-  s.catalogDir = paths.catalogFolder + s.serial + u"\\"_s + folderPart;
-  s.diskInfFile = paths.catalogFolder + s.serial + u"\\Disk_Inf.ini"_s;
-  sel = s;
+  s.catalogDir = model_.paths.catalogFolder + s.serial + u"\\"_s + folderPart;
+  s.diskInfFile = model_.paths.catalogFolder + s.serial + u"\\Disk_Inf.ini"_s;
+  model_.sel = s;
   if (p.section == u"REMOVE"_s) Locate_Removable();
 
   showCaption();
-  if (!sel.videoFolder.isEmpty()) writeState = WriteUntested;
-  const QString diskDir = paths.catalogFolder + sel.serial + u"\\"_s;
+  if (!model_.sel.videoFolder.isEmpty()) model_.writeState = WriteUntested;
+  const QString diskDir = model_.paths.catalogFolder + model_.sel.serial + u"\\"_s;
   if (!common::Dir_Exists(diskDir)) common::Make_Dir(diskDir);
   Pic_AVI->clear();
-  Cmd_MAK->setEnabled(updateButtonEnabled(sel.catalogDir, sel.videoFolder));
+  Cmd_MAK->setEnabled(updateButtonEnabled(model_.sel.catalogDir, model_.sel.videoFolder));
   deleteScheduledCounter = 1;
   表示(-1, 0);
   done();
-  if (index != currentIndex) {
-    previousIndex = currentIndex;
-    currentIndex = int16_t(index);
-  }
+  model_.setCurrent(index);
 }
 
 void Form1::Locate_Removable() {
-  if (sel.section != u"REMOVE"_s) return;
-  const QString was = sel.videoFolder;
-  if (sel.videoFolder.isEmpty()) {
-    const QString drive = driveInMap(drives.removableMap, sel.serial);
+  if (model_.sel.section != u"REMOVE"_s) return;
+  const QString was = model_.sel.videoFolder;
+  if (model_.sel.videoFolder.isEmpty()) {
+    const QString drive = driveInMap(model_.drives.removableMap, model_.sel.serial);
     if (!drive.isEmpty())
-      sel.videoFolder =
-          drive + u":\\"_s + (sel.folderName.isEmpty() ? QString() : sel.folderName + u"\\"_s);
-  } else if (!common::Drive_Ready(sel.videoFolder.left(1))) {
-    sel.videoFolder.clear();
-    writeState = WriteProtected;
+      model_.sel.videoFolder =
+          drive + u":\\"_s + (model_.sel.folderName.isEmpty() ? QString() : model_.sel.folderName + u"\\"_s);
+  } else if (!common::Drive_Ready(model_.sel.videoFolder.left(1))) {
+    model_.sel.videoFolder.clear();
+    model_.writeState = WriteProtected;
     // The monitor looks at once, once this handler is over: the list's mark follows now, and
     // a disk put back before the next tick is seen coming back.
     if (Timer1->isActive()) QTimer::singleShot(0, this, &Form1::Timer1_Timer);
   }
   // The caption says whether the disk is in: a medium found gone by a redraw or a press is
   // shown gone at once, or the monitor, seeing nothing left to change, would never say it.
-  if (sel.videoFolder != was) showCaption();
+  if (model_.sel.videoFolder != was) showCaption();
 }
 
 void Form1::showCaption() {
-  setWindowTitle(sel.videoFolder.isEmpty() ? u"Orbelle"_s
-                                           : common::Rot_Wide(common::Tail_Backslash(sel.videoFolder, u"-"_s)));
+  setWindowTitle(model_.sel.videoFolder.isEmpty() ? u"Orbelle"_s
+                                           : common::Rot_Wide(common::Tail_Backslash(model_.sel.videoFolder, u"-"_s)));
 }
 
 void Form1::Timer1_Timer() {
-  if (isBusy() || closing) return;
+  if (model_.isBusy() || closing) return;
   // Letters of removable media come and go with their mounts: take them afresh each tick and
   // keep the disabled ones disabled by letter.
-  const QString before = drives.removableLetters;
+  const QString before = model_.drives.removableLetters;
   QString disabled;
   for (QChar c : before)
-    if (!drives.enabledRemovable.contains(c)) disabled += c;
-  drives.removableLetters = removableLettersNow();
-  drives.enabledRemovable.clear();
-  for (QChar c : drives.removableLetters)
-    if (!disabled.contains(c)) drives.enabledRemovable += c;
+    if (!model_.drives.enabledRemovable.contains(c)) disabled += c;
+  model_.drives.removableLetters = removableLettersNow();
+  model_.drives.enabledRemovable.clear();
+  for (QChar c : model_.drives.removableLetters)
+    if (!disabled.contains(c)) model_.drives.enabledRemovable += c;
 
-  drives.removableMap = currentRemovableMap(drives);
-  if (drives.removableMap == drives.previousRemovableMap) return;
-  writeState = WriteUntested;
-  QStringList entries;
-  for (int i = 0; i < Combo1->count(); ++i) entries << Combo1->itemText(i);
+  model_.drives.removableMap = currentRemovableMap(model_.drives);
+  if (model_.drives.removableMap == model_.drives.previousRemovableMap) return;
+  model_.writeState = WriteUntested;
   int show = -1;
-  for (const MarkFlip& f : removableFlips(entries, firstRemovableIndex, drives.removableMap,
-                                          paths.diskEntryFile)) {
-    Combo1->setItemText(f.index, f.text);
-    if (f.inserted && autoShow && show < 0) show = f.index;  // the disk's first entry only
+  for (const MarkFlip& f : removableFlips(model_.entries(), model_.firstRemovable(), model_.drives.removableMap)) {
+    model_.setMark(f.index, f.mark);
+    if (f.inserted && model_.autoShow && show < 0) show = f.index;  // the disk's first entry only
   }
-  drives.previousRemovableMap = drives.removableMap;
+  model_.drives.previousRemovableMap = model_.drives.removableMap;
   if (show >= 0) selectEntry(show);
-  else if (currentIndex >= 0 && sel.section == u"REMOVE"_s) {
+  else if (model_.current() >= 0 && model_.sel.section == u"REMOVE"_s) {
     // The shown disk came or went: its video folder follows.
-    const QString was = sel.videoFolder;
+    const QString was = model_.sel.videoFolder;
     Locate_Removable();
-    if (was != sel.videoFolder) selectEntry(currentIndex);
+    if (was != model_.sel.videoFolder) selectEntry(model_.current());
   }
 }
 
 void Form1::Form_KeyDown(int key) {
-  if (isBusy()) return;
-  const int rowHeight = grid::geometry(displayMode).rowHeight;
+  if (model_.isBusy()) return;
+  const int rowHeight = grid::geometry(model_.displayMode).rowHeight;
   switch (key) {
     case Qt::Key_Backspace:
-      if (previousIndex >= 0 && previousIndex < Combo1->count()) selectEntry(previousIndex);
+      if (model_.previous() >= 0) selectEntry(model_.previous());
       return;
     case Qt::Key_Home:
-      if (homeEntry.isEmpty()) return;
-      if (!selectEntryText(homeEntry))
-        msgBox(u"『"_s + homeEntry + u"』がありません。\n"_s +
+      if (model_.homeEntry.isEmpty()) return;
+      if (!selectEntryText(model_.homeEntry))
+        msgBox(u"『"_s + model_.homeEntry + u"』がありません。\n"_s +
                u"『フォルダ』メニューの『Homeｷｰでこのﾌｫﾙﾀﾞを表示』で再指定して下さい。"_s);
       return;
     case Qt::Key_Up:
@@ -227,10 +217,10 @@ void Form1::Form_KeyDown(int key) {
         VScroll1->setValue(std::min(VScroll1->value() + VScroll1->pageStep(), VScroll1->maximum()));
       return;
     case Qt::Key_Left:
-      if (currentIndex > 0) selectEntry(currentIndex - 1);
+      if (model_.current() > 0) selectEntry(model_.current() - 1);
       return;
     case Qt::Key_Right:
-      if (currentIndex + 1 < Combo1->count()) selectEntry(currentIndex + 1);
+      if (model_.current() + 1 < model_.count()) selectEntry(model_.current() + 1);
       return;
     default:
       break;
@@ -239,10 +229,10 @@ void Form1::Form_KeyDown(int key) {
   const QString letter(QChar(char16_t('A' + (key - Qt::Key_A))));
   if (!common::Drive_Exists(letter)) return;
   const QString nickname =
-      store::serial_to_nicname(paths.diskEntryFile, Get_Serial_CDROM_then_Vol(letter));
+      store::serial_to_nicname(model_.paths.diskEntryFile, Get_Serial_CDROM_then_Vol(letter));
   if (nickname.isEmpty()) return;
-  for (int i = 0; i < Combo1->count(); ++i)
-    if (splitEntry(Combo1->itemText(i)).nickname == nickname) {
+  for (int i = 0; i < model_.count(); ++i)
+    if (model_.entry(i).nickname == nickname) {
       selectEntry(i);
       return;
     }

@@ -46,7 +46,7 @@ void Form1::buildMainMenus() {
 }
 
 void Form1::Menu_Set_Click() {
-  if (isBusy() || making()) return;
+  if (model_.isBusy() || making()) return;
   showSettingsWindow();
 }
 

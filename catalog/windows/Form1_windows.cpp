@@ -16,19 +16,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace catalog {
 
 void Form1::showInfoWindow(int item) {
-  if (isBusy() || item < 0 || item >= gridItems.size()) return;
+  if (model_.isBusy() || item < 0 || item >= model_.gridItems.size()) return;
   Locate_Removable();
-  const info::ItemFiles files = info::itemFiles(sel, gridItems[item].thumbnail, item);
+  const info::ItemFiles files = info::itemFiles(model_.sel, model_.gridItems[item].thumbnail, item);
   if (files.mediumPresent() && !common::File_Exists(files.video)) {
     platform::dialogs::msgBox(u"Not Found『"_s + files.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);
     return;
   }
-  if (!infoWindow) infoWindow = new Form_INF(*this);
+  if (!infoWindow) infoWindow = new Form_INF(this, model_, *this);
   infoWindow->open(files);
-}
-
-void Form1::followPressedItem(int item) {
-  if (infoWindow && infoWindow->isVisible()) showInfoWindow(item);
 }
 
 void Form1::hideInfoWindow() {
@@ -36,9 +32,9 @@ void Form1::hideInfoWindow() {
 }
 
 void Form1::showSettingsWindow() {
-  if (isBusy()) return;
+  if (model_.isBusy()) return;
   if (!settingsWindow) {
-    settingsWindow = new Form_SET(*this);
+    settingsWindow = new Form_SET(this, model_, *this);
     settingsWindow->Form_Load();
   }
   settingsWindow->show();
@@ -47,7 +43,7 @@ void Form1::showSettingsWindow() {
 }
 
 void Form1::applySettings(const options::Saved& saved) {
-  removableIntervalSec = saved.monitorSec;
+  model_.removableIntervalSec = saved.monitorSec;
   if (saved.monitorSec > 1) {
     Timer1->setInterval(saved.monitorSec * 1000);
     Timer1->start();
@@ -55,10 +51,10 @@ void Form1::applySettings(const options::Saved& saved) {
   } else {
     Timer1->stop();
   }
-  autoShow = saved.autoShow;
-  bars = saved.bars;
-  marks = saved.marks;
-  comments = saved.comments;
+  model_.autoShow = saved.autoShow;
+  model_.bars = saved.bars;
+  model_.marks = saved.marks;
+  model_.comments = saved.comments;
   // A new window is made at the next opening, with the new lists.
   if (infoWindow) {
     infoWindow->hide();

@@ -2,10 +2,10 @@
 
 #include "catalog/logic/DiskRegistry.h"
 #include "catalog/store/Listing.h"
-#include "catalog/windows/Form1.h"
+#include "catalog/logic/CatalogModel.h"
+#include "catalog/logic/MainWindow.h"
 #include "platform/dialogs.h"
 
-#include <QComboBox>
 #include <QVBoxLayout>
 #include <QListWidget>
 
@@ -13,7 +13,8 @@ namespace catalog {
 
 using namespace Qt::Literals::StringLiterals;
 
-Form_FDSK::Form_FDSK(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+Form_FDSK::Form_FDSK(QWidget* parent, CatalogModel& model, MainWindow& main)
+    : QWidget(parent, Qt::Window), model_(model), main_(main) {
   setObjectName(u"Form_FDSK"_s);
   setWindowTitle(u"ディスク残量一覧"_s);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -25,17 +26,24 @@ Form_FDSK::Form_FDSK(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
   List1->setFont(mono);
   (new QVBoxLayout(this))->addWidget(List1);
   connect(List1, &QListWidget::itemClicked, this, &Form_FDSK::List1_Click);
+  // The disks follow the catalog list (a disk registered, renamed or removed).
+  connect(&model_, &CatalogModel::entriesChanged, this, &Form_FDSK::refill);
   resize(480, 300);
 }
 
 bool Form_FDSK::fill() {
-  if (store::subFolders(main_.paths.catalogFolder).value_or(QStringList()).isEmpty()) {
+  if (store::subFolders(model_.paths.catalogFolder).value_or(QStringList()).isEmpty()) {
     platform::dialogs::msgBox(u"まだｶﾀﾛｸﾞ情報がありません"_s);
     return false;
   }
+  refill();
+  return true;
+}
+
+void Form_FDSK::refill() {
   List1->clear();
   serials.clear();
-  const auto items = freeSpaceList(main_.paths, main_.drives.fixedMap, [](const QString& letter) {
+  const auto items = freeSpaceList(model_.paths, model_.drives.fixedMap, [](const QString& letter) {
     return common::Get_Disk_ByteEx(letter, u"FREE"_s);
   });
   for (const FreeSpaceItem& it : items) {
@@ -43,15 +51,13 @@ bool Form_FDSK::fill() {
     serials << it.serial;
   }
   if (items.isEmpty()) List1->addItem(u"ディスク情報がありません。"_s);
-  return true;
 }
 
 void Form_FDSK::List1_Click() {
   const QString nickname = freeSpaceNickname(List1->currentItem() ? List1->currentItem()->text() : QString());
   if (nickname.isEmpty()) return;
-  for (int i = 0; i < main_.Combo1->count(); ++i) {
-    const QString text = main_.Combo1->itemText(i).mid(1);
-    if (text.section(u'\\', 0, 0) == nickname) {
+  for (int i = 0; i < model_.count(); ++i) {
+    if (model_.entry(i).nickname == nickname) {
       main_.selectEntry(i);
       return;
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Free space per catalogued disk, largest first; a click shows that disk in Form1.
+// Free space per catalogued disk, largest first; a click shows that disk in the main window.
 #include <QStringList>
 #include <QWidget>
 
@@ -7,12 +7,13 @@ class QListWidget;
 
 namespace catalog {
 
-class Form1;
+class CatalogModel;
+class MainWindow;
 
 class Form_FDSK : public QWidget {
   Q_OBJECT
  public:
-  explicit Form_FDSK(Form1& main);
+  Form_FDSK(QWidget* parent, CatalogModel& model, MainWindow& main);
   // Fills the list; false (after the message) when the catalog holds no disk yet.
   bool fill();
   void List1_Click();
@@ -21,7 +22,10 @@ class Form_FDSK : public QWidget {
   QStringList serials;  // of each item; empty for a fixed drive without catalogued videos
 
  private:
-  Form1& main_;
+  void refill();
+
+  CatalogModel& model_;
+  MainWindow& main_;
 };
 
 }  // namespace catalog

@@ -4,7 +4,8 @@
 
 #include "catalog/logic/VideoRename.h"
 #include "catalog/windows/Canvas.h"
-#include "catalog/windows/Form1.h"
+#include "catalog/logic/CatalogModel.h"
+#include "catalog/logic/MainWindow.h"
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
 #include "common/Key_Mouse_Manegemant.h"
@@ -67,7 +68,8 @@ void waitUntil(const std::function<bool()>& condition, int timeoutMs) {
 
 }  // namespace
 
-Form_INF::Form_INF(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+Form_INF::Form_INF(QWidget* parent, CatalogModel& model, MainWindow& main)
+    : QWidget(parent, Qt::Window), model_(model), main_(main) {
   setObjectName(u"Form_INF"_s);
   setWindowTitle(u"プロパティ"_s);
   setAttribute(Qt::WA_DeleteOnClose);  // the close box ends the window; the rest hide it
@@ -76,6 +78,13 @@ Form_INF::Form_INF(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
   buildControls();
   layOut();
   drawTitleStrip();
+  // Another item pressed in the main window: the window, while shown, shows that one.
+  connect(&model_, &CatalogModel::pressedChanged, this, [this] {
+    const info::ItemFiles& p = model_.pressed();
+    if (isVisible() && !model_.isBusy() && p.item >= 0 &&
+        (p.thumbnail != files_.thumbnail || p.video != files_.video))
+      open(p);
+  });
 }
 
 void Form_INF::buildControls() {
@@ -122,7 +131,7 @@ void Form_INF::buildControls() {
   }
   Tex[1]->setToolTip(u"時分秒を省略すると00:00:00になります"_s);
   const QString combos[2] = {u"コメント"_s, u"マーク"_s};
-  const QStringList lists[2] = {main_.comments, main_.marks};
+  const QStringList lists[2] = {model_.comments, model_.marks};
   for (int i = 0; i < 2; ++i) {
     Combo1[i] = new QComboBox(this);
     Combo1[i]->setObjectName(u"Combo1(%1)"_s.arg(i));
@@ -271,7 +280,7 @@ void Form_INF::Fill_Info() {
 
   if (present && isVisible()) Timer1->start();
   else if (!present) Timer1->stop();
-  QString text = info::informationText(files_, main_.writeState);
+  QString text = info::informationText(files_, model_.writeState);
   text.replace(u"\r\n"_s, u"\n"_s);
   Tex_INF->setPlainText(text.trimmed());
 }
@@ -290,11 +299,11 @@ void Form_INF::hideEvent(QHideEvent* e) {
 
 int16_t Form_INF::writeTest() {
   // The main window's write state belongs to the medium it shows; another medium is probed.
-  const bool sameMedium = !main_.sel.videoFolder.isEmpty() &&
-                          main_.sel.videoFolder.left(1).compare(files_.video.left(1), Qt::CaseInsensitive) == 0;
+  const bool sameMedium = !model_.sel.videoFolder.isEmpty() &&
+                          model_.sel.videoFolder.left(1).compare(files_.video.left(1), Qt::CaseInsensitive) == 0;
   if (!sameMedium) return info::writeTest(WriteUntested, files_.video);
-  main_.writeState = info::writeTest(main_.writeState, files_.video);
-  return main_.writeState;
+  model_.writeState = info::writeTest(model_.writeState, files_.video);
+  return model_.writeState;
 }
 
 void Form_INF::Tex_Change(int index) {
@@ -329,7 +338,7 @@ void Form_INF::closePlayer() {
   const common::WindowHandle h = common::Find_Wild_Window(QString(), playerTitlePattern(files_.videoName()));
   if (h == 0) return;
   common::Close_Window(h);
-  Form1::BusyScope busy(main_);
+  CatalogModel::BusyScope busy(model_);
   setEnabled(false);
   waitUntil([h] { return !platform::windows::isWindow(h); }, kPlayerCloseMs);
   setEnabled(true);
@@ -368,10 +377,11 @@ void Form_INF::rename() {
     if (!done.notUndone.isEmpty()) text += u"\n元の名前に戻せなかったファイル：\n"_s + done.notUndone.join(u'\n');
     msgBox(text);
   }
-  if (main_.sel.catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) == 0) {
-    main_.表示(-1, 1);
+  if (model_.sel.catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) == 0) {
+    main_.redrawGrid();
     files_.item = gridIndex();
-    if (files_.item >= 0) main_.clickedItem = int16_t(files_.item);
+    // The main window's item menu acts on the video under its new name.
+    if (files_.item >= 0) model_.setPressed(files_);
   }
   Fill_Info();
 }
@@ -432,16 +442,14 @@ bool Form_INF::written(const common::info::Written& result) {
 }
 
 int Form_INF::gridIndex() const {
-  if (main_.sel.catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) != 0) return -1;
+  if (model_.sel.catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) != 0) return -1;
   const QString name = common::Get_Dir_or_Name(files_.thumbnail, u"F"_s);
-  for (int i = 0; i < main_.gridItems.size(); ++i)
-    if (main_.gridItems[i].thumbnail.compare(name, Qt::CaseInsensitive) == 0) return i;
-  return -1;
+  return model_.itemOf(name);
 }
 
 void Form_INF::redrawItem() {
   const int item = gridIndex();
-  if (item >= 0) main_.表示(item, 1);
+  if (item >= 0) main_.redrawItem(item);
 }
 
 void Form_INF::applyComment() {

@@ -22,12 +22,14 @@ class QTimer;
 namespace catalog {
 
 class Canvas;
-class Form1;
+class CatalogModel;
+class MainWindow;
 
 class Form_INF : public QWidget {
   Q_OBJECT
  public:
-  explicit Form_INF(Form1& main);
+  // While shown, the window follows the model's pressed item.
+  Form_INF(QWidget* parent, CatalogModel& model, MainWindow& main);
 
   // Fills the window with the video and shows it without taking the focus from the main window.
   void open(const info::ItemFiles& files);
@@ -82,7 +84,8 @@ class Form_INF : public QWidget {
   void setReadOnlyBox(bool ticked);  // ticks or clears the box and applies it
   void setReadOnlyState(Qt::CheckState state);  // shows a state without acting on it
 
-  Form1& main_;
+  CatalogModel& model_;
+  MainWindow& main_;
   info::ItemFiles files_;
   bool loading_ = false;
   QImage strip_;  // the title strip widened for the drum

@@ -3,12 +3,13 @@
 #include "catalog/logic/DiskRegistry.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/logic/DriveEntry.h"
-#include "catalog/windows/Form1.h"
+#include "catalog/logic/CatalogList.h"
+#include "catalog/logic/CatalogModel.h"
+#include "catalog/logic/MainWindow.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,7 +35,8 @@ QString driveOfItem(const QString& item) {
 
 }  // namespace
 
-Form_RDSK::Form_RDSK(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+Form_RDSK::Form_RDSK(QWidget* parent, CatalogModel& model, MainWindow& main)
+    : QWidget(parent, Qt::Window), model_(model), main_(main) {
   setObjectName(u"Form_RDSK"_s);
   setWindowTitle(u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの登録"_s);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -134,6 +136,8 @@ Form_RDSK::Form_RDSK(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
   connect(Tex_REG, &QLineEdit::textChanged, this, &Form_RDSK::registeredNickname);
   fillDrives();
   fillRegistered();
+  // The registered disks follow the catalog list (a disk registered, renamed or removed).
+  connect(&model_, &CatalogModel::entriesChanged, this, &Form_RDSK::fillRegistered);
   resize(560, 520);
 }
 
@@ -150,7 +154,7 @@ void Form_RDSK::fillDrives() {
 
 void Form_RDSK::fillRegistered() {
   List2->clear();
-  for (const RegisteredDisk& d : registeredDisks(main_.paths.diskEntryFile)) List2->addItem(d.itemText());
+  for (const RegisteredDisk& d : registeredDisks(model_.paths.diskEntryFile)) List2->addItem(d.itemText());
 }
 
 void Form_RDSK::greyList(QListWidget* grey, QListWidget* white) {
@@ -169,9 +173,9 @@ void Form_RDSK::setKind(const QString& kind) {
 }
 
 void Form_RDSK::showDisk(const QString& serial) {
-  Tex_CAT->setText(main_.paths.catalogFolder + serial);
+  Tex_CAT->setText(model_.paths.catalogFolder + serial);
   Tex_REG->setEnabled(true);
-  const QString nickname = store::serial_to_nicname(main_.paths.diskEntryFile, serial);
+  const QString nickname = store::serial_to_nicname(model_.paths.diskEntryFile, serial);
   Lab_NIC->setText(u"現在の名前："_s + nickname);
   Tex_REG->setText(nickname);
   if (serial.isEmpty() || serial == u"00000000"_s) {
@@ -241,12 +245,12 @@ void Form_RDSK::List2_Click() {
   Lab_HSNO->setText(serial);
   bool ok = false;
   Lab_HSNO->setToolTip(QString::number(int32_t(serial.toUInt(&ok, 16))));
-  const QString& map = Tex_TYP->text() == u"FIX"_s ? main_.drives.fixedMap : main_.drives.removableMap;
-  const qsizetype at = map.indexOf(serial, 0, Qt::CaseInsensitive);
-  if (at >= 2) {
+  const QString letter =
+      driveInMap(Tex_TYP->text() == u"FIX"_s ? model_.drives.fixedMap : model_.drives.removableMap, serial);
+  if (!letter.isEmpty()) {
     QString label;
     int32_t volumeSerial = 0;
-    common::Get_Volume_Info(map.mid(at - 2, 1), label, volumeSerial);
+    common::Get_Volume_Info(letter, label, volumeSerial);
     if (!label.isEmpty()) {
       Cmd_LAB->setEnabled(true);
       Cmd_LAB->setToolTip(label);
@@ -272,7 +276,7 @@ bool Form_RDSK::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Form_RDSK::Cmd_REG_Click(int index) {
-  if (main_.isBusy()) return;
+  if (model_.isBusy()) return;
   if (index == 2) registerDisk();
   else if (index == 1) renameDisk();
   else removeDisk();
@@ -281,7 +285,7 @@ void Form_RDSK::Cmd_REG_Click(int index) {
 void Form_RDSK::registerDisk() {
   const QString kind = Tex_TYP->text(), serial = Lab_HSNO->text(), nickname = Tex_REG->text();
   QString drive;
-  if (const QString why = registrationRefusal(main_.paths, main_.drives, kind, serial, nickname, &drive);
+  if (const QString why = registrationRefusal(model_.paths, model_.drives, kind, serial, nickname, &drive);
       !why.isEmpty()) {
     platform::dialogs::msgBox(why);
     if (nickname.isEmpty()) Tex_REG->setFocus();
@@ -293,10 +297,9 @@ void Form_RDSK::registerDisk() {
     return;
   }
   main_.コンボリスト();
-  const QString marks = kind == u"FIX"_s ? u"□■"_s : u"●○"_s;
-  for (int i = 0; i < main_.Combo1->count(); ++i) {
-    const QString text = main_.Combo1->itemText(i);
-    if (!text.isEmpty() && marks.contains(text[0]) && text.contains(nickname)) {
+  for (int i = 0; i < model_.count(); ++i) {
+    const ListEntry e = model_.entry(i);
+    if (e.section == kind && e.nickname == nickname) {
       main_.selectEntry(i);
       break;
     }
@@ -305,8 +308,8 @@ void Form_RDSK::registerDisk() {
 }
 
 void Form_RDSK::renameDisk() {
-  const int before = main_.currentIndex;
-  if (const QString why = catalog::renameDisk(main_.paths, Tex_TYP->text(), Lab_HSNO->text(), Tex_REG->text());
+  const int before = model_.current();
+  if (const QString why = catalog::renameDisk(model_.paths, Tex_TYP->text(), Lab_HSNO->text(), Tex_REG->text());
       !why.isEmpty()) {
     platform::dialogs::msgBox(why);
     if (Tex_REG->text().isEmpty()) Tex_REG->setFocus();
@@ -320,17 +323,17 @@ void Form_RDSK::renameDisk() {
 void Form_RDSK::removeDisk() {
   const QString serial = Lab_HSNO->text();
   const QString nickname = Lab_NIC->text().mid(6);
-  if (removalAsks(main_.paths, serial) &&
+  if (removalAsks(model_.paths, serial) &&
       platform::dialogs::msgBox(u"ディスク『"_s + nickname + u"』のカタログを全て消去します。"_s,
                                 platform::dialogs::YesNo) != platform::dialogs::IdYes)
     return;
-  const int before = main_.currentIndex;
-  if (!catalog::removeDisk(main_.paths, Tex_TYP->text(), serial, List_NONSORT)) {
-    platform::dialogs::msgBox(main_.paths.diskEntryFile + u" に書き込めませんでした。"_s);
+  const int before = model_.current();
+  if (!catalog::removeDisk(model_.paths, Tex_TYP->text(), serial, List_NONSORT)) {
+    platform::dialogs::msgBox(model_.paths.diskEntryFile + u" に書き込めませんでした。"_s);
     return;
   }
   main_.コンボリスト();
-  if (before >= 0 && before < main_.Combo1->count()) main_.selectEntry(before);
+  if (before >= 0 && before < model_.count()) main_.selectEntry(before);
   close();
 }
 

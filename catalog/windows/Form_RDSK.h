@@ -13,12 +13,13 @@ class QPushButton;
 
 namespace catalog {
 
-class Form1;
+class CatalogModel;
+class MainWindow;
 
 class Form_RDSK : public QWidget {
   Q_OBJECT
  public:
-  explicit Form_RDSK(Form1& main);
+  Form_RDSK(QWidget* parent, CatalogModel& model, MainWindow& main);
 
   void fillDrives();
   void fillRegistered();
@@ -56,7 +57,8 @@ class Form_RDSK : public QWidget {
   void renameDisk();
   void removeDisk();
 
-  Form1& main_;
+  CatalogModel& model_;
+  MainWindow& main_;
 };
 
 }  // namespace catalog

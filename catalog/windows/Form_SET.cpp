@@ -3,7 +3,8 @@
 
 #include "catalog/logic/Options.h"
 #include "catalog/windows/Canvas.h"
-#include "catalog/windows/Form1.h"
+#include "catalog/logic/CatalogModel.h"
+#include "catalog/logic/MainWindow.h"
 #include "common/File_Manage.h"
 #include "common/Rot_sub.h"
 #include "common/Text_List_Box_Manage.h"
@@ -62,7 +63,8 @@ QPixmap seal() {
 
 }  // namespace
 
-Form_SET::Form_SET(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+Form_SET::Form_SET(QWidget* parent, CatalogModel& model, MainWindow& main)
+    : QWidget(parent, Qt::Window), model_(model), main_(main) {
   setObjectName(u"Form_SET"_s);
   setWindowTitle(u"設定"_s);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -257,13 +259,13 @@ void Form_SET::layOut() {
 
 void Form_SET::Form_Load() {
   loading_ = true;
-  colours[0] = main_.bars.fileNameBarColor;
-  colours[1] = main_.bars.timeSizeBarColor;
-  colours[2] = main_.bars.fileSizeBarColor;
-  Tex_BAR[0]->setText(QString::number(main_.bars.fileSizeBarMB));
-  Tex_BAR[1]->setText(QString::number(main_.bars.timeSizeBarSec));
-  lists_[0] = ChoiceList(ChoiceList::Marks, main_.marks);
-  lists_[1] = ChoiceList(ChoiceList::Comments, main_.comments);
+  colours[0] = model_.bars.fileNameBarColor;
+  colours[1] = model_.bars.timeSizeBarColor;
+  colours[2] = model_.bars.fileSizeBarColor;
+  Tex_BAR[0]->setText(QString::number(model_.bars.fileSizeBarMB));
+  Tex_BAR[1]->setText(QString::number(model_.bars.timeSizeBarSec));
+  lists_[0] = ChoiceList(ChoiceList::Marks, model_.marks);
+  lists_[1] = ChoiceList(ChoiceList::Comments, model_.comments);
   Chk_DRG->setChecked(options::readDragComment());
   Tex_DRG->setText(options::readDragText());
   loading_ = false;
@@ -272,7 +274,7 @@ void Form_SET::Form_Load() {
   showList(0);
   showList(1);
   fillDrives();
-  Check2->setChecked(main_.autoShow);
+  Check2->setChecked(model_.autoShow);
   const int restore = options::readRestorePosition();
   Check1[0]->setChecked(restore >= 0);
   Check1[1]->setChecked(restore == 1);
@@ -280,7 +282,7 @@ void Form_SET::Form_Load() {
 }
 
 void Form_SET::fillDrives() {
-  driveLetters = main_.drives.removableLetters;
+  driveLetters = model_.drives.removableLetters;
   auto* g = new QGridLayout;
   g->addWidget(Option2[0], 0, 0, 1, 4);
   g->addWidget(Option2[1], 1, 0, 1, 4);
@@ -290,7 +292,7 @@ void Form_SET::fillDrives() {
     auto* box = new QCheckBox(common::Rot_Wide(letter) + u":("_s + common::Get_Drive_Kind(letter) + u")"_s, Frame4);
     box->setObjectName(u"Chk_DRV(%1)"_s.arg(i));
     box->setToolTip(u"使用しない場合はチェックを外します。"_s);
-    box->setChecked(main_.drives.enabledRemovable.contains(driveLetters[i]));
+    box->setChecked(model_.drives.enabledRemovable.contains(driveLetters[i]));
     connect(box, &QCheckBox::toggled, this, &Form_SET::Chk_DRV_Click);
     Chk_DRV << box;
     g->addWidget(box, 2 + int(i / 4), int(i % 4));
@@ -315,7 +317,7 @@ void Form_SET::fillDrives() {
   const int option = stored <= 1 ? 0 : 1;
   Option2[option]->setChecked(true);
   Option2_Click(option);
-  Tex_TMR->setText(QString::number(main_.removableIntervalSec));
+  Tex_TMR->setText(QString::number(model_.removableIntervalSec));
 }
 
 // ---- colours ----
@@ -464,7 +466,7 @@ void Form_SET::Cmd_OK_Click(int index) {
   Cmd_OK[1]->setEnabled(false);
   if (index == 1) {
     options::Values v;
-    v.bars = main_.bars;
+    v.bars = model_.bars;
     v.bars.fileNameBarColor = colours[0];
     v.bars.timeSizeBarColor = colours[1];
     v.bars.fileSizeBarColor = colours[2];
@@ -481,7 +483,7 @@ void Form_SET::Cmd_OK_Click(int index) {
     v.restorePosition = !Check1[0]->isChecked() ? -1 : Check1[1]->isChecked() ? 1 : 0;
     v.dragComment = Chk_DRG->isChecked();
     v.dragText = Tex_DRG->text();
-    const options::Saved saved = options::normalise(v, main_.drives.removableLetters, options::readEnabledFlags());
+    const options::Saved saved = options::normalise(v, model_.drives.removableLetters, options::readEnabledFlags());
     if (!options::save(v, saved)) {
       msgBox(u"『"_s + common::App_INI_File() + u"』が書き込めません。"_s);
       Cmd_OK[0]->setEnabled(true);

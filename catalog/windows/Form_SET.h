@@ -21,12 +21,13 @@ class QScrollBar;
 namespace catalog {
 
 class Canvas;
-class Form1;
+class CatalogModel;
+class MainWindow;
 
 class Form_SET : public QWidget {
   Q_OBJECT
  public:
-  explicit Form_SET(Form1& main);
+  Form_SET(QWidget* parent, CatalogModel& model, MainWindow& main);
 
   void Form_Load();
   void Cmd_OK_Click(int index);  // 1 "ＯＫ", 0 "ｷｬﾝｾﾙ"
@@ -90,7 +91,8 @@ class Form_SET : public QWidget {
   void drawPreview();
   int selectedColour() const;
 
-  Form1& main_;
+  CatalogModel& model_;
+  MainWindow& main_;
   ChoiceList lists_[2] = {ChoiceList(ChoiceList::Marks, {}), ChoiceList(ChoiceList::Comments, {})};
   bool loading_ = false;
   bool focusing_ = false;  // a list is taking the focus

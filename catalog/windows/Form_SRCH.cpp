@@ -1,6 +1,7 @@
 #include "catalog/windows/Form_SRCH.h"
 
-#include "catalog/windows/Form1.h"
+#include "catalog/logic/CatalogModel.h"
+#include "catalog/logic/MainWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -9,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTimer>
 
 namespace catalog {
@@ -25,7 +25,8 @@ const QString kBusyText = u"  　                 検索中"_s;
 constexpr int kFilesPerStep = 200;
 }  // namespace
 
-Form_SRCH::Form_SRCH(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+Form_SRCH::Form_SRCH(QWidget* parent, CatalogModel& model, MainWindow& main)
+    : QWidget(parent, Qt::Window), model_(model), main_(main) {
   setObjectName(u"Form_SRCH"_s);
   setWindowTitle(u"ファイル名から検索"_s);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -135,7 +136,7 @@ void Form_SRCH::Cmd_SRCH_Click() {
   busy->setData(kBusyRole, true);
   busy->setFlags(Qt::ItemIsEnabled);
   List2->addItem(busy);
-  search_.start(main_.paths, q);
+  search_.start(model_.paths, q);
   stepper_->start();
 }
 
@@ -183,14 +184,7 @@ void Form_SRCH::Cmd_DEL_Click() {
 void Form_SRCH::List2_Click(QListWidgetItem* item) {
   Cmd_DEL->setEnabled(true);
   if (!item || !item->data(kNameRole).isValid()) return;
-  if (!main_.selectEntryText(item->data(kEntryRole).toString())) return;
-  QStringList shown;  // the thumbnails of the folder now drawn, in grid order
-  for (const Form1::GridItem& g : main_.gridItems) shown << g.thumbnail;
-  const int i = findVideo(shown, item->data(kNameRole).toString());
-  if (i < 0) return;
-  QScrollBar* bar = main_.VScroll1;
-  bar->setValue(scrollForItem(i, main_.displayMode, bar->value(), main_.Pic_BAS->height(), bar->maximum()));
-  main_.FocusBox_of_Play(i, 1);
+  main_.revealVideo(item->data(kEntryRole).toString(), item->data(kNameRole).toString());
 }
 
 void Form_SRCH::closeEvent(QCloseEvent* e) {

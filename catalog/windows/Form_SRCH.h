@@ -1,6 +1,7 @@
 #pragma once
 // The search window: words in file names and comment words of every catalogued video, with
-// every medium absent. Results appear as they are found; a click shows the video in Form1.
+// every medium absent. Results appear as they are found; a click reveals the video in the
+// main window.
 #include "catalog/logic/Search.h"
 
 #include <QWidget>
@@ -15,12 +16,13 @@ class QTimer;
 
 namespace catalog {
 
-class Form1;
+class CatalogModel;
+class MainWindow;
 
 class Form_SRCH : public QWidget {
   Q_OBJECT
  public:
-  explicit Form_SRCH(Form1& main);
+  Form_SRCH(QWidget* parent, CatalogModel& model, MainWindow& main);
 
   void Cmd_SRCH_Click();
   void Check1_Click(int index);
@@ -51,7 +53,8 @@ class Form_SRCH : public QWidget {
   void addHit(const SearchHit& hit);
   bool byFolder() const;
 
-  Form1& main_;
+  CatalogModel& model_;
+  MainWindow& main_;
   CatalogSearch search_;
   QTimer* stepper_ = nullptr;
 };

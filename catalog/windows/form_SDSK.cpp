@@ -1,7 +1,8 @@
 #include "catalog/windows/form_SDSK.h"
 
 #include "catalog/store/DiskEntry.h"
-#include "catalog/windows/Form1.h"
+#include "catalog/logic/CatalogModel.h"
+#include "catalog/logic/MainWindow.h"
 #include "platform/dialogs.h"
 
 #include <QGridLayout>
@@ -12,7 +13,8 @@ namespace catalog {
 
 using namespace Qt::Literals::StringLiterals;
 
-form_SDSK::form_SDSK(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
+form_SDSK::form_SDSK(QWidget* parent, CatalogModel& model, MainWindow& main)
+    : QWidget(parent, Qt::Window), model_(model), main_(main) {
   setObjectName(u"form_SDSK"_s);
   setWindowTitle(u"ドライブメニューの並べ換え"_s);
   setAttribute(Qt::WA_DeleteOnClose);
@@ -37,14 +39,25 @@ form_SDSK::form_SDSK(Form1& main) : QWidget(&main, Qt::Window), main_(main) {
   grid->addWidget(Cmd_MOV[1], 1, 1);
   grid->addWidget(Cmd_OK, 2, 1);
   grid->addWidget(Cmd_CAN, 3, 1);
-  for (const store::OrderItem& o : store::readDiskOrder(main.paths.diskEntryFile)) {
-    List1->addItem(o.text);
-    lines << o.line;
-  }
+  reload();
+  // The disks follow the catalog list, unless the user is arranging them.
+  connect(&model_, &CatalogModel::entriesChanged, this, [this] {
+    if (!Cmd_OK->isEnabled()) reload();
+  });
   connect(List1, &QListWidget::itemClicked, this, &form_SDSK::List1_Click);
   connect(Cmd_OK, &QPushButton::clicked, this, &form_SDSK::Cmd_OK_Click);
   connect(Cmd_CAN, &QPushButton::clicked, this, &QWidget::close);
   resize(320, 360);
+}
+
+void form_SDSK::reload() {
+  List1->clear();
+  lines.clear();
+  for (const store::OrderItem& o : store::readDiskOrder(model_.paths.diskEntryFile)) {
+    List1->addItem(o.text);
+    lines << o.line;
+  }
+  for (QPushButton* b : Cmd_MOV) b->setEnabled(false);
 }
 
 void form_SDSK::List1_Click() {
@@ -67,8 +80,8 @@ void form_SDSK::Cmd_MOV_Click(int index) {
 }
 
 bool form_SDSK::Cmd_OK_Click() {
-  if (!store::applyDiskOrder(main_.paths.diskEntryFile, lines)) {
-    platform::dialogs::msgBox(main_.paths.diskEntryFile + u" に書き込めませんでした。"_s);
+  if (!store::applyDiskOrder(model_.paths.diskEntryFile, lines)) {
+    platform::dialogs::msgBox(model_.paths.diskEntryFile + u" に書き込めませんでした。"_s);
     return false;
   }
   main_.コンボリスト();

@@ -8,12 +8,13 @@ class QPushButton;
 
 namespace catalog {
 
-class Form1;
+class CatalogModel;
+class MainWindow;
 
 class form_SDSK : public QWidget {
   Q_OBJECT
  public:
-  explicit form_SDSK(Form1& main);
+  form_SDSK(QWidget* parent, CatalogModel& model, MainWindow& main);
 
   void List1_Click();
   void Cmd_MOV_Click(int index);  // 0 up, 1 down
@@ -28,7 +29,10 @@ class form_SDSK : public QWidget {
   QPushButton* Cmd_CAN = nullptr;
 
  private:
-  Form1& main_;
+  void reload();  // the disks in the order of Disk_Ent.ini
+
+  CatalogModel& model_;
+  MainWindow& main_;
 };
 
 }  // namespace catalog

@@ -59,7 +59,7 @@ class InfoWindow : public catalogtest::CatalogSandbox {
     setSetting("Dir", entry);
     w = std::make_unique<catalog::Form1>();
     ASSERT_TRUE(w->Form_Load());
-    ASSERT_EQ(w->selectedEntryText(), entry);
+    ASSERT_EQ(w->model().currentName(), entry);
   }
   // A press on item n of the small grid.
   void press(int n, Qt::MouseButton button) {
@@ -116,9 +116,9 @@ TEST_F(InfoWindow, RenameCarriesEverySideFileAndRefusesAnExistingOne) {
     EXPECT_EQ(box.read(driveRelative('D') + "/Movies/B.mcr"), "PLAY\r\n");
     EXPECT_EQ(info("Movies", "B").technical.picSize, u"64x48"_s);
     // The grid, the item last pressed and the window follow the new name.
-    ASSERT_EQ(w->gridItems.size(), 2);
-    EXPECT_EQ(w->gridItems[0].thumbnail, "B." + QString(format));
-    EXPECT_EQ(w->clickedItem, 0);
+    ASSERT_EQ(w->model().gridItems.size(), 2);
+    EXPECT_EQ(w->model().gridItems[0].thumbnail, "B." + QString(format));
+    EXPECT_EQ(w->model().pressed().item, 0);
     EXPECT_EQ(inf.Tex[0]->text(), u"B.AVI"_s);
     EXPECT_EQ(inf.files().video, u"D:\\Movies\\B.AVI"_s);
     EXPECT_EQ(inf.files().catalogInfo, u"C:\\Cat\\0000D15C\\Movies\\B.txt"_s);
@@ -158,7 +158,7 @@ TEST_F(InfoWindow, DateAndReadOnlyAreApplied) {
 
   // A medium that cannot be written: the boxes say so and nothing changes.
   QFile(driveHost('D')).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-  w->writeState = catalog::WriteUntested;
+  w->model().writeState = catalog::WriteUntested;
   w->showInfoWindow(0);
   inf.Tex[1]->setText(u"2002/01/01"_s);
   EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは書き込みできません。"_s);
@@ -178,7 +178,7 @@ TEST_F(InfoWindow, CommentAndMarkAreWrittenAndDrawn) {
   const QImage before = w->Pic_AVI->picture().copy(0, 0, 164, 138);
   w->showInfoWindow(0);
   catalog::Form_INF& inf = window();
-  EXPECT_EQ(inf.Combo1[0]->count(), w->comments.size() + 1);  // an empty choice first
+  EXPECT_EQ(inf.Combo1[0]->count(), w->model().comments.size() + 1);  // an empty choice first
   EXPECT_EQ(inf.Combo1[1]->currentText(), u""_s);
 
   inf.Combo1[1]->setCurrentIndex(inf.Combo1[1]->findText(u"★"_s));
@@ -235,7 +235,7 @@ TEST_F(InfoWindow, EachItemPressedWhileOpenIsActedOnByItself) {
   EXPECT_EQ(inf.files().video, u"D:\\Movies\\A.avi"_s);
 
   press(1, Qt::LeftButton);  // another item while it is open: it follows
-  EXPECT_EQ(w->clickedItem, 1);
+  EXPECT_EQ(w->model().pressed().item, 1);
   EXPECT_EQ(inf.Tex[0]->text(), u"C.avi"_s);
   EXPECT_EQ(inf.Pic->picture().pixelColor(160, 120), QColor(Qt::green));
   inf.Combo1[1]->setEditText(u"●"_s);
@@ -271,7 +271,7 @@ TEST_F(InfoWindow, EachItemPressedWhileOpenIsActedOnByItself) {
 TEST_F(InfoWindow, AbsentMediumShowsTheCatalogsDataOnly) {
   video("Movies", "A", Qt::blue);
   start("D\\Movies");
-  w->sel.videoFolder.clear();  // the disk is away
+  w->model().sel.videoFolder.clear();  // the disk is away
   w->showInfoWindow(0);
   catalog::Form_INF& inf = window();
   EXPECT_TRUE(inf.Tex[0]->isReadOnly());

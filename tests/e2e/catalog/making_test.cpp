@@ -56,7 +56,7 @@ class CatalogMaking : public catalogtest::CatalogSandbox {
       if (w.making()) {
         EXPECT_EQ(w.Cmd_MAK->text(), u"ｷｬﾝｾﾙ"_s);
         EXPECT_FALSE(w.Combo1->isVisible());
-        EXPECT_TRUE(w.isBusy());
+        EXPECT_TRUE(w.model().isBusy());
       }
       return !w.making();
     }, std::chrono::seconds(60)));
@@ -82,7 +82,7 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   w.show();
-  ASSERT_EQ(w.selectedEntryText(), "D\\Movies");
+  ASSERT_EQ(w.model().currentName(), "D\\Movies");
   ASSERT_TRUE(w.Cmd_MAK->isEnabled());
 
   EXPECT_EQ(makeAndWait(w), 2);
@@ -96,10 +96,10 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   EXPECT_TRUE(w.Cmd_MAK->isEnabled());  // the folder is not complete
   EXPECT_EQ(w.Cmd_MAK->text(), u"更新"_s);
   EXPECT_TRUE(w.Combo1->isVisible());
-  EXPECT_FALSE(w.isBusy());
-  EXPECT_TRUE(w.converterPending);
-  EXPECT_EQ(w.gridItems.size(), 4);
-  EXPECT_EQ(w.gridItems[0].titleTip.left(3), u"04秒"_s);
+  EXPECT_FALSE(w.model().isBusy());
+  EXPECT_TRUE(w.model().converterPending);
+  EXPECT_EQ(w.model().gridItems.size(), 4);
+  EXPECT_EQ(w.model().gridItems[0].titleTip.left(3), u"04秒"_s);
   // Marks and comments as the information window writes them; QO_SCREENSHOTS=<folder> keeps
   // pictures of both grid sizes to look at.
   ASSERT_TRUE(common::info::writeMark("C:\\Cat\\0000D15C\\Movies\\m1.txt", u"★"_s));
@@ -111,7 +111,7 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
   if (!shots.isEmpty()) w.grab().save(shots + "/grid-small.png");
   w.Menu_Disp_Click(1);
-  EXPECT_EQ(w.gridItems.size(), 4);
+  EXPECT_EQ(w.model().gridItems.size(), 4);
   if (!shots.isEmpty()) w.grab().save(shots + "/grid-large.png");
   w.Menu_Disp_Click(0);
 
@@ -129,7 +129,7 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   w.Cmd_MAK->setEnabled(true);
   makeAndWait(w);
   EXPECT_EQ(catalogFiles(), QStringList({"M4.bmp", "M4.txt", "m1.bmp", "m1.txt", "m3.bmp", "m3.txt"}));
-  EXPECT_EQ(w.gridItems.size(), 3);
+  EXPECT_EQ(w.model().gridItems.size(), 3);
 
   // Closing starts the converter beside the program (the stored path leads nowhere here); the
   // grid then draws its JPEGs.
@@ -139,8 +139,8 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   EXPECT_EQ(catalogFiles(), QStringList({"M4.jpg", "M4.txt", "m1.jpg", "m1.txt", "m3.jpg", "m3.txt"}));
   catalog::Form1 again;
   ASSERT_TRUE(again.Form_Load());
-  ASSERT_EQ(again.gridItems.size(), 3);
-  EXPECT_EQ(again.gridItems[0].thumbnail, "m1.jpg");
+  ASSERT_EQ(again.model().gridItems.size(), 3);
+  EXPECT_EQ(again.model().gridItems[0].thumbnail, "m1.jpg");
   // The frame's picture (80x60, drawn at 96x72) is there, not an empty black box.
   const QImage cell = again.Pic_AVI->picture().copy(2 + 32, 15 + 24, 96, 72);
   int light = 0;
@@ -187,7 +187,7 @@ TEST_F(CatalogMaking, MessagesWhenThereIsNothingToRead) {
   QFile::remove(host('D', "Movies/m1.avi"));
   w.Cmd_MAK->click();
   EXPECT_EQ(dialogs.texts().last(), u"NO AVI File"_s);
-  w.sel.videoFolder.clear();
+  w.model().sel.videoFolder.clear();
   w.Cmd_MAK->click();
   EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは外されています"_s);
   w.Menu_Cmd_Mak_Click(u"削除"_s);
@@ -214,7 +214,7 @@ TEST_F(CatalogMaking, RegisterMakeCommentEjectSearchAndShowTheThumbnail) {
   w.Timer1_Timer();  // the removable drive map
 
   {  // register E as "SUMMER"
-    catalog::Form_RDSK r(w);
+    catalog::Form_RDSK r(&w, w.model(), w);
     QStringList rows;
     for (int i = 0; i < r.List1->count(); ++i) rows << r.List1->item(i)->text();
     const int row = int(rows.indexOf(u"●Ｅ：(REMOVE)"_s));
@@ -224,7 +224,7 @@ TEST_F(CatalogMaking, RegisterMakeCommentEjectSearchAndShowTheThumbnail) {
     r.Tex_REG->setText(u"SUMMER"_s);
     r.Cmd_REG_Click(2);
   }
-  ASSERT_EQ(w.selectedEntryText(), u"SUMMER\\Beach"_s);
+  ASSERT_EQ(w.model().currentName(), u"SUMMER\\Beach"_s);
 
   makeAndWait(w);
   const QString catalogDir = catalogHost("AB12CD34/Beach");
@@ -238,7 +238,7 @@ TEST_F(CatalogMaking, RegisterMakeCommentEjectSearchAndShowTheThumbnail) {
   w.Timer1_Timer();
   ASSERT_TRUE(w.selectEntryText(u"D\\Other"_s));
 
-  catalog::Form_SRCH s(w);
+  catalog::Form_SRCH s(&w, w.model(), w);
   s.show();
   s.Chk_FIL->setChecked(false);
   s.Chk_CMT->setChecked(true);
@@ -252,14 +252,14 @@ TEST_F(CatalogMaking, RegisterMakeCommentEjectSearchAndShowTheThumbnail) {
   s.List2->setCurrentRow(0);
   Q_EMIT s.List2->itemClicked(s.List2->item(0));
 
-  EXPECT_EQ(w.selectedEntryText(), u"SUMMER\\Beach"_s);
+  EXPECT_EQ(w.model().currentName(), u"SUMMER\\Beach"_s);
   EXPECT_FALSE(QFileInfo::exists(target));  // still out
   QStringList shown;
-  for (const auto& item : w.gridItems) shown << item.thumbnail;
+  for (const auto& item : w.model().gridItems) shown << item.thumbnail;
   EXPECT_EQ(shown, QStringList({"sand.bmp", "sea.bmp"}));
-  EXPECT_EQ(w.lastPlayed, 1) << "the hit is the item marked";
+  EXPECT_EQ(w.model().lastPlayed, 1) << "the hit is the item marked";
   // The found item's picture is drawn: the cell is not an empty box.
-  const int x0 = catalog::grid::cellX0(w.displayMode, 1), y0 = catalog::grid::cellY0(w.displayMode, 1);
+  const int x0 = catalog::grid::cellX0(w.model().displayMode, 1), y0 = catalog::grid::cellY0(w.model().displayMode, 1);
   const QImage cell = w.Pic_AVI->picture().copy(x0 + 32, y0 + 15 + 24, 96, 72);
   int light = 0;
   for (int y = 0; y < cell.height(); ++y)

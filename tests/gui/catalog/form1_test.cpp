@@ -49,34 +49,34 @@ TEST_F(CatalogWindow, FirstStartScansListsAndRestoresTheLastEntry) {
   {
     catalog::Form1 w;
     ASSERT_TRUE(w.Form_Load());
-    EXPECT_EQ(w.paths.catalogFolder, "C:\\Cat\\");
-    EXPECT_EQ(w.drives.fixedMap, "C=0000C0DE/D=0000D15C/");
-    EXPECT_EQ(w.drives.removableLetters, "E");
+    EXPECT_EQ(w.model().paths.catalogFolder, "C:\\Cat\\");
+    EXPECT_EQ(w.model().drives.fixedMap, catalog::DriveMap({{"C", "0000C0DE"}, {"D", "0000D15C"}}));
+    EXPECT_EQ(w.model().drives.removableLetters, "E");
     EXPECT_EQ(entries(w), QStringList({u"■C\\Clips"_s, u"■D"_s, u"■D\\Movies"_s}));
     // Nothing recorded yet: the first entry is shown.
-    EXPECT_EQ(w.currentIndex, 0);
-    EXPECT_EQ(w.sel.videoFolder, "C:\\Clips\\");
-    EXPECT_EQ(w.sel.catalogDir, "C:\\Cat\\0000C0DE\\Clips\\");
+    EXPECT_EQ(w.model().current(), 0);
+    EXPECT_EQ(w.model().sel.videoFolder, "C:\\Clips\\");
+    EXPECT_EQ(w.model().sel.catalogDir, "C:\\Cat\\0000C0DE\\Clips\\");
     EXPECT_EQ(w.windowTitle(), u"Ｃ：＼Ｃｌｉｐｓ"_s);
     EXPECT_TRUE(w.Cmd_MAK->isEnabled());  // a video without thumbnail
     EXPECT_FALSE(w.Timer1->isActive());   // monitor off while the setting is empty
     // Keys: right, right, backspace goes back to the previous entry.
     key(w, Qt::Key_Right);
     key(w, Qt::Key_Right);
-    EXPECT_EQ(w.selectedEntryText(), u"D\\Movies"_s);
+    EXPECT_EQ(w.model().currentName(), u"D\\Movies"_s);
     key(w, Qt::Key_Backspace);
-    EXPECT_EQ(w.selectedEntryText(), u"D"_s);
+    EXPECT_EQ(w.model().currentName(), u"D"_s);
     key(w, Qt::Key_C);  // drive letter key: the disk in C:
-    EXPECT_EQ(w.selectedEntryText(), u"C\\Clips"_s);
+    EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
     key(w, Qt::Key_D);
-    EXPECT_EQ(w.selectedEntryText(), u"D"_s);
+    EXPECT_EQ(w.model().currentName(), u"D"_s);
     // Busy: keys change nothing.
     {
-      catalog::Form1::BusyScope busy(w);
+      catalog::CatalogModel::BusyScope busy(w.model());
       key(w, Qt::Key_Right);
       EXPECT_FALSE(w.selectEntry(0));
     }
-    EXPECT_EQ(w.selectedEntryText(), u"D"_s);
+    EXPECT_EQ(w.model().currentName(), u"D"_s);
     w.close();
   }
   for (const char* k : {"ｶﾀﾛｸﾞPath", "ｶﾀﾛｸﾞDrive", "VSTUDIO2", "Dir", "VScroll", "height"})
@@ -90,7 +90,7 @@ TEST_F(CatalogWindow, FirstStartScansListsAndRestoresTheLastEntry) {
   setSetting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)", "1");
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
-  EXPECT_EQ(w.selectedEntryText(), u"D"_s);
+  EXPECT_EQ(w.model().currentName(), u"D"_s);
   EXPECT_EQ(setting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)"), "6");  // 1 is rewritten as 6
   EXPECT_EQ(w.Timer1->interval(), 6000);
 }
@@ -107,18 +107,19 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
-  EXPECT_EQ(w.firstRemovableIndex, 3);
+  EXPECT_EQ(w.model().firstRemovable(), 3);
   w.Timer1_Timer();  // the medium is in: ● and shown
   EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
-  EXPECT_EQ(w.selectedEntryText(), u"ＭＯ"_s);
-  EXPECT_EQ(w.sel.videoFolder, "E:\\");
+  EXPECT_EQ(w.model().currentName(), u"ＭＯ"_s);
+  EXPECT_EQ(w.model().sel.videoFolder, "E:\\");
   eject('E');
   w.Timer1_Timer();
   EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
-  EXPECT_EQ(w.sel.videoFolder, "");
+  EXPECT_EQ(w.model().sel.videoFolder, "");
   EXPECT_EQ(w.windowTitle(), "Orbelle");
   // Unknown nickname: a message, nothing shown.
-  w.Combo1->setItemText(0, u"■Nobody"_s);
+  w.model().setEntries({{u"■"_s, u"Nobody"_s, {}, u"FIX"_s, u"0000C0DE"_s}}, 1);
+  EXPECT_EQ(entries(w), QStringList({u"■Nobody"_s}));
   EXPECT_TRUE(w.selectEntry(0));
   EXPECT_EQ(dialogs.texts().last(), u"NobodyのｼﾘｱﾙNoが不明です"_s);
 }
@@ -144,7 +145,7 @@ TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
   ASSERT_EQ(w.windowTitle(), u"Ｅ："_s);
   eject('E');
   w.Menu_Disp_Click(1);  // a redraw of the shown disk
-  EXPECT_EQ(w.sel.videoFolder, "");
+  EXPECT_EQ(w.model().sel.videoFolder, "");
   EXPECT_EQ(w.windowTitle(), "Orbelle");
   EXPECT_TRUE(testsupport::waitFor([&] { return entries(w).last() == u"○ＭＯ"_s; }));
   EXPECT_EQ(w.windowTitle(), "Orbelle");
@@ -192,10 +193,10 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConve
     EXPECT_EQ(dialogs.shown[0].title, u"カタログファイルの置き場所"_s);
     EXPECT_EQ(dialogs.shown[0].defaultText, u"C:\\Cat"_s);
     EXPECT_EQ(dialogs.texts().count(u"パス名として不適切です。"_s), 0);
-    EXPECT_EQ(w.paths.catalogFolder, u"C:\\Cat\\"_s);
-    EXPECT_EQ(w.paths.playerProgram, outside + "/QUORVIX");
-    EXPECT_EQ(w.selectedEntryText(), u"C\\Clips"_s);
-    w.converterPending = true;
+    EXPECT_EQ(w.model().paths.catalogFolder, u"C:\\Cat\\"_s);
+    EXPECT_EQ(w.model().paths.playerProgram, outside + "/QUORVIX");
+    EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
+    w.model().converterPending = true;
     w.close();
   }
   EXPECT_TRUE(box.read("bin/ORBELLE.ini").contains("Cat"));
@@ -205,7 +206,7 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConve
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   for (const auto& shown : dialogs.shown) EXPECT_NE(shown.kind, u"input"_s) << shown.text.toStdString();
-  EXPECT_EQ(w.selectedEntryText(), u"C\\Clips"_s);
+  EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
 }
 
 TEST_F(CatalogWindow, TheFolderQuestionIsWideEnoughForItsTitle) {

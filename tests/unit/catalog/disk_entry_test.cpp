@@ -1,5 +1,6 @@
 // The catalog's store: Disk_Ent.ini, disk identity, the drive entry and the list built from them.
 #include "catalog/logic/CatalogList.h"
+#include "catalog/logic/CatalogModel.h"
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/DiskInfo.h"
@@ -13,6 +14,12 @@ using catalogtest::CatalogSandbox;
 using namespace Qt::Literals::StringLiterals;
 
 using testsupport::NoReadOverride;
+
+QStringList texts(const QList<ListEntry>& entries) {
+  QStringList out;
+  for (const ListEntry& e : entries) out << e.text();
+  return out;
+}
 
 class Store : public CatalogSandbox {
  protected:
@@ -182,8 +189,8 @@ TEST_F(Store, HundredFoldersAreStoredAsNinetyNine) {
   EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
   EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "099D");
   // The list comes from the catalog directories: all 100 folders are there.
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, "D=0000D15C/");
-  EXPECT_EQ(e.texts.size(), 100);
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}});
+  EXPECT_EQ(e.entries.size(), 100);
 }
 
 TEST_F(Store, ALetterTakenByAnotherDiskGetsTheSerialAdded) {
@@ -270,29 +277,33 @@ TEST_F(Store, ListEntriesAndRemovableFlips) {
   box.mkdir("drive_C/Cat/0000C0DE/B");
   box.mkdir("drive_C/Cat/0BADF00D/X");
   box.mkdir("drive_C/Cat/AB12CD34/Clips");
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, "C=0000C0DE/");
-  EXPECT_EQ(e.texts, QStringList({u"■Sys"_s, u"■Sys\\A"_s, u"■Sys\\B"_s, u"□Old\\X"_s, u"○ＭＯ\\Clips"_s}));
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"C", "0000C0DE"}});
+  EXPECT_EQ(texts(e.entries), QStringList({u"■Sys"_s, u"■Sys\\A"_s, u"■Sys\\B"_s, u"□Old\\X"_s, u"○ＭＯ\\Clips"_s}));
   EXPECT_EQ(e.firstRemovableIndex, 4);
 
-  const EntryParts p = splitEntry(u"○ＭＯ\\Clips"_s);
-  EXPECT_EQ(p.nickname, u"ＭＯ"_s);
-  EXPECT_EQ(p.folderName, "Clips");
-  EXPECT_EQ(p.section, "REMOVE");
-  EXPECT_EQ(splitEntry(u"□Old"_s).section, "FIX");
-  EXPECT_EQ(driveInMap("C=0000C0DE/E=AB12CD34/", "AB12CD34"), "E");
-  EXPECT_EQ(driveInMap("C=0000C0DE/", "AB12CD34"), "");
+  // Each entry says what it names: no text is taken apart again.
+  const ListEntry mo = e.entries[4];
+  EXPECT_EQ(mo, (ListEntry{u"○"_s, u"ＭＯ"_s, u"Clips"_s, u"REMOVE"_s, u"AB12CD34"_s}));
+  EXPECT_EQ(mo.name(), u"ＭＯ\\Clips"_s);
+  EXPECT_EQ(e.entries[0].folder, u""_s);
+  EXPECT_EQ(e.entries[0].name(), u"Sys"_s);
+  EXPECT_EQ(e.entries[3].section, "FIX");
+  EXPECT_EQ(driveInMap({{"C", "0000C0DE"}, {"E", "AB12CD34"}}, "AB12CD34"), "E");
+  EXPECT_EQ(driveInMap({{"E", "AB12CD34"}}, "ab12cd34"), "E");
+  EXPECT_EQ(driveInMap({{"C", "0000C0DE"}}, "AB12CD34"), "");
+  EXPECT_EQ(driveInMap({{"C", "0000C0DE"}}, ""), "");
 
-  auto flips = removableFlips(e.texts, e.firstRemovableIndex, "E=AB12CD34/", paths.diskEntryFile);
+  auto flips = removableFlips(e.entries, e.firstRemovableIndex, {{"E", "AB12CD34"}});
   ASSERT_EQ(flips.size(), 1);
   EXPECT_EQ(flips[0].index, 4);
-  EXPECT_EQ(flips[0].text, u"●ＭＯ\\Clips"_s);
+  EXPECT_EQ(flips[0].mark, u"●"_s);
   EXPECT_TRUE(flips[0].inserted);
-  QStringList now = e.texts;
-  now[4] = flips[0].text;
-  EXPECT_TRUE(removableFlips(now, e.firstRemovableIndex, "E=AB12CD34/", paths.diskEntryFile).isEmpty());
-  flips = removableFlips(now, e.firstRemovableIndex, "", paths.diskEntryFile);
+  QList<ListEntry> now = e.entries;
+  now[4].mark = flips[0].mark;
+  EXPECT_TRUE(removableFlips(now, e.firstRemovableIndex, {{"E", "AB12CD34"}}).isEmpty());
+  flips = removableFlips(now, e.firstRemovableIndex, {});
   ASSERT_EQ(flips.size(), 1);
-  EXPECT_EQ(flips[0].text, u"○ＭＯ\\Clips"_s);
+  EXPECT_EQ(flips[0].mark, u"○"_s);
   EXPECT_FALSE(flips[0].inserted);
 }
 
@@ -301,7 +312,7 @@ TEST_F(Store, StartUpScanAndMediaMap) {
   clip('C', "proc/p.avi");  // the root file system's pseudo folders are never scanned
   clip('D', "d.avi");
   const ScanResult r = scanDrives(paths);
-  EXPECT_EQ(r.fixedMap, "C=0000C0DE/D=0000D15C/");
+  EXPECT_EQ(r.fixedMap, DriveMap({{"C", "0000C0DE"}, {"D", "0000D15C"}}));
   EXPECT_EQ(r.removableLetters, "EQ");
   EXPECT_EQ(r.failedLetters, "");
   EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000C0DE"), "001C");
@@ -311,12 +322,12 @@ TEST_F(Store, StartUpScanAndMediaMap) {
   DriveMaps maps{r.fixedMap, r.removableLetters, enabledLetters(r.removableLetters, "1"), {}, {}};
   EXPECT_EQ(maps.enabledRemovable, "EQ");
   EXPECT_EQ(enabledLetters("EQ", "01"), "Q");
-  EXPECT_EQ(currentRemovableMap(maps), "E=AB12CD34/Q=MOVIES00/");
+  EXPECT_EQ(currentRemovableMap(maps), DriveMap({{"E", "AB12CD34"}, {"Q", "MOVIES00"}}));
   eject('E');
-  EXPECT_EQ(currentRemovableMap(maps), "Q=MOVIES00/");
+  EXPECT_EQ(currentRemovableMap(maps), DriveMap({{"Q", "MOVIES00"}}));
   maps.enabledRemovable = "E";
   insert('E');
-  EXPECT_EQ(currentRemovableMap(maps), "E=AB12CD34/");
+  EXPECT_EQ(currentRemovableMap(maps), DriveMap({{"E", "AB12CD34"}}));
 }
 
 TEST_F(Store, AnEmptyMountPointHoldsNoDisk) {
@@ -338,6 +349,50 @@ TEST_F(Store, AnEmptyMountPointHoldsNoDisk) {
   EXPECT_EQ(common::Media_Check("E"), 0);
   EXPECT_TRUE(catalogDirExists("AB12CD34/Kept"));
   EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "AB12CD34"), "001E");
+}
+
+}  // namespace
+
+namespace {
+
+// The model: the shown entry and the one before it, a mark changed in place, busy scopes that
+// nest, each change told once.
+TEST(CatalogModelState, HistoryMarksAndBusy) {
+  CatalogModel m;
+  QStringList told;
+  QObject::connect(&m, &CatalogModel::entriesChanged, [&] { told << "list"; });
+  QObject::connect(&m, &CatalogModel::entryChanged, [&](int i) { told << QString("mark %1").arg(i); });
+  QObject::connect(&m, &CatalogModel::currentChanged, [&](int i) { told << QString("shown %1").arg(i); });
+  QObject::connect(&m, &CatalogModel::busyChanged, [&](bool b) { told << (b ? "busy" : "free"); });
+  m.setEntries({{u"■"_s, u"C"_s, u"Clips"_s, u"FIX"_s, u"0000C0DE"_s},
+                {u"○"_s, u"ＭＯ"_s, {}, u"REMOVE"_s, u"AB12CD34"_s}},
+               1);
+  EXPECT_EQ(m.current(), -1);
+  EXPECT_EQ(m.currentName(), u""_s);
+  m.setCurrent(0);
+  m.setCurrent(0);  // the same entry: no change
+  m.setCurrent(1);
+  EXPECT_EQ(m.current(), 1);
+  EXPECT_EQ(m.previous(), 0);
+  EXPECT_EQ(m.currentName(), u"ＭＯ"_s);
+  EXPECT_EQ(m.indexOfName(u"C\\Clips"_s), 0);
+  EXPECT_EQ(m.indexOfName(u"C"_s), -1);
+  m.setCurrent(5);  // out of range: nothing
+  EXPECT_EQ(m.current(), 1);
+  m.setMark(1, u"●"_s);
+  m.setMark(1, u"●"_s);
+  m.setMark(7, u"●"_s);
+  EXPECT_EQ(m.entry(1).text(), u"●ＭＯ"_s);
+  {
+    CatalogModel::BusyScope outer(m);
+    CatalogModel::BusyScope inner(m);
+    EXPECT_TRUE(m.isBusy());
+  }
+  EXPECT_FALSE(m.isBusy());
+  m.setEntries({}, 0);  // a new list: nothing shown, no history
+  EXPECT_EQ(m.current(), -1);
+  EXPECT_EQ(m.previous(), -1);
+  EXPECT_EQ(told, QStringList({"list", "shown 0", "shown 1", "mark 1", "busy", "free", "list"}));
 }
 
 }  // namespace

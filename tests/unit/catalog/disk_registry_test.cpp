@@ -20,8 +20,8 @@ class Registry : public CatalogSandbox {
     useCatalogFolder();
     paths.catalogFolder = catalogFolder();
     paths.diskEntryFile = catalogFolder() + "Disk_Ent.ini";
-    maps.fixedMap = "C=0000C0DE/";
-    maps.removableMap = "E=AB12CD34/F=0000F00F/";
+    maps.fixedMap = {{"C", "0000C0DE"}};
+    maps.removableMap = {{"E", "AB12CD34"}, {"F", "0000F00F"}};
     writeEntry(u"[FIX]\r\n0000C0DE=100C\r\n[REMOVE]\r\n11111111=101MUSIC01\r\n22222222=\r\n"_s);
   }
   void writeEntry(const QString& text) { box.write("drive_C/Cat/Disk_Ent.ini", platform::codepage::toCp932(text)); }
@@ -133,7 +133,7 @@ TEST_F(Registry, FreeSpaceListIsWideAndLargestFirst) {
   ASSERT_TRUE(store::writeDiskSpace(store::diskInfFile(paths.catalogFolder, "11111111"), {1536.0 * 1024 * 1024, 0}));
   ASSERT_TRUE(store::writeDiskMemo(store::diskInfFile(paths.catalogFolder, "11111111"), "backup"));
   ASSERT_TRUE(store::writeDiskSpace(store::diskInfFile(paths.catalogFolder, "33333333"), {3.0e12, 0}));
-  const auto items = freeSpaceList(paths, "C=0000C0DE/", [](const QString&) { return 2048.0 * 1024 * 1024; });
+  const auto items = freeSpaceList(paths, {{"C", "0000C0DE"}}, [](const QString&) { return 2048.0 * 1024 * 1024; });
   ASSERT_EQ(items.size(), 3);
   EXPECT_EQ(items[0].text, u"   2861022.9MByte - ○BIG"_s);  // over 1 TB: not cut
   EXPECT_EQ(items[1].text, u"      2048.0MByte - □Cﾄﾞﾗｲﾌﾞ (AVIﾌｧｲﾙの保存に不使用)"_s);

@@ -80,6 +80,69 @@ TEST(ItemRules, NamesDepthsAndComments) {
   }
 }
 
+// One check for the item menu's copy, move and delete: the first refusal in the order each
+// operation meets it, nothing while the step it needs is still to come.
+TEST(ItemMenuChecks, CopyMoveAndDeleteRefusals) {
+  using R = items::Request;
+  const QString deep = u"はﾙｰﾄﾃﾞｨﾚｸﾄﾘまたはそのｻﾌﾞﾃﾞｨﾚｸﾄﾘです。\nそれ以上深いﾃﾞｨﾚｸﾄﾘは指定できません。"_s;
+  // A copy of D:\Movies\a.avi (100 bytes) or a move, to a destination with 50 bytes free.
+  auto copy = [](const char* dest, bool writable, const char* name) {
+    R r{R::Copy, u"D:\\Movies\\"_s, false, u"a"_s, {}, QString::fromUtf8(dest), writable,
+        name ? QString::fromUtf8(name) : QString(), 100, 50};
+    if (!dest) r.dest = QString();
+    return r;
+  };
+  auto move = [](const char* dest, bool writable) {
+    return R{R::Move, u"D:\\Movies\\"_s, false, u"a"_s, {}, QString::fromUtf8(dest), writable, {}, 100, 50};
+  };
+  const struct {
+    R request;
+    QString refusal;
+  } rows[] = {
+      {copy(nullptr, false, nullptr), u""_s},                             // nothing chosen yet
+      {copy("E:\\A\\B\\", false, nullptr), u"コピー先"_s + deep},         // too deep before unwritable
+      {copy("E:\\", false, nullptr), u"『E:\\』には書き込みできません。"_s},
+      {copy("E:\\", true, nullptr), u""_s},                              // the name is still to be asked
+      {copy("E:\\", true, "a\\b"), u"ファイル名が不適切です。"_s},
+      {copy("D:\\Movies\\", true, "A"), u"コピー元とコピー先が同じです。"_s},
+      {copy("E:\\", true, "a"), u"コピー先のディスク空き容量が足りません。"_s},
+      {move("E:\\A\\B\\", false), u"『E:\\A\\B\\』には書き込みできません。"_s},  // unwritable before too deep
+      {move("E:\\A\\B\\", true), u"移動先"_s + deep},
+      {move("d:\\movies\\", true), u"移動元と移動先が同じです。"_s},
+      {move("E:\\", true), u"移動先のディスク空き容量が足りません。"_s},
+      {move("D:\\Other\\", true), u""_s},  // within one drive a move takes no room
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(items::refusal(row.request), row.refusal) << row.request.dest.toStdString();
+
+  R ok = copy("E:\\", true, "b");
+  ok.destFree = 100;
+  EXPECT_EQ(items::refusal(ok), u""_s);
+  // The source first, whatever else is wrong.
+  for (R::Kind kind : {R::Copy, R::Move, R::Delete}) {
+    R away = copy("E:\\A\\B\\", false, "");
+    away.kind = kind;
+    away.sourceFolder.clear();
+    EXPECT_EQ(items::refusal(away), u"このﾒﾃﾞｨｱは外されています"_s);
+  }
+  // A protected medium refuses a move and a delete; a copy only reads it.
+  R locked = move("E:\\", true);
+  locked.sourceProtected = true;
+  EXPECT_EQ(items::refusal(locked), u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s);
+  locked.kind = R::Delete;
+  EXPECT_EQ(items::refusal(locked), u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s);
+  locked.kind = R::Copy;
+  locked.newBase = u"b"_s;
+  locked.destFree = 100;
+  EXPECT_EQ(items::refusal(locked), u""_s);
+  R del = move(nullptr, false);
+  del.kind = R::Delete;
+  del.comment = u"編集/マスター"_s;
+  EXPECT_EQ(items::refusal(del), u"削除するには『マスター』のコメントを外して下さい。"_s);
+  del.comment = u"削除予定"_s;
+  EXPECT_EQ(items::refusal(del), u""_s);
+}
+
 TEST(VideoEditorRequest, ProgramsPathsAndKeys) {
   EXPECT_TRUE(editor::isWindowsProgram("C:\\VSTUDIO2\\VEDITOR.EXE"));
   EXPECT_TRUE(editor::isWindowsProgram("C:\\x\\editor.exe"));

@@ -1,0 +1,1 @@
+#include "catalog/windows/Form1.h"
