@@ -3,9 +3,9 @@
 // (Form1_*.cpp) that builds its controls and holds its handlers; the logic they call is in
 // catalog/store and catalog/logic.
 //
-//   Form1.cpp          set-up, layout, wheel, closing, settings keys, busy state
-//   Form1_list.cpp     the catalog list Combo1: scan, drive entry, choosing, keys, media timer
-//   Form1_display.cpp  drawing the grid (表示, FocusBox_of_Play), the disk bar, display modes
+//   Form1.cpp          set-up, layout, wheel, closing, settings keys, the list following the model
+//   Form1_list.cpp     the catalog list: scan, drive entry, choosing, keys, media timer
+//   Form1_display.cpp  drawing the grid (表示, FocusBox_of_Play), revealing a video, the disk bar
 //   Form1_make.cpp     catalog making (the update button and its menu)
 //   Form1_items.cpp    the item actions: play, drag, the item menu (edit, re-make, copy, move,
 //                      delete), the player's windows

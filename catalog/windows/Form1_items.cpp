@@ -97,8 +97,8 @@ void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
   bool onBars = false;
   const int n = grid::pressedItem(model_.displayMode, x, y, int(model_.gridItems.size()), &onBars);
   if (n < 0) return;
+  Locate_Removable();  // the medium may have come or gone since the folder was drawn
   const info::ItemFiles files = info::itemFiles(model_.sel, model_.gridItems[n].thumbnail, n);
-  Locate_Removable();
   const bool ctrl = shift & Qt::ControlModifier;
   showCaption();
   if (model_.sel.videoFolder.isEmpty()) {

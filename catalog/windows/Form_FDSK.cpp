@@ -54,10 +54,11 @@ void Form_FDSK::refill() {
 }
 
 void Form_FDSK::List1_Click() {
-  const QString nickname = freeSpaceNickname(List1->currentItem() ? List1->currentItem()->text() : QString());
-  if (nickname.isEmpty()) return;
+  // The disk of the row (kept with the list, never read back from its text): its first entry.
+  const QString serial = serials.value(List1->currentRow());
+  if (serial.isEmpty()) return;
   for (int i = 0; i < model_.count(); ++i) {
-    if (model_.entry(i).nickname == nickname) {
+    if (model_.entry(i).serial.compare(serial, Qt::CaseInsensitive) == 0) {
       main_.selectEntry(i);
       return;
     }

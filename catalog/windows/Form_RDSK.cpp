@@ -28,11 +28,6 @@ QString fullWidth(QChar c) {
   return QChar(c.unicode() - u'A' + 0xFF21);
 }
 
-QString driveOfItem(const QString& item) {
-  // "■Ｃ：(FIX)": the full-width letter back to "C".
-  return item.size() > 1 ? QString(QChar(item[1].unicode() - 0xFF21 + u'A')) : QString();
-}
-
 }  // namespace
 
 Form_RDSK::Form_RDSK(QWidget* parent, CatalogModel& model, MainWindow& main)
@@ -143,18 +138,21 @@ Form_RDSK::Form_RDSK(QWidget* parent, CatalogModel& model, MainWindow& main)
 
 void Form_RDSK::fillDrives() {
   List1->clear();
+  driveLetters_.clear();
   const QString letters = common::Get_Drive_Letters();
   for (int i = 1; i < letters.size(); ++i) {
     const QString d = letters.mid(i, 1);
     const QString kind = common::Get_Drive_Kind(d);
     const QString mark = kind == u"FIX"_s ? u"■"_s : common::Drive_Ready(d) ? u"●"_s : u"○"_s;
     List1->addItem(mark + fullWidth(d[0]) + u"："_s + u'(' + kind + u')');
+    driveLetters_ << d;
   }
 }
 
 void Form_RDSK::fillRegistered() {
   List2->clear();
-  for (const RegisteredDisk& d : registeredDisks(model_.paths.diskEntryFile)) List2->addItem(d.itemText());
+  registered_ = registeredDisks(model_.paths.diskEntryFile);
+  for (const RegisteredDisk& d : registered_) List2->addItem(d.itemText());
 }
 
 void Form_RDSK::greyList(QListWidget* grey, QListWidget* white) {
@@ -163,6 +161,7 @@ void Form_RDSK::greyList(QListWidget* grey, QListWidget* white) {
 }
 
 void Form_RDSK::setKind(const QString& kind) {
+  chosen_.kind = kind;
   Tex_TYP->setText(kind);
   if (kind == u"FIX"_s)
     Lab_REG->setText(u"ﾘﾑｰﾊﾞﾌﾞﾙHDや、ﾏﾙﾁﾌﾞｰﾄｼｽﾃﾑでﾄﾞﾗｲﾌﾞﾚﾀｰが変化する場合は適当に名前を付けておきましょう。"_s);
@@ -176,6 +175,8 @@ void Form_RDSK::showDisk(const QString& serial) {
   Tex_CAT->setText(model_.paths.catalogFolder + serial);
   Tex_REG->setEnabled(true);
   const QString nickname = store::serial_to_nicname(model_.paths.diskEntryFile, serial);
+  chosen_.serial = serial;
+  chosen_.registered = nickname;
   Lab_NIC->setText(u"現在の名前："_s + nickname);
   Tex_REG->setText(nickname);
   if (serial.isEmpty() || serial == u"00000000"_s) {
@@ -190,22 +191,21 @@ void Form_RDSK::showDisk(const QString& serial) {
 }
 
 void Form_RDSK::registeredNickname() {
-  const QString registered = Lab_NIC->text().mid(6);
+  const QString& registered = chosen_.registered;
   Cmd_REG[1]->setEnabled(!registered.isEmpty() && !Tex_REG->text().isEmpty() && Tex_REG->text() != registered);
 }
 
 void Form_RDSK::List1_Click() {
-  QListWidgetItem* item = List1->currentItem();
-  if (!item) return;
+  const int row = List1->currentRow();
+  if (row < 0 || row >= driveLetters_.size()) return;
   greyList(List2, List1);
   Cmd_NEW->setEnabled(true);
-  const QString text = item->text();
-  const QString drive = driveOfItem(text);
-  Frame2->setTitle(u"ドライブ"_s + text.mid(1, 2) + u"ディスクの登録"_s);
+  const QString drive = driveLetters_[row];
+  Frame2->setTitle(u"ドライブ"_s + fullWidth(drive[0]) + u"："_s + u"ディスクの登録"_s);
   setKind({});
+  chosen_ = Chosen{};
   Lab_NIC->setText(u"現在の名前："_s);
-  Cmd_LAB->setEnabled(false);
-  Cmd_LAB->setToolTip({});
+  offerLabel({});
   if (!common::Drive_Ready(drive)) {
     Lab_HSNO->clear();
     Lab_HSNO->setToolTip({});
@@ -219,10 +219,7 @@ void Form_RDSK::List1_Click() {
   QString label;
   int32_t volumeSerial = 0;
   common::Get_Volume_Info(drive, label, volumeSerial);
-  if (!label.isEmpty()) {
-    Cmd_LAB->setEnabled(true);
-    Cmd_LAB->setToolTip(label);
-  }
+  offerLabel(label);
   const QString serial = Get_Serial_CDROM_then_Vol(drive);
   Lab_HSNO->setText(serial);
   Lab_HSNO->setToolTip(u"ｼﾘｱﾙNo."_s + common::Get_Volume_Serial(drive));
@@ -230,31 +227,25 @@ void Form_RDSK::List1_Click() {
 }
 
 void Form_RDSK::List2_Click() {
-  QListWidgetItem* item = List2->currentItem();
-  if (!item) return;
+  const int row = List2->currentRow();
+  if (row < 0 || row >= registered_.size()) return;
   greyList(List1, List2);
-  Cmd_LAB->setEnabled(false);
-  Cmd_LAB->setToolTip({});
+  offerLabel({});
   Cmd_NEW->setEnabled(false);
-  const QString text = item->text();
-  const QString rest = text.mid(text.lastIndexOf(u" : "_s) + 3);  // the nickname may hold " : "
-  const qsizetype slash = rest.indexOf(u'/');
-  setKind(rest.left(slash));
-  const QString serial = rest.mid(slash + 1, 8);
+  const RegisteredDisk& disk = registered_[row];
+  setKind(disk.section);
+  const QString serial = disk.serial;
   Frame2->setTitle(u"ﾃﾞｨｽｸ("_s + serial + u")の登録変更"_s);
   Lab_HSNO->setText(serial);
   bool ok = false;
   Lab_HSNO->setToolTip(QString::number(int32_t(serial.toUInt(&ok, 16))));
   const QString letter =
-      driveInMap(Tex_TYP->text() == u"FIX"_s ? model_.drives.fixedMap : model_.drives.removableMap, serial);
+      driveInMap(chosen_.kind == u"FIX"_s ? model_.drives.fixedMap : model_.drives.removableMap, serial);
   if (!letter.isEmpty()) {
     QString label;
     int32_t volumeSerial = 0;
     common::Get_Volume_Info(letter, label, volumeSerial);
-    if (!label.isEmpty()) {
-      Cmd_LAB->setEnabled(true);
-      Cmd_LAB->setToolTip(label);
-    }
+    offerLabel(label);
   }
   showDisk(serial);
   Cmd_REG[2]->setEnabled(false);
@@ -262,12 +253,19 @@ void Form_RDSK::List2_Click() {
 
 void Form_RDSK::Cmd_LAB_Click() {
   // The label may hold anything; what cannot be a nickname is refused at "登録" or "変更".
-  if (!Cmd_LAB->toolTip().isEmpty()) Tex_REG->setText(Cmd_LAB->toolTip());
+  if (!chosen_.label.isEmpty()) Tex_REG->setText(chosen_.label);
+}
+
+void Form_RDSK::offerLabel(const QString& label) {
+  chosen_.label = label;
+  Cmd_LAB->setEnabled(!label.isEmpty());
+  Cmd_LAB->setToolTip(label);
 }
 
 void Form_RDSK::Tex_CAT_Click() {
-  if (!Tex_CAT->text().isEmpty() && common::Dir_Exists(Tex_CAT->text()))
-    platform::shell::openWithDesktop(platform::paths::toHost(Tex_CAT->text()));
+  if (chosen_.serial.isEmpty()) return;
+  const QString folder = model_.paths.catalogFolder + chosen_.serial;
+  if (common::Dir_Exists(folder)) platform::shell::openWithDesktop(platform::paths::toHost(folder));
 }
 
 bool Form_RDSK::eventFilter(QObject* watched, QEvent* e) {
@@ -283,7 +281,7 @@ void Form_RDSK::Cmd_REG_Click(int index) {
 }
 
 void Form_RDSK::registerDisk() {
-  const QString kind = Tex_TYP->text(), serial = Lab_HSNO->text(), nickname = Tex_REG->text();
+  const QString kind = chosen_.kind, serial = chosen_.serial, nickname = Tex_REG->text();
   QString drive;
   if (const QString why = registrationRefusal(model_.paths, model_.drives, kind, serial, nickname, &drive);
       !why.isEmpty()) {
@@ -309,7 +307,7 @@ void Form_RDSK::registerDisk() {
 
 void Form_RDSK::renameDisk() {
   const int before = model_.current();
-  if (const QString why = catalog::renameDisk(model_.paths, Tex_TYP->text(), Lab_HSNO->text(), Tex_REG->text());
+  if (const QString why = catalog::renameDisk(model_.paths, chosen_.kind, chosen_.serial, Tex_REG->text());
       !why.isEmpty()) {
     platform::dialogs::msgBox(why);
     if (Tex_REG->text().isEmpty()) Tex_REG->setFocus();
@@ -321,14 +319,14 @@ void Form_RDSK::renameDisk() {
 }
 
 void Form_RDSK::removeDisk() {
-  const QString serial = Lab_HSNO->text();
-  const QString nickname = Lab_NIC->text().mid(6);
+  const QString serial = chosen_.serial;
+  const QString nickname = chosen_.registered;
   if (removalAsks(model_.paths, serial) &&
       platform::dialogs::msgBox(u"ディスク『"_s + nickname + u"』のカタログを全て消去します。"_s,
                                 platform::dialogs::YesNo) != platform::dialogs::IdYes)
     return;
   const int before = model_.current();
-  if (!catalog::removeDisk(model_.paths, Tex_TYP->text(), serial, List_NONSORT)) {
+  if (!catalog::removeDisk(model_.paths, chosen_.kind, serial, List_NONSORT)) {
     platform::dialogs::msgBox(model_.paths.diskEntryFile + u" に書き込めませんでした。"_s);
     return;
   }

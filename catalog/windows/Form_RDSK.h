@@ -1,6 +1,7 @@
 #pragma once
 // Registering removable disks (and naming fixed ones): the drives, the registered disks, and
 // "登録", "変更", "削除" for the chosen one.
+#include "catalog/logic/DiskRegistry.h"
 #include "common/File_Manage.h"
 
 #include <QWidget>
@@ -50,6 +51,7 @@ class Form_RDSK : public QWidget {
 
  private:
   void setKind(const QString& kind);
+  void offerLabel(const QString& label);  // "ﾗﾍﾞﾙ取得" offers it; empty: nothing to offer
   void showDisk(const QString& serial);  // catalog folder, nickname, buttons
   void registeredNickname();             // enables "変更" as the text changes
   void greyList(QListWidget* grey, QListWidget* white);
@@ -59,6 +61,16 @@ class Form_RDSK : public QWidget {
 
   CatalogModel& model_;
   MainWindow& main_;
+  // What the lists show, row by row, and the disk chosen in them: the window acts on these,
+  // never on what its boxes and labels say.
+  QStringList driveLetters_;
+  QList<RegisteredDisk> registered_;
+  struct Chosen {
+    QString kind;        // "FIX", "REMOVE" or empty
+    QString serial;
+    QString registered;  // its nickname in Disk_Ent.ini; empty when not registered
+    QString label;       // the volume label offered by "ﾗﾍﾞﾙ取得"
+  } chosen_;
 };
 
 }  // namespace catalog

@@ -390,6 +390,29 @@ TEST_F(ModelWindows, TheInformationWindowFollowsThePressedItem) {
   EXPECT_EQ(inf.Tex[0]->text(), u"a.avi"_s);
 }
 
+// A disk put back after its folder was drawn away and known to the drive map before the next
+// redraw: a press finds it and takes the item's files from it, with nothing reported missing.
+TEST_F(ModelWindows, APressFindsADiskPutBackSinceTheDraw) {
+  enterE(u"MOVIE05"_s);
+  thumbnail(u"AB12CD34/Trip"_s, u"beach"_s, Qt::yellow);
+  eject('E');
+  w->Timer1_Timer();
+  ASSERT_TRUE(w->selectEntryText(u"MOVIE05\\Trip"_s));
+  ASSERT_EQ(w->model().sel.videoFolder, u""_s);
+  ASSERT_EQ(w->model().gridItems.size(), 1);
+  insert('E');
+  clip('E', "Trip/beach.avi");
+  // The drive map knows the disk (as the monitor's look finds it) before the folder is redrawn.
+  w->model().drives.removableMap = {{"E", "AB12CD34"}};
+  const qsizetype told = dialogs.texts().size();
+  press(0, Qt::RightButton);
+  w->click_pic->hide();
+  EXPECT_EQ(dialogs.texts().size(), told) << dialogs.texts().join('|').toStdString();
+  EXPECT_EQ(w->model().sel.videoFolder, u"E:\\Trip\\"_s);
+  EXPECT_EQ(w->model().pressed().item, 0);
+  EXPECT_EQ(w->model().pressed().video, u"E:\\Trip\\beach.avi"_s);
+}
+
 // A hit on a disk that is out of its drive: the main window shows that disk's folder, scrolls
 // the video's item into view and frames it as the video played last.
 TEST_F(ModelWindows, SearchRevealsAVideoOnADiskThatIsAway) {
