@@ -117,7 +117,7 @@ int itemAt(int displayMode, double x, double y, int count, bool* onBars) {
   if (yy < 0) return -1;
   const int row = int(yy / g.rowHeight);
   const int rest = int(yy % g.rowHeight);
-  int item = displayMode == DisplayLarge ? row : row * 2 + (x > 160 ? 1 : 0);
+  int item = displayMode == DisplayLarge ? row : row * g.columns + (x > g.w ? 1 : 0);
   if (onBars) *onBars = rest < 17;
   return item < count ? item : -1;
 }
@@ -127,7 +127,7 @@ int pressedItem(int displayMode, double x, double y, int count, bool* onBarBand)
   const long long yy = std::llrint(y), xx = std::llrint(x);
   if (yy < 0 || xx < 0) return -1;
   const int row = int(yy / g.rowHeight);
-  const int column = displayMode == DisplayLarge ? 0 : int(std::min<long long>(xx / 160, 1));
+  const int column = displayMode == DisplayLarge ? 0 : int(std::min<long long>(xx / g.w, g.columns - 1));
   if (onBarBand) *onBarBand = yy % g.rowHeight < 16;
   const int item = row * g.columns + column;
   return item < count ? item : -1;
