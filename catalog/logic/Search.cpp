@@ -46,6 +46,7 @@ void CatalogSearch::start(const CatalogPaths& paths, const SearchQuery& query) {
   folders_.clear();
   files_.clear();
   open_.reset();
+  diskValues_ = std::make_unique<store::DiskValues>(paths.diskEntryFile);
   for (const QString& name : store::subFolders(paths.catalogFolder).value_or(QStringList()))
     if (name.size() == 8) disks_.append(name.toUpper());
   std::sort(disks_.begin(), disks_.end());
@@ -61,8 +62,8 @@ void CatalogSearch::cancel() {
 }
 
 void CatalogSearch::expandDisk(const QString& serial) {
-  QString value = store::readDiskValue(paths_.diskEntryFile, u"FIX"_s, serial);
-  if (value.isEmpty()) value = store::readDiskValue(paths_.diskEntryFile, u"REMOVE"_s, serial);
+  QString value = diskValues_->value(u"FIX"_s, serial);
+  if (value.isEmpty()) value = diskValues_->value(u"REMOVE"_s, serial);
   if (value.size() <= 3) return;
   const QString nickname = value.mid(3);
   const QString diskFolder = paths_.catalogFolder + serial + u'\\';

@@ -79,17 +79,47 @@ bool writeDiskValue(const QString& diskEntryFile, const QString& section, const 
 }
 
 QString readDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial) {
-  return common::INI_Read_Text(diskEntryFile, section, serial, 0);
+  return DiskValues(diskEntryFile).value(section, serial);
+}
+
+DiskValues::DiskValues(const QString& diskEntryFile) {
+  using platform::codepage::foldForCompare;
+  QString inside;  // the folded header of the section being read; empty outside one
+  for (const QString& line : readLines(diskEntryFile)) {
+    if (line.isEmpty()) continue;
+    if (line.startsWith(QLatin1Char('['))) {
+      // A section met again later is not read: the first of a name is the section.
+      const QString header = foldForCompare(line);
+      inside = sections_.contains(header) ? QString() : header;
+      if (!inside.isEmpty()) sections_.insert(inside, {});
+      continue;
+    }
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (inside.isEmpty() || eq < 0) continue;
+    QHash<QString, QString>& keys = sections_[inside];
+    const QString key = foldForCompare(line.left(eq));
+    if (!keys.contains(key)) keys.insert(key, line.mid(eq + 1));
+  }
+}
+
+QString DiskValues::value(const QString& section, const QString& serial) const {
+  using platform::codepage::foldForCompare;
+  const auto s = sections_.constFind(foldForCompare(QLatin1Char('[') + section + QLatin1Char(']')));
+  return s == sections_.constEnd() ? QString() : s->value(foldForCompare(serial));
+}
+
+QString DiskValues::nickname(const QString& serial, QString* section) const {
+  for (const QString& s : {QStringLiteral("FIX"), QStringLiteral("REMOVE")}) {
+    const QString v = value(s, serial);
+    if (v.isEmpty()) continue;
+    if (section) *section = s;
+    return v.size() > 3 ? v.mid(3) : QString();
+  }
+  return QString();
 }
 
 QString serial_to_nicname(const QString& diskEntryFile, const QString& serial, QString* section) {
-  for (const QString& s : {QStringLiteral("FIX"), QStringLiteral("REMOVE")}) {
-    const QString value = readDiskValue(diskEntryFile, s, serial);
-    if (value.isEmpty()) continue;
-    if (section) *section = s;
-    return value.size() > 3 ? value.mid(3) : QString();
-  }
-  return QString();
+  return DiskValues(diskEntryFile).nickname(serial, section);
 }
 
 QString nicname_to_serial(const QString& diskEntryFile, const QString& section, const QString& nickname) {
