@@ -15,6 +15,7 @@
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/logic/Search.h"
 #include "catalog/store/DiskEntry.h"
+#include "catalog/store/Listing.h"
 #include "catalog/windows/Form1.h"
 #include "common/File_Manage.h"
 #include "platform/codepage.h"
@@ -333,6 +334,23 @@ int main(int argc, char** argv) {
       hits = int(found.size());
     });
     row(label, s, u"%1 hits"_s.arg(hits));
+  }
+
+  // The parts of showing the folder of 2,000 on its present disk D:.
+  {
+    const QString catalogDir = u"C:\\Cat\\5CA10000\\BIG\\"_s, videoFolder = u"D:\\BIG\\"_s;
+    int n = 0;
+    const Stats thumbs = timeRuns(5, [&] {
+      n = int(catalog::store::filesMatching(catalogDir, u"*.bmp;*.jpg"_s).value_or(QStringList()).size());
+    });
+    row("  listing its thumbnails", thumbs, u"%1 files"_s.arg(n));
+    const Stats videos = timeRuns(5, [&] {
+      n = int(catalog::store::filesMatching(videoFolder, u"*.avi"_s).value_or(QStringList()).size());
+    });
+    row("  listing its videos", videos, u"%1 files"_s.arg(n));
+    bool enabled = true;
+    const Stats rule = timeRuns(5, [&] { enabled = catalog::updateButtonEnabled(catalogDir, videoFolder); });
+    row("  the update button's rule (both listings)", rule, enabled ? u"enabled"_s : u"disabled"_s);
   }
 
   // The window in this process: start-up without the process start, the big folder, scrolling.
