@@ -127,6 +127,9 @@ bool AudioOutput::open(const QString& hostPath) {
   const int si = av_find_best_stream(d->fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (si < 0) return false;
   d->st = d->fmt->streams[si];
+  // The pictures are read by the video decoder; here the demuxer skips over them.
+  for (unsigned i = 0; i < d->fmt->nb_streams; ++i)
+    if (int(i) != si) d->fmt->streams[i]->discard = AVDISCARD_ALL;
   const AVCodec* codec = avcodec_find_decoder(d->st->codecpar->codec_id);
   if (!codec) return false;
   d->dec = avcodec_alloc_context3(codec);

@@ -26,6 +26,8 @@ constexpr int kMaxDroppedAfterSeek = 300;
 constexpr double kMaxNominalRate = 240;
 // Video packets looked at for the usual step between pictures of a clip without a rate.
 constexpr int kRatePackets = 120;
+// Pictures up to this size (PAL's 720x576 and a little more) are decoded on one thread.
+constexpr qint64 kOneThreadPixels = 1024 * 576;
 
 bool plausibleRate(AVRational r) {
   return r.num > 0 && r.den > 0 && av_q2d(r) <= kMaxNominalRate;
@@ -68,6 +70,10 @@ struct VideoDecoder::Impl {
   AVFrame* ahead = nullptr;    // timestamped: the picture after `frame`, to know its frame
   int aheadNumber = -1;
   SwsContext* sws = nullptr;
+  // What sws was made for. sws_getCachedContext cannot be used: for the full-range formats
+  // (MJPEG's yuvj*) it compares against the format the context rewrote and so rebuilds the
+  // context for every picture.
+  int swsKey[5] = {-1, -1, -1, -1, -1};
   int heldNumber = -1;
   int pendingNumber = -1;
   int lastNumber = -1;   // number of the last picture out of the decoder since the seek
@@ -386,8 +392,13 @@ struct VideoDecoder::Impl {
   bool convert(const AVFrame* f, QImage* out) {
     if (!out) return true;
     const int w = dec->width, h = dec->height;
-    sws = sws_getCachedContext(sws, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                               w, h, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
+    const int key[5] = {f->width, f->height, f->format, w, h};
+    if (!sws || !std::equal(std::begin(key), std::end(key), std::begin(swsKey))) {
+      sws_freeContext(sws);
+      sws = sws_getContext(f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
+                           AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
+      std::copy(std::begin(key), std::end(key), std::begin(swsKey));
+    }
     if (!sws) return false;
     QImage img(w, h, QImage::Format_RGB32);
     uint8_t* dst[4] = {img.bits(), nullptr, nullptr, nullptr};
@@ -424,7 +435,11 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   if (!codec || d->st->codecpar->width <= 0 || d->st->codecpar->height <= 0) return ErrInvalidFile;
   d->dec = avcodec_alloc_context3(codec);
   if (!d->dec || avcodec_parameters_to_context(d->dec, d->st->codecpar) < 0) return ErrInternal;
-  d->dec->thread_count = 0;  // as many as the machine has
+  // A standard-definition picture decodes in a few milliseconds, well inside one frame time;
+  // helper threads would only add waking and handing over for each picture. Larger pictures
+  // get as many as the machine has.
+  const qint64 pixels = qint64(d->st->codecpar->width) * d->st->codecpar->height;
+  d->dec->thread_count = pixels <= kOneThreadPixels ? 1 : 0;
   d->dec->thread_type = FF_THREAD_SLICE;  // frame threads would delay pictures further
   if (avcodec_open2(d->dec, codec, nullptr) < 0) return ErrInvalidFile;
   d->pkt = av_packet_alloc();

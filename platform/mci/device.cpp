@@ -280,9 +280,12 @@ bool Device::push(Pic pic, size_t capacity) {
   std::unique_lock l(m_);
   queueCv_.wait(l, [&] { return quit_ || serial_ != pic.serial || queue_.size() < capacity; });
   if (quit_ || serial_ != pic.serial) return false;
+  // The presenter only waits for a picture when it has none; with one in hand it waits for
+  // that one's time, which a later picture does not change.
+  const bool wasEmpty = queue_.empty();
   queue_.push_back(std::move(pic));
   l.unlock();
-  presentCv_.notify_all();
+  if (wasEmpty) presentCv_.notify_all();
   return true;
 }
 
