@@ -88,12 +88,12 @@ TEST(ItemMenuChecks, CopyMoveAndDeleteRefusals) {
   // A copy of D:\Movies\a.avi (100 bytes) or a move, to a destination with 50 bytes free.
   auto copy = [](const char* dest, bool writable, const char* name) {
     R r{R::Copy, u"D:\\Movies\\"_s, false, u"a"_s, {}, QString::fromUtf8(dest), writable,
-        name ? QString::fromUtf8(name) : QString(), 100, 50};
+        name ? QString::fromUtf8(name) : QString(), 100, 50, {}};
     if (!dest) r.dest = QString();
     return r;
   };
   auto move = [](const char* dest, bool writable) {
-    return R{R::Move, u"D:\\Movies\\"_s, false, u"a"_s, {}, QString::fromUtf8(dest), writable, {}, 100, 50};
+    return R{R::Move, u"D:\\Movies\\"_s, false, u"a"_s, {}, QString::fromUtf8(dest), writable, {}, 100, 50, {}};
   };
   const struct {
     R request;
