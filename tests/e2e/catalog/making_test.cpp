@@ -368,8 +368,9 @@ TEST_F(CatalogMaking, EveryKindOfVideoIsCataloguedWithTheRealPlayer) {
     w.show();
     w.raise();
     w.activateWindow();
-    ASSERT_TRUE(testsupport::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }));
-    QApplication::processEvents();
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed() && !w.drawing(); }));
+    w.repaint();
+    QApplication::sync();
     QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, shots + u"/types-grid.png"_s});
     w.grab().save(shots + u"/types-grid-window.png"_s);
   }
