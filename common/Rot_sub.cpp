@@ -1,6 +1,5 @@
 #include "common/Rot_sub.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -12,27 +11,33 @@
 namespace common {
 namespace {
 
-// Paints the state's surface over the display box (a picture box with persistent drawing).
+// Paints one state's surface over its display box (a picture box with persistent drawing).
 class SurfacePainter : public QObject {
  public:
-  using QObject::QObject;
+  SurfacePainter(QWidget* display, const Rot_State& state) : QObject(display), s_(state) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (event->type() != QEvent::Paint || !w || w != Rot_state().display) return false;
+    if (event->type() != QEvent::Paint || !w || w != parent() || w != s_.display) return false;
     QPainter p(w);
-    p.drawImage(0, 0, Rot_state().surface);
+    p.drawImage(0, 0, s_.surface);
     return true;
   }
+  bool paints(const Rot_State& s) const { return &s == &s_; }
+
+ private:
+  const Rot_State& s_;
 };
 
 void attachDisplay(Rot_State& s) {
-  // The painter lives as long as the application; installing it again on a widget only moves
-  // it to the front, so every display (a second window, a new widget at a freed address) gets
-  // it without anything remembered by address.
-  static QPointer<SurfacePainter> painter;
+  // One painter per state and display: a child of the display, so it goes with it; a new
+  // display (or a state copied from another) gets its own.
   if (!s.display) return;
-  if (!painter) painter = new SurfacePainter(QCoreApplication::instance());
-  s.display->installEventFilter(painter);
+  if (auto* p = dynamic_cast<SurfacePainter*>(s.painter.data());
+      p && p->parent() == s.display && p->paints(s))
+    return;
+  Rot_Detach(s);
+  s.painter = new SurfacePainter(s.display, s);
+  s.display->installEventFilter(s.painter);
 }
 
 void clearSurface(Rot_State& s) {
@@ -72,9 +77,10 @@ void face(QPainter& p, double xa, double xb, int top, int bottom, const QColor& 
 
 }  // namespace
 
-Rot_State& Rot_state() {
-  static Rot_State s;
-  return s;
+void Rot_Detach(Rot_State& s) {
+  // Only this state's painter: a copied state shares the pointer, not the painter.
+  if (auto* p = dynamic_cast<SurfacePainter*>(s.painter.data()); p && p->paints(s)) delete p;
+  s.painter = nullptr;
 }
 
 QString Rot_Wide(const QString& text) {
@@ -100,8 +106,7 @@ QString Rot_Wide(const QString& text) {
   return out;
 }
 
-void Rot_Prepare() {
-  Rot_State& s = Rot_state();
+void Rot_Prepare(Rot_State& s) {
   QString t1 = s.title1, t2 = s.title2;
   const qsizetype len = std::min({t1.size(), t2.size(), qsizetype(kRotMaxChars)});
   t1 = Rot_Wide(t1.left(len));
@@ -135,11 +140,10 @@ void Rot_Prepare() {
           for (int y = 0; y <= 11; ++y) s.dot(c, i, j, y) = 0;
 }
 
-void Rot_Tick() {
-  Rot_State& s = Rot_state();
+void Rot_Tick(Rot_State& s) {
   if (!s.started) {
     s.started = true;
-    Rot_Prepare();
+    Rot_Prepare(s);
   }
   attachDisplay(s);
   s.angle += 0.1f;

@@ -3,9 +3,11 @@
 // title 1 from the front and title 2 from the side, turned about its vertical axis one step
 // per tick and drawn with the painter's algorithm.
 #include <QImage>
+#include <QPointer>
 #include <QString>
 #include <array>
 
+class QObject;
 class QWidget;
 
 namespace common {
@@ -13,9 +15,11 @@ namespace common {
 // The dot table holds this many characters; longer titles are cut to it.
 constexpr int kRotMaxChars = 13;
 
+// One turning title's state: its owner (a window) keeps it; nothing of it is global.
 struct Rot_State {
   QString title1, title2;
   QWidget* display = nullptr;  // not owned; shows `surface` while the title turns
+  QPointer<QObject> painter;   // paints `surface` over the display; a child of the display
   qint16 left = 0, top = 0;    // title position in the display, pixels
   bool stop = false;           // clears the display once at the next tick
   bool started = false;
@@ -31,12 +35,12 @@ struct Rot_State {
   quint8& dot(int c, int i, int x, int y) { return dots[size_t(((c * 11 + i) * 12 + x) * 12 + y)]; }
 };
 
-Rot_State& Rot_state();
-
 // Single-byte letters, digits, signs and half-width katakana to their full-width forms.
 QString Rot_Wide(const QString& text);
 
-void Rot_Prepare();
-void Rot_Tick();
+void Rot_Prepare(Rot_State& s);
+void Rot_Tick(Rot_State& s);
+// Takes the painter off the display; the state may then go before the display does.
+void Rot_Detach(Rot_State& s);
 
 }  // namespace common

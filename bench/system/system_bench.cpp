@@ -18,12 +18,12 @@ namespace {
 void BM_RotTick(benchmark::State& state) {
   QWidget display;
   display.resize(640, 64);
-  common::Rot_state() = common::Rot_State{};
-  common::Rot_state().title1 = QString(int(state.range(0)), QChar(u'Ｗ'));
-  common::Rot_state().title2 = QString(int(state.range(0)), QChar(u'Ｍ'));
-  common::Rot_state().display = &display;
-  for (auto _ : state) common::Rot_Tick();
-  common::Rot_state() = common::Rot_State{};
+  common::Rot_State title;
+  title.title1 = QString(int(state.range(0)), QChar(u'Ｗ'));
+  title.title2 = QString(int(state.range(0)), QChar(u'Ｍ'));
+  title.display = &display;
+  for (auto _ : state) common::Rot_Tick(title);
+  common::Rot_Detach(title);
 }
 BENCHMARK(BM_RotTick)->Arg(7)->Arg(13)->Unit(benchmark::kMicrosecond);
 

@@ -91,16 +91,12 @@ bool prepareScreenSaver(Fm_MCI& w, QString& video) {
         return common::INI_Read(ini, platform::programBaseName(), key, 0);
       },
       platform::clock::now());
-  w.play.screenSaver = true;
-  w.play.powerOffTime = s.powerOffTime;
-  w.Opt_NEXT[s.mode ? 1 : 0]->setChecked(true);
-  w.Opt_NEXT_Click(s.mode ? 1 : 0);
-  w.Opt_WIN[2]->setChecked(true);
-  w.Opt_WIN_Click(2);
+  w.playback().runAsScreenSaver(s.powerOffTime);
+  w.choosePlayMode(s.mode ? 1 : 0);
+  w.chooseWindowMode(2);
   const QString title = u"Screen Saver Error"_s;
   if (s.mode) {
-    QStringList names = player::videosIn(s.folder);
-    names.removeIf([](const QString& n) { return !n.endsWith(u".avi"_s, Qt::CaseInsensitive); });
+    const QStringList names = player::videosIn(s.folder);
     if (names.isEmpty()) {
       platform::dialogs::msgBox(u"フォルダ『"_s + s.folder + u"』にはAVIファイルがありません"_s,
                                 platform::dialogs::OkOnly, title);
@@ -151,7 +147,8 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   std::unique_ptr<mpris::Service> mediaControls;
   if (r.mode == RunMode::Interactive) {
     mediaControls = std::make_unique<mpris::Service>(mprisTarget);
-    if (!mediaControls->start()) mediaControls.reset();
+    if (mediaControls->start()) mprisTarget.follow(*mediaControls);
+    else mediaControls.reset();
   }
   QString video = windowsPathOf(r.videoPath);
   if (r.mode == RunMode::ScreenSaver) {

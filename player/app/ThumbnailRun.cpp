@@ -2,7 +2,6 @@
 
 #include "player/engine/AviOpen.h"
 #include "player/engine/Settings.h"
-#include "player/parts/Capture.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 
@@ -25,77 +24,17 @@ using namespace Qt::Literals::StringLiterals;
 namespace player {
 namespace {
 
-// The window side of opening and capturing without a visible window: the capture boxes hold
-// what the command line gave, or what the window's set-up would have left in them; everything
-// that would be drawn is dropped.
-class HeadlessView : public VideoView, public TransportView, public RangeView,
-                     public CommentView, public MacroView, public CaptureView,
-                     public FileListView, public TimerView, public ProgramView {
+// The window side of opening and capturing without a visible window: the device draws only
+// into the capture surfaces; everything else that would be shown is dropped.
+class HeadlessView : public QuietViews {
  public:
-  // fitSide > 0: the picture is fitted into fitSide x fitSide with its shape kept, never
-  // enlarged, whatever the request and the settings say.
-  HeadlessView(const StartRequest& r, const Session& session, int fitSide = 0)
-      : r_(r), session_(session), fitSide_(fitSide) {
-    // Without "/BS" the size is the one the user chose last; "/BS=" alone keeps its text.
-    sizeChoice_ = r.sizeChoice.value_or(
-        std::clamp(int(settings::readNumber(settings::kBmpSizeMode)), 0, 3));
-    sizeText_ = r.sizeText.value_or(
-        sizeTextForChoice(sizeChoice_, settings::read(settings::bmpSizeKey(sizeChoice_)), {}));
-  }
   ~HeadlessView() override {
     for (int hdc : {source_, target_})
       if (hdc) platform::gdi::unregisterSurface(hdc);
   }
-  PlayerViews views() {
-    return PlayerViews{*this, *this, *this, *this, *this, *this, *this, *this, *this};
-  }
-
-  // No window: the device draws only into the capture surfaces.
-  qint64 videoWindowHandle() override { return 0; }
-  void hideVideo() override {}
-  void setTitle(const QString&) override {}
-  void layoutVideo(QSize) override {}
-  void resetView() override {}
-  void selectFixedWindow() override {}
-  void placeUnderVideoWindow(const QString&) override {}
-  void resetPlayButton() override {}
-  void tickPlayButton() override {}
-  void showPosition(qint32, qint32) override {}
-  void resetPositionBar() override {}
-  void setVolume(int) override {}
-  int speedSetting() override { return 100; }
-  void colourPlayModes(bool, bool, bool) override {}
-  void showRangePoints(std::optional<qint32>, std::optional<qint32>) override {}
-  void loadComments(const QString&) override {}
-  void showComment(const QString&) override {}
-  void showOpenedLine(const QString&) override {}
-  void stepComments(const PlaybackState&) override {}
-  void resetCommentCursor() override {}
-  void showCommentAtPosition() override {}
-  bool commentsShownAndExist() override { return false; }
-  void loadMacro(const QString&) override {}
-  void runMacroStep() override {}
-  QString captureFile() override { return r_.bmpFile.value_or(QString()); }
-  bool timedCaptureSelected() override { return r_.captureChoice == 0; }
-  QString captureSeconds() override { return r_.seconds.value_or(QString()); }
-  int captureSizeChoice() override { return fitSide_ > 0 ? kSizeExact : sizeChoice_; }
-  QString captureSizeText() override {
-    if (fitSide_ <= 0) return sizeText_;
-    const QSize fitted = fitInto(session_.video.size, fitSide_);
-    return QString::number(fitted.width()) + u'x' + QString::number(fitted.height());
-  }
   int captureSourceHdc(QSize size) override { return surface(source_, size); }
   int captureTargetHdc(QSize size) override { return surface(target_, size); }
-  void captureDone() override {}
-  QString videoPath() override { return r_.videoPath; }
-  int fileCount() override { return 0; }
-  int fileIndex() override { return -1; }
-  int fileIndexOf(const QString&) override { return -1; }
-  QStringList shuffleList() override { return {}; }
-  void selectFile(int) override {}
-  void showMinutesLeft(qint64) override {}
   void showError(const QString& text) override { QTextStream(stderr) << text << '\n'; }
-  void endProgram(int) override {}
 
  private:
   static int surface(int& hdc, QSize size) {
@@ -103,21 +42,35 @@ class HeadlessView : public VideoView, public TransportView, public RangeView,
     else platform::gdi::resizeSurface(hdc, size);
     return hdc;
   }
-  const StartRequest& r_;
-  const Session& session_;
-  int fitSide_ = 0;
-  int sizeChoice_ = 0;
-  QString sizeText_;
   int source_ = 0;
   int target_ = 0;
 };
 
+// What the command line asks to open and capture: the capture boxes hold what it gave, or
+// what the window's set-up would have left in them. fitSide > 0: the picture is fitted into
+// fitSide x fitSide with its shape kept, never enlarged, whatever the request and the
+// settings say.
+OpenRequest openRequestOf(const StartRequest& r, int fitSide) {
+  OpenRequest o;
+  o.path = r.videoPath;
+  o.capture.file = r.bmpFile.value_or(QString());
+  o.capture.timed = r.captureChoice == 0;
+  o.capture.seconds = r.seconds.value_or(QString());
+  // Without "/BS" the size is the one the user chose last; "/BS=" alone keeps its text.
+  o.capture.sizeChoice = r.sizeChoice.value_or(
+      std::clamp(int(settings::readNumber(settings::kBmpSizeMode)), 0, 3));
+  o.capture.sizeText = r.sizeText.value_or(sizeTextForChoice(
+      o.capture.sizeChoice, settings::read(settings::bmpSizeKey(o.capture.sizeChoice)), {}));
+  o.capture.fitSide = fitSide;
+  return o;
+}
+
 // Opens, captures and closes; the exit status of runThumbnail.
 int captureHeadless(const StartRequest& request, MciBackend backend, int fitSide) {
   Session session(std::move(backend), StartFlags{request.thumbnail, request.textInfo});
-  HeadlessView view(request, session, fitSide);
-  PlayerViews views = view.views();
-  if (!avi_open(session, views)) return 1;
+  HeadlessView view;
+  PlayerViews views = PlayerViews::of(view);
+  if (!avi_open(session, views, openRequestOf(request, fitSide))) return 1;
   if (!session.play.quit) {  // opened but nothing captured: the choice was not "   Sec"
     avi_close(session, views);
     return 2;
@@ -133,13 +86,6 @@ QString linkName(const QString& video) {
 }
 
 }  // namespace
-
-QSize fitInto(QSize picture, int side) {
-  if (picture.isEmpty() || side <= 0) return {};
-  const double scale = std::min({1.0, double(side) / picture.width(), double(side) / picture.height()});
-  return QSize(std::max(1, int(std::lround(picture.width() * scale))),
-               std::max(1, int(std::lround(picture.height() * scale))));
-}
 
 int runThumbnail(int argc, char** argv, const StartRequest& request, MciBackend backend) {
   // No window system at all: no display connection, no fonts, nothing on the screen.

@@ -3,6 +3,7 @@
 // at the given second and end. Nothing is shown and no display is opened: the widgets the
 // device needs live on the offscreen platform.
 #include "player/app/CommandLine.h"
+#include "player/engine/Capture.h"  // fitInto
 #include "player/engine/MCI_Sub.h"
 
 #include <QSize>
@@ -26,8 +27,5 @@ struct DesktopThumbnail {
 // Exit status: 0 written, 1 the video could not be opened, 2 no picture was captured,
 // 3 the PNG could not be written, 4 a wrong request.
 int runDesktopThumbnail(int argc, char** argv, const DesktopThumbnail& job, MciBackend backend);
-
-// picture scaled to fit side x side with its shape kept, never enlarged; empty for nothing.
-QSize fitInto(QSize picture, int side);
 
 }  // namespace player

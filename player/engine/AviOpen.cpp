@@ -2,7 +2,7 @@
 
 #include "common/File_Manage.h"
 #include "player/engine/AviHeader.h"
-#include "player/parts/Capture.h"
+#include "player/engine/Capture.h"
 #include "player/engine/Numbers.h"
 #include "player/engine/Settings.h"
 #include "platform/codepage.h"
@@ -71,11 +71,11 @@ QString fileInfoTail(const OpenedVideo& v) {
   return t;
 }
 
-bool avi_open(Session& s, PlayerViews& views) {
+bool avi_open(Session& s, PlayerViews& views, const OpenRequest& request) {
   PlaybackState& state = s.play;
   OpenedVideo& v = s.video;
-  const QString path = views.files.videoPath();
-  const QString capture = views.capture.captureFile();
+  const QString& path = request.path;
+  const QString& capture = request.capture.file;
   if (!common::File_Exists(path)) {
     state.deviceState = kNothingOpen;
     views.video.hideVideo();
@@ -130,16 +130,18 @@ bool avi_open(Session& s, PlayerViews& views) {
   views.range.showRangePoints(start, readRangePoint(info, program, u"stop"_s));
   views.transport.colourPlayModes(common::File_Exists(folderOf(path) + u"Shuffle.txt"_s),
                                   start.has_value(), common::File_Exists(v.macroFile));
-  views.transport.setVolume(readVolume(info, program));
-  s.mci.MCI_Set_Speed(speedToMci(views.transport.speedSetting()));
+  v.volume = readVolume(info, program);
+  s.mci.MCI_Set_Volume(v.volume * 10);
+  views.transport.setVolume(v.volume);
+  s.mci.MCI_Set_Speed(speedToMci(request.speed));
   views.video.layoutVideo(v.size);
   v.fileInfo += fileInfoTail(v);
   views.comments.showOpenedLine(v.fileInfo);
   views.transport.resetPositionBar();
 
-  if (views.capture.timedCaptureSelected()) {
-    s.mci.MCI_Seek(timedCaptureFrame(views.capture.captureSeconds(), state.frameRate, state.length));
-    v.captured = bmp_save(s, views);
+  if (request.capture.timed) {
+    s.mci.MCI_Seek(timedCaptureFrame(request.capture.seconds, state.frameRate, state.length));
+    v.captured = bmp_save(s, views, request.capture);
     avi_close(s, views);
     if (!state.quit) endRun(state, views, v.captured && v.infoWritten ? 0 : 2);
   }
@@ -155,12 +157,13 @@ void avi_close(Session& s, PlayerViews& views) {
   views.transport.resetPositionBar();
 }
 
-bool bmp_save(Session& s, PlayerViews& views) {
+bool bmp_save(Session& s, PlayerViews& views, const CaptureRequest& request) {
   PlaybackState& state = s.play;
   const OpenedVideo& v = s.video;
   CaptureView& view = views.capture;
-  const int choice = view.captureSizeChoice();
-  const QString sizeText = view.captureSizeText();
+  const CaptureRequest r = resolvedCapture(request, v.size);
+  const int choice = r.sizeChoice;
+  const QString& sizeText = r.sizeText;
   const auto size = captureSize(choice, sizeText, v.size);
   if (!size) {
     views.program.showError(u"サイズ指定『幅×高さ』が不正です"_s);
@@ -181,9 +184,9 @@ bool bmp_save(Session& s, PlayerViews& views) {
   platform::gdi::stretchBlt(target, QRect(QPoint(0, 0), *size), source, QRect(QPoint(0, 0), v.size));
   // The file appears under its name only when complete: the catalog polls for it.
   const bool written = platform::gdi::writeBmp24(platform::gdi::surfaceImage(target),
-                                                 platform::paths::toHost(view.captureFile()));
+                                                 platform::paths::toHost(r.file));
   view.captureDone();
-  if (!written) views.program.showError(u"『"_s + view.captureFile() + u"』は作成できません"_s);
+  if (!written) views.program.showError(u"『"_s + r.file + u"』は作成できません"_s);
   if (s.flags.thumbnail) endRun(state, views, written && v.infoWritten ? 0 : 2);
   return written;
 }

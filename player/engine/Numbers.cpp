@@ -1,5 +1,6 @@
 #include "player/engine/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,6 +53,11 @@ QString plainNumberText(double value) {
 QString numberText(double value) {
   const QString text = plainNumberText(value);
   return value < 0 ? text : u' ' + text;
+}
+
+qint32 clampFrame(qint64 frame, qint32 length) {
+  if (length <= 0 || frame < 0) return 0;
+  return static_cast<qint32>(std::min<qint64>(frame, length - 1));
 }
 
 }  // namespace player

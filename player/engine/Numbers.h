@@ -21,4 +21,7 @@ QString numberText(double value);
 // The same without the blank ("1", "63.4").
 QString plainNumberText(double value);
 
+// A frame kept within 0 and length - 1 (0 for a video without frames).
+qint32 clampFrame(qint64 frame, qint32 length);
+
 }  // namespace player

@@ -76,7 +76,7 @@ bool PlayLoop::pass() {
       break;
     case kClosing:
       opener_.avi_close();
-      if (!v_.files.videoPath().isEmpty()) st_.loopState = kOpening;
+      if (opener_.videoChosen()) st_.loopState = kOpening;
       break;
     case kOpening:
       if (opener_.avi_open()) {
@@ -199,6 +199,8 @@ void PlayLoop::endOfRange() {
   }
   v_.comments.resetCommentCursor();
   if (st_.deviceState != kDevicePlaying) return;
+  // A⇔B already turned back stays at B for a pass or two: that end was reported.
+  if (onEnded && (st_.playMode != kABBackForth || st_.forward)) onEnded();
   switch (st_.playMode) {
     case kShuffle:
       chooseNext();

@@ -20,6 +20,7 @@ class OpenCloseView {
   virtual ~OpenCloseView() = default;
   virtual bool avi_open() = 0;
   virtual void avi_close() = 0;
+  virtual bool videoChosen() = 0;  // a video to open again after closing
 };
 
 // Index r in the file list for the next Shuffle video.
@@ -45,6 +46,9 @@ class PlayLoop {
   void QUORVIX();
   // Resume in the current direction.
   void avi_replay(bool resync);
+
+  // Called when playing reaches the end of the play range.
+  std::function<void()> onEnded;
 
  private:
   // The playing pass: one small handler per concern, run in this order; a handler returns

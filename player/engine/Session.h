@@ -22,6 +22,7 @@ struct OpenedVideo {
   QString fileInfo;      // one-line summary for the comment line
   bool captured = false; // the timed capture wrote its picture
   bool infoWritten = true;  // the technical data asked for ("/TXT") was written
+  int volume = 100;         // 0..100, from the info file
 };
 
 struct StartFlags {

@@ -22,7 +22,7 @@ quint32 now() { return platform::clock::tickCount(); }
 }  // namespace
 
 void MacroRunner::start() {
-  s_.play.loopState = kMacroStep;
+  pb_.runMacro();
   runState_ = kRunStart;
   wait_ = Wait::None;
   w_.setEditable(false);
@@ -32,15 +32,12 @@ void MacroRunner::stop() {
   w_.showStatus(kStopped);
   runState_ = kRunIdle;
   wait_ = Wait::None;
-  if (s_.play.deviceState >= kOpenStopped) {
-    s_.mci.MCI_Pause(true);
-    s_.play.deviceState = kPaused;
-  }
+  pb_.pause();
   w_.setEditable(true);
 }
 
 void MacroRunner::step() {
-  if (s_.play.quit) return;
+  if (pb_.state().quit) return;
   switch (runState_) {
     case kRunIdle:
       // Nothing to do until the play button calls start().
@@ -58,7 +55,7 @@ void MacroRunner::step() {
 
 void MacroRunner::compileAndStart() {
   w_.showStatus(u"ﾏｸﾛｺﾝﾊﾟｲﾙ"_s);
-  Compiled c = compile(w_.macroText(), s_.play.length);
+  Compiled c = compile(w_.macroText(), pb_.state().length);
   if (c.error) {
     w_.releasePlayButton();
     runState_ = kRunIdle;
@@ -88,11 +85,11 @@ void MacroRunner::execute() {
     pc_ = 0;
     // A cycle that waited for nothing idles one frame before it repeats.
     if (!cycleWaited_) {
-      const float rate = s_.play.frameRate > 0 ? s_.play.frameRate : kDefaultFrameRate;
+      const float rate = pb_.state().frameRate > 0 ? pb_.state().frameRate : kDefaultFrameRate;
       wait_ = Wait::Deadline;
       waitStart_ = now();
       waitMs_ = quint32(std::lround(1000 / rate));
-      windowMode_ = s_.play.windowMode;
+      windowMode_ = pb_.state().windowMode;
     }
     cycleWaited_ = false;
     return;
@@ -106,14 +103,14 @@ void MacroRunner::execute() {
 }
 
 bool MacroRunner::waitOver() {
-  if (s_.play.windowMode != windowMode_) return true;
+  if (pb_.state().windowMode != windowMode_) return true;
   const quint32 t = now();
   if (wait_ == Wait::Deadline) return t - waitStart_ >= waitMs_;
   const qint32 p = readPosition();
   if (backward_ ? p <= target_ : p >= target_) return true;
   // The device may stop short of the end (the last frame, a click in full screen, a file
   // that ends early): then the position no longer moves.
-  if (s_.mci.MCI_Status(u"mode"_s) == u"stopped") return true;
+  if (pb_.deviceMode() == u"stopped") return true;
   if (p != lastPosition_) {
     lastPosition_ = p;
     lastMove_ = t;
@@ -123,16 +120,15 @@ bool MacroRunner::waitOver() {
 }
 
 qint32 MacroRunner::readPosition() {
-  PlaybackState& st = s_.play;
-  st.position = qint32(textValue(s_.mci.MCI_Status(u"position"_s)));
-  w_.showPosition(st.position, st.length);
-  return st.position;
+  const qint32 p = pb_.position();
+  w_.showPosition(p, pb_.state().length);
+  return p;
 }
 
 // Two frame times at the current speed, and a second of slack.
 int MacroRunner::stallLimitMs() {
-  const float rate = s_.play.frameRate > 0 ? s_.play.frameRate : kDefaultFrameRate;
-  const double speed = std::max(1, speedToMci(w_.speedSetting())) / 1000.0;
+  const float rate = pb_.state().frameRate > 0 ? pb_.state().frameRate : kDefaultFrameRate;
+  const double speed = std::max(1, speedToMci(pb_.speed())) / 1000.0;
   return int(2000 / (rate * speed)) + kStallSlackMs;
 }
 
@@ -148,28 +144,21 @@ std::optional<int> MacroRunner::msToNextCheck() const {
 // ---- the commands ----
 
 void MacroRunner::runPlay(const Row& row) {
-  PlaybackState& st = s_.play;
   const qint32 from = qint32(row.x1), to = qint32(row.x2);
-  s_.mci.MCI_Seek(from);
-  st.deviceState = kDevicePlaying;
   backward_ = from >= to;
-  st.forward = !backward_;
-  if (backward_)
-    s_.mci.MCI_Play_Reverse(0, 0, true);
-  else
-    s_.mci.MCI_Play(0, 0, true, PlayWindow::Remembered);
+  pb_.playFrom(from, backward_);
   ++pc_;
   cycleWaited_ = true;
   wait_ = Wait::Play;
   target_ = to;
   lastPosition_ = -1;
   lastMove_ = waitStart_ = now();
-  windowMode_ = st.windowMode;
+  windowMode_ = pb_.state().windowMode;
 }
 
 void MacroRunner::runSpeed(const Row& row) {
   const double x = row.x1;
-  w_.setSpeedControl(int(std::lround(x <= 1 ? x * 100 : x * 10 + 90)));
+  pb_.setSpeed(int(std::lround(x <= 1 ? x * 100 : x * 10 + 90)));
   ++pc_;
 }
 
@@ -190,20 +179,18 @@ void MacroRunner::runEndLoop(const Row&) {
 }
 
 void MacroRunner::runStop(const Row& row) {
-  PlaybackState& st = s_.play;
-  s_.mci.MCI_Seek(qint32(row.x2));
-  st.deviceState = kPaused;
+  pb_.stopAt(qint32(row.x2));
   readPosition();
   ++pc_;
   cycleWaited_ = true;
   wait_ = Wait::Deadline;
   waitStart_ = now();
   waitMs_ = quint32(std::lround(double(row.x1) * 1000));
-  windowMode_ = st.windowMode;
+  windowMode_ = pb_.state().windowMode;
 }
 
 void MacroRunner::runVolume(const Row& row) {
-  w_.setVolumeControl(int(std::lround(row.x1)));
+  pb_.setVolume(int(std::lround(row.x1)));
   ++pc_;
 }
 
@@ -212,8 +199,7 @@ void MacroRunner::runExit(const Row&) {
     w_.releasePlayButton();  // stops the macro; the counter stays on EXIT
     return;
   }
-  s_.mci.MCI_Close();
-  s_.play.deviceState = kDeviceClosed;
+  pb_.closeDevice();
   w_.endPlayer();
 }
 

@@ -3,7 +3,7 @@
 // state 5). It never waits inside a step: PLAY, STOP and the pause at the end of a cycle are
 // conditions and deadlines that later passes check, so the window stays live and a stop, a
 // window-mode change or a quitting player ends them at once.
-#include "player/engine/Session.h"
+#include "player/engine/Playback.h"
 #include "player/macro/Macro.h"
 
 #include <optional>
@@ -18,9 +18,6 @@ class MacroWindow {
   virtual std::optional<int> selectedLine() = 0;  // the caret's line when Tex has a selection
   virtual bool editorShown() = 0;
   virtual void showRunningLine(int line) = 0;     // selects that line of Tex
-  virtual int speedSetting() = 0;                 // HScroll_SPD
-  virtual void setSpeedControl(int value) = 0;    // its change event sets the device's speed
-  virtual void setVolumeControl(int value) = 0;   // HScroll_VOL, likewise
   virtual void showMessage(const QString& text) = 0;               // Lab_CMT, redrawn
   virtual void showPosition(qint32 position, qint32 length) = 0;   // Lab_POS and Pic_POSP
   virtual void showStatus(const QString& text) = 0;                // Lab_SETU
@@ -35,7 +32,9 @@ enum RunState : int { kRunIdle = 0, kRunStart = 1, kRunning = 2 };
 
 class MacroRunner {
  public:
-  MacroRunner(Session& session, MacroWindow& window) : s_(session), w_(window) {}
+  // Every command reaches the device through the owner of playback; SPEED and VOLUME set
+  // its speed and volume, which the window then shows.
+  MacroRunner(Playback& playback, MacroWindow& window) : pb_(playback), w_(window) {}
 
   // Play pressed in the macro mode (Mac_Play): loop state 5, compile on the next pass.
   void start();
@@ -68,7 +67,7 @@ class MacroRunner {
   qint32 readPosition();
   int stallLimitMs();
 
-  Session& s_;
+  Playback& pb_;
   MacroWindow& w_;
   Program program_;
   RunState runState_ = kRunIdle;

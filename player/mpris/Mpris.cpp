@@ -6,7 +6,6 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDateTime>
-#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 #include <algorithm>
@@ -19,7 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace player::mpris {
 namespace {
 
-constexpr int kTickMs = 200;
 const QString kPath = u"/org/mpris/MediaPlayer2"_s;
 const QString kPlayerInterface = u"org.mpris.MediaPlayer2.Player"_s;
 // A position further off than this from where playing would have taken it is a jump.
@@ -207,9 +205,6 @@ bool Service::start() {
   started_ = true;
   last_ = target_.state();
   lastTickMs_ = QDateTime::currentMSecsSinceEpoch();
-  ticks_ = new QTimer(this);
-  connect(ticks_, &QTimer::timeout, this, &Service::refresh);
-  ticks_->start(kTickMs);
   return true;
 }
 

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <memory>
 
-class QTimer;
 
 namespace player::mpris {
 
@@ -71,12 +70,12 @@ class Service : public QObject {
   ~Service() override;
 
   // Takes the name on the session bus (a second player takes the name with
-  // ".instance<pid>") and starts watching playback; false without a bus: the player runs on
-  // without media controls.
+  // ".instance<pid>"); false without a bus: the player runs on without media controls.
   bool start();
   QString busName() const { return busName_; }
 
-  // Reads the state and announces what changed (PropertiesChanged, Seeked on a jump).
+  // Reads the state and announces what changed (PropertiesChanged, Seeked on a jump). The
+  // player calls it when playback reports a change; nothing here polls.
   void refresh();
 
   // For the adaptors.
@@ -94,7 +93,6 @@ class Service : public QObject {
   int track_ = 0;        // changes with the file: the desktop's track id
   qint64 lastTickMs_ = 0;
   QString busName_;
-  QTimer* ticks_ = nullptr;
 };
 
 }  // namespace player::mpris

@@ -1,22 +1,22 @@
 #include "player/parts/CaptureSeries.h"
 
 #include "common/File_Manage.h"
-#include "player/engine/AviOpen.h"
-#include "player/parts/Capture.h"
 
 namespace player {
 
-CaptureSeries::CaptureSeries(Session& session, PlayerViews& views, ShowFrame showFrame)
-    : s_(session), views_(views), showFrame_(std::move(showFrame)) {}
+CaptureSeries::CaptureSeries(Playback& playback, ShowFrame showFrame)
+    : pb_(playback), showFrame_(std::move(showFrame)) {}
 
-bool CaptureSeries::start(const QString& base, qint32 first, qint32 last) {
+bool CaptureSeries::start(const QString& base, qint32 first, qint32 last,
+                          const CaptureRequest& settings) {
   running_ = false;
   failed_ = false;
   cancelled_ = false;
   written_ = 0;
-  if (s_.play.deviceState < kOpenStopped || first > last) return false;
+  if (pb_.state().deviceState < kOpenStopped || first > last) return false;
+  settings_ = settings;
   base_ = common::Get_Chg_Filename_Ext(base, QStringLiteral("BMP"));
-  digits_ = seriesDigits(s_.play.length);
+  digits_ = seriesDigits(pb_.state().length);
   next_ = first;
   last_ = last;
   running_ = true;
@@ -30,11 +30,11 @@ bool CaptureSeries::step() {
     return false;
   }
   const qint32 frame = next_++;
-  s_.mci.MCI_Seek(frame);
-  s_.play.position = frame;
-  s_.play.deviceState = kPaused;
-  showFrame_(frame, Get_Numbered_Filename(base_, frame, digits_));
-  if (!bmp_save(s_, views_)) {
+  pb_.stopAt(frame);
+  CaptureRequest r = settings_;
+  r.file = Get_Numbered_Filename(base_, frame, digits_);
+  showFrame_(frame, r.file);
+  if (!pb_.capture(r)) {
     failed_ = true;
     running_ = false;
     return false;

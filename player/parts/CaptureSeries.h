@@ -1,8 +1,8 @@
 #pragma once
 // Saving every frame of a range as a numbered series of BMP files, one frame per step, so
 // that the window's event loop runs between the frames and the series can be cancelled.
-#include "player/engine/Session.h"
-#include "player/engine/Views.h"
+#include "player/engine/Capture.h"
+#include "player/engine/Playback.h"
 
 #include <QString>
 #include <functional>
@@ -11,14 +11,15 @@ namespace player {
 
 class CaptureSeries {
  public:
-  // showFrame(frame, name) puts the frame's file name where the capture view reads it and
-  // shows the position; it is called before each frame is saved.
+  // showFrame(frame, name) shows the frame's file name and position; it is called before
+  // each frame is saved. The frames are sought and saved through the owner of playback.
   using ShowFrame = std::function<void(qint32 frame, const QString& name)>;
-  CaptureSeries(Session& session, PlayerViews& views, ShowFrame showFrame);
+  CaptureSeries(Playback& playback, ShowFrame showFrame);
 
   // Frames first…last into base's name with the series' digits (base gets the extension
-  // "BMP"). False when there is nothing to do (first > last or no video open).
-  bool start(const QString& base, qint32 first, qint32 last);
+  // "BMP"), at the picture size `settings` asks for. False when there is nothing to do
+  // (first > last or no video open).
+  bool start(const QString& base, qint32 first, qint32 last, const CaptureRequest& settings = {});
   // Seeks to the next frame and saves it. False when the series is over: every frame done,
   // a save failed, or it was cancelled.
   bool step();
@@ -30,9 +31,9 @@ class CaptureSeries {
   QString base() const { return base_; }
 
  private:
-  Session& s_;
-  PlayerViews& views_;
+  Playback& pb_;
   ShowFrame showFrame_;
+  CaptureRequest settings_;
   QString base_;
   qint32 next_ = 0;
   qint32 last_ = -1;

@@ -1,5 +1,7 @@
 #include "player/parts/FileList.h"
 
+#include "player/parts/Shuffle.h"
+
 #include "common/File_Manage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -10,9 +12,24 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace player {
 
+namespace {
+const QStringList kVideoExtensions = {u".avi"_s, u".mpg"_s, u".mpeg"_s};
+}  // namespace
+
 bool isVideoName(const QString& path) {
-  return path.endsWith(u".avi"_s, Qt::CaseInsensitive) ||
-         path.endsWith(u".mpg"_s, Qt::CaseInsensitive);
+  return std::any_of(kVideoExtensions.begin(), kVideoExtensions.end(), [&](const QString& e) {
+    return path.endsWith(e, Qt::CaseInsensitive);
+  });
+}
+
+QStringList videoPatterns() {
+  QStringList patterns;
+  for (const QString& e : kVideoExtensions) patterns << u'*' + e;
+  return patterns;
+}
+
+QString videoDialogFilter(const QString& description) {
+  return description + QChar(0) + videoPatterns().join(u';') + QChar(0);
 }
 
 bool isPlayableVideo(const QString& path) {
@@ -25,7 +42,7 @@ QStringList listVideos(const QString& folder, QStringList* leftOut) {
   QStringList names;
   const QString host = platform::paths::toHost(folder);
   if (host.isEmpty()) return names;
-  for (const QString& pattern : {u"*.avi"_s, u"*.mpg"_s})
+  for (const QString& pattern : videoPatterns())
     for (const platform::files::Entry& e : platform::files::search(host, pattern, leftOut))
       if (!e.isDir) names << e.name;
   std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -66,5 +83,30 @@ std::optional<FolderListing> listFolderOf(const QString& videoPath) {
   }
   return l;
 }
+
+void VideoList::show(const FolderListing& listing) {
+  folder_ = listing.folder;
+  videos_ = listing.videos;
+  current_ = -1;
+  loadTicks();
+}
+
+int VideoList::indexOf(const QString& name) const {
+  for (int i = 0; i < count(); ++i)
+    if (videos_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+void VideoList::loadTicks() { ticks_ = shuffle::ticks(videos_, shuffle::readExcluded(folder_)); }
+
+void VideoList::setTick(int row, bool ticked) {
+  if (row >= 0 && row < ticks_.size()) ticks_[row] = ticked;
+}
+
+void VideoList::setAllTicks(bool ticked) { ticks_.fill(ticked); }
+
+QStringList VideoList::ticked() const { return shuffle::withTick(videos_, ticks_, true); }
+
+QStringList VideoList::unticked() const { return shuffle::withTick(videos_, ticks_, false); }
 
 }  // namespace player

@@ -7,8 +7,14 @@
 
 namespace player {
 
-// A name the player opens: ".avi" or ".mpg", in any letter case.
+// The one rule for the names the player opens, wherever a name comes from (the file list, a
+// drop, the command line, the file dialog, the screen saver's folder): ".avi", ".mpg" or
+// ".mpeg", in any letter case.
 bool isVideoName(const QString& path);
+// The same rule as wildcard patterns: "*.avi", "*.mpg", "*.mpeg".
+QStringList videoPatterns();
+// The file dialogs' filter of videos: description, NUL, the patterns joined by ";", NUL.
+QString videoDialogFilter(const QString& description);
 // A video name of an existing file.
 bool isPlayableVideo(const QString& path);
 
@@ -29,5 +35,36 @@ QStringList videosIn(const QString& folder);
 QStringList leftOutVideosIn(const QString& folder);
 // What the file list tells about them (its tool tip); empty when there are none.
 QString leftOutNote(const QStringList& names);
+
+// The videos of the current folder, the chosen one and the shuffle ticks: the model the file
+// list and the shuffle list show, and what Shuffle chooses from.
+class VideoList {
+ public:
+  // A new listing: nothing chosen; the ticks as the folder's shuffle file keeps them.
+  void show(const FolderListing& listing);
+  const QString& folder() const { return folder_; }
+  const QStringList& videos() const { return videos_; }
+  int count() const { return int(videos_.size()); }
+  int current() const { return current_; }  // -1: none chosen
+  void choose(int row) { current_ = row >= 0 && row < count() ? row : -1; }
+  QString currentName() const { return current_ >= 0 ? videos_[current_] : QString(); }
+  // The entry of a name (without regard to case); -1 when not listed.
+  int indexOf(const QString& name) const;
+
+  // The shuffle ticks, one per video.
+  const QList<bool>& ticks() const { return ticks_; }
+  void loadTicks();  // again from the folder's shuffle file
+  void setTick(int row, bool ticked);
+  void setAllTicks(bool ticked);
+  // The videos Shuffle may choose; empty when none is ticked.
+  QStringList ticked() const;
+  QStringList unticked() const;
+
+ private:
+  QString folder_;
+  QStringList videos_;
+  QList<bool> ticks_;
+  int current_ = -1;
+};
 
 }  // namespace player

@@ -1,6 +1,7 @@
 #include "player/parts/Transport.h"
 
 #include "player/engine/MCI_Sub.h"
+#include "player/engine/Numbers.h"
 
 #include <QtMath>
 #include <cmath>
@@ -54,11 +55,6 @@ QString positionText(qint32 frame, qint32 length, float frameRate, PositionUnit 
          minutesSeconds(std::llround(seconds));
 }
 
-qint32 clampFrame(qint64 frame, qint32 length) {
-  if (length <= 0 || frame < 0) return 0;
-  return static_cast<qint32>(std::min<qint64>(frame, length - 1));
-}
-
 qint32 frameAtBar(int x, int barWidth, qint32 length) {
   if (barWidth <= 0 || length <= 0) return 0;
   return clampFrame(qint64(x - 6) * length / barWidth, length);
@@ -81,6 +77,13 @@ qint32 arrowTarget(qint32 position, bool forward, bool shift, bool ctrl, bool al
 
 QString speedText(int setting) {
   return QString::number(speedToMci(setting) / 1000.0, 'f', 2);
+}
+
+QString versionText(const QString& version) {
+  const QStringList parts = version.split(u'.');
+  const auto part = [&](int i) { return i < parts.size() ? parts[i].trimmed().toInt() : 0; };
+  return QStringLiteral("Ver") + numberText(part(0)) + u'.' + plainNumberText(part(1)) + u'.' +
+         plainNumberText(part(2));
 }
 
 }  // namespace player

@@ -1,5 +1,6 @@
 #pragma once
 // The play button, the position text and bar, arrow steps and the speed display.
+#include "player/engine/Numbers.h"  // clampFrame
 #include "player/engine/PlaybackState.h"
 
 #include <QString>
@@ -32,8 +33,10 @@ int barAtFrame(qint32 frame, int barWidth, qint32 length);
 qint32 arrowTarget(qint32 position, bool forward, bool shift, bool ctrl, bool alt,
                    float frameRate, qint32 length);
 
-// A frame kept within 0 and length - 1 (0 for a video without frames).
-qint32 clampFrame(qint64 frame, qint32 length);
+// Lab_POS's text before a video is opened: "Ver" + major with the blank of the number-to-text
+// conversion + "." + minor + "." + revision, from "major.minor.revision" ("1.0.0" gives
+// "Ver 1.0.0"); missing parts count as 0.
+QString versionText(const QString& version);
 
 // Lab_SPEED's text for a speed setting: the device speed / 1000, "0.00".
 QString speedText(int setting);

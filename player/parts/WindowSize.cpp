@@ -49,6 +49,14 @@ int fileListWidth(int windowWidth, int handleLeft, int oldWidth) {
   return w > 20 ? w : oldWidth;
 }
 
+QPoint placeUnderVideo(const QRect& videoFrame, const QRect& mainFrame, const QRect& available) {
+  int top = videoFrame.top() + videoFrame.height() - 2;
+  top = std::max(std::min(top, available.bottom() + 1 - mainFrame.height()), available.top());
+  int left = mainFrame.left();
+  left = std::max(std::min(left, available.right() + 1 - mainFrame.width()), available.left());
+  return {left, top};
+}
+
 int DrawerDrag::move(int x, bool leftHeld, int handleLeft, int limit) {
   if (!start_) start_ = handleLeft;
   if (leftHeld && grab_ >= 0 && x != grab_) {

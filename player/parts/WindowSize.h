@@ -48,6 +48,12 @@ WindowSize set_window_size(const WindowSizeInput& in);
 // when the new one would be 20 pixels or less.
 int fileListWidth(int windowWidth, int handleLeft, int oldWidth);
 
+// Window mode "Window": the main window's top-left (with its decoration) under the video's own
+// window. Its top goes to the video window's bottom row less one; then the whole window is kept
+// on the available screen (moved up, or in from a side, as far as needed; its top never above
+// the screen's).
+QPoint placeUnderVideo(const QRect& videoFrame, const QRect& mainFrame, const QRect& available);
+
 // Dragging the drawer handle. x is in the handle's own coordinates.
 class DrawerDrag {
  public:

@@ -25,7 +25,8 @@ mpris::State FmMciMpris::state() {
   s.status = p.deviceState == kDevicePlaying                ? mpris::Status::Playing
              : p.deviceState == kPaused && !stopped_        ? mpris::Status::Paused
                                                             : mpris::Status::Stopped;
-  const QString video = w_.videoPath();
+  Playback& pb = w_.playback();
+  const QString video = pb.request().path;
   if (!video.isEmpty()) {
     const QString host = platform::paths::toHost(video);
     s.title = QFileInfo(host).fileName();
@@ -35,13 +36,13 @@ mpris::State FmMciMpris::state() {
     s.positionUs = framesToUs(p.position, p.frameRate);
     s.lengthUs = framesToUs(p.length, p.frameRate);
   }
-  s.rate = mpris::rateOfSpeed(w_.HScroll_SPD->value());
-  s.volume = w_.HScroll_VOL->value() / 100.0;
-  s.repeat = w_.Opt_NEXT[0]->isChecked();
-  s.shuffle = w_.Opt_NEXT[1]->isChecked();
+  s.rate = mpris::rateOfSpeed(pb.speed());
+  s.volume = pb.volume() / 100.0;
+  s.repeat = p.playMode == kRepeat;
+  s.shuffle = p.playMode == kShuffle;
   s.canPlay = w_.Chk_PLAY->isEnabled();
   s.canSeek = open;
-  s.canGoNext = s.canGoPrevious = w_.File1->count() >= 2;
+  s.canGoNext = s.canGoPrevious = w_.videoList().count() >= 2;
   return s;
 }
 
@@ -62,16 +63,16 @@ void FmMciMpris::playPause() {
 void FmMciMpris::stop() {
   pause();
   if (w_.play.deviceState < kOpenStopped) return;
-  w_.seekTo(0);
+  w_.playback().seekTo(0);
   stopped_ = true;
 }
 
 // As the Up and Down keys: the list wraps from its end to its start.
 void FmMciMpris::step(int by) {
-  const int n = w_.File1->count();
+  const int n = w_.videoList().count();
   if (n < 2) return;
   stopped_ = false;
-  w_.selectFile((std::max(w_.File1->currentRow(), 0) + by + n) % n);
+  w_.selectFile((std::max(w_.videoList().current(), 0) + by + n) % n);
 }
 
 void FmMciMpris::next() { step(1); }
@@ -79,13 +80,25 @@ void FmMciMpris::previous() { step(-1); }
 
 void FmMciMpris::setPositionUs(qint64 us) {
   const float rate = w_.play.frameRate;
-  w_.seekTo(qint32(std::clamp<qint64>(std::llround(double(us) * rate / 1e6), 0, w_.play.length)));
+  w_.playback().seekTo(
+      qint32(std::clamp<qint64>(std::llround(double(us) * rate / 1e6), 0, w_.play.length)));
 }
 
-void FmMciMpris::setRate(double rate) { w_.HScroll_SPD->setValue(mpris::speedOfRate(rate)); }
+void FmMciMpris::setRate(double rate) { w_.playback().setSpeed(mpris::speedOfRate(rate)); }
 
 void FmMciMpris::setVolume(double volume) {
-  w_.HScroll_VOL->setValue(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+  w_.playback().setVolume(int(std::lround(std::clamp(volume, 0.0, 1.0) * 100)));
+}
+
+void FmMciMpris::follow(mpris::Service& service) {
+  Playback& pb = w_.playback();
+  const auto refresh = [&service] { service.refresh(); };
+  QObject::connect(&pb, &Playback::opened, &service, refresh);
+  QObject::connect(&pb, &Playback::stateChanged, &service, refresh);
+  QObject::connect(&pb, &Playback::positionChanged, &service, refresh);
+  QObject::connect(&pb, &Playback::speedChanged, &service, refresh);
+  QObject::connect(&pb, &Playback::volumeChanged, &service, refresh);
+  QObject::connect(&pb, &Playback::playModeChanged, &service, refresh);
 }
 
 void FmMciMpris::setRepeat(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
-// The desktop's media controls reach the player window through its own controls: the play
-// button, the file list, the position, the speed and volume bars and the play-mode options.
+// The desktop's media controls reach the player through the owner of playback (position,
+// speed, volume) and the window's own controls (the play button, the file list, the play-mode
+// options); what they show follows the owner's events.
 #include "player/mpris/Mpris.h"
 
 namespace player {
@@ -26,6 +27,9 @@ class FmMciMpris : public mpris::Target {
   void open(const QString& hostPath) override;
   void raise() override;
   void quit() override;
+
+  // The service announces what changed whenever the owner of playback reports a change.
+  void follow(mpris::Service& service);
 
  private:
   void step(int by);

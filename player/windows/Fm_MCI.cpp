@@ -18,39 +18,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace player {
-namespace {
-
-constexpr int kPlayingTickMs = 40;  // position and end-of-range checks while playing
-constexpr int kIdleTickMs = 200;    // everything else: paused, idle, waiting
-
-}  // namespace
-
-void nameControl(QWidget* w, const QString& name, const QString& accessibleName) {
-  w->setObjectName(name);
-  if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
-}
-
-QMenu* popupMenu(QWidget* owner, const QString& name, const QStringList& captions,
-                 const std::function<void(const QString&)>& handler) {
-  auto* menu = new QMenu(owner);
-  menu->setObjectName(name);
-  for (const QString& c : captions) {
-    if (c.isEmpty()) {
-      menu->addSeparator();
-      continue;
-    }
-    QAction* a = menu->addAction(c);
-    QObject::connect(a, &QAction::triggered, owner, [handler, c] { handler(c); });
-  }
-  return menu;
-}
 
 Fm_MCI::Fm_MCI(Session& s, platform::Machine& machine)
     : session(s),
       play(s.play),
       machine_(machine),
-      views_{*this, *this, *this, *this, *this, *this, *this, *this, *this},
-      loop_(s, views_, *this, machine) {
+      // The views are private bases: only the window itself can hand them out.
+      pb_(s, PlayerViews{*this, *this, *this, *this, *this, *this, *this, *this, *this}, machine,
+          this) {  // a child: found by name, gone first
   setObjectName(u"Fm_MCI"_s);
   setAcceptDrops(true);
   buildFileControls();
@@ -61,16 +36,21 @@ Fm_MCI::Fm_MCI(Session& s, platform::Machine& machine)
   buildTimerControls();
   buildLayoutControls();
   buildHelpMenu();
-  loopTimer_ = new QTimer(this);
-  loopTimer_->setObjectName(u"loopTimer"_s);
-  connect(loopTimer_, &QTimer::timeout, this, &Fm_MCI::loopPass);
+  connect(&pb_, &Playback::loopLeft, this, &Fm_MCI::loopLeft);
+  connect(&pb_, &Playback::speedChanged, this, &Fm_MCI::showSpeed);
+  connect(&pb_, &Playback::volumeChanged, this, &Fm_MCI::showVolume);
+  // Every open hides the macro editor: it shows again when asked for.
+  connect(&pb_, &Playback::opened, this, &Fm_MCI::hideMacroEditor);
   onLoopLeft = [](int code) { QApplication::exit(code); };
   layoutVideo(QSize(320, 240));
+  // The drawer closed at the limit of a drag: the list covers none of the panel's controls.
+  Pic_HIKIDASI->move(drawerLimit(), Pic_HIKIDASI->y());
+  placeFileList();
 }
 
 Fm_MCI::~Fm_MCI() {
-  // A display of the turning title must not outlive its widget.
-  if (common::Rot_state().display == Pic_BASE) common::Rot_state().display = nullptr;
+  // The title's painter goes before the title it paints.
+  common::Rot_Detach(title_);
 }
 
 // ---- set-up ----
@@ -92,12 +72,10 @@ void Fm_MCI::Form_Load() {
   if (handle > 0 && handle < width() - 6) Pic_HIKIDASI->move(handle, Pic_HIKIDASI->y());
   placeFileList();
   loadCommentSettings();
-  Opt_NEXT[0]->setChecked(true);
-  Opt_NEXT_Click(0);
-  Opt_WIN[0]->setChecked(true);
-  Opt_WIN_Click(0);
+  choosePlayMode(0);
+  chooseWindowMode(0);
+  spokenPos->setText(versionText(QStringLiteral(QUORVIX_VERSION)));
   Pic1->hide();
-  play.deviceState = kNothingOpen;
   QString title1 = settings::read(settings::kTitle1);
   if (title1.isEmpty()) settings::write(settings::kTitle1, title1 = settings::kDefaultTitle1);
   QString title2 = settings::read(settings::kTitle2);
@@ -105,17 +83,23 @@ void Fm_MCI::Form_Load() {
   titles_ = {title1, title2};
   if (!title1.isEmpty() && !title2.isEmpty() && !play.screenSaver && !play.thumbnail) {
     // Title 1 centred in the video area in 44 x 44 pixel character cells.
-    common::Rot_State& rot = common::Rot_state();
+    common::Rot_State& rot = title_;
     rot.title1 = title1;
     rot.title2 = title2;
     rot.display = Pic_BASE;
     rot.top = qint16((Pic_BASE->height() - 44) / 2);
     rot.left = qint16((Pic_BASE->width() - 44 * int(title1.size())) / 2);
-    loop_.setLoopState(kReset);
+    pb_.reset();
   }
 }
 
 void Fm_MCI::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  pb_.pass();
+  event->accept();
+}
+
+void Fm_MCI::Form_Unload() {
   if (!unloaded_ && !play.screenSaver && !play.thumbnail) {
     unloaded_ = true;
     if (windowState() == Qt::WindowNoState) {
@@ -124,57 +108,21 @@ void Fm_MCI::closeEvent(QCloseEvent* event) {
     }
     settings::write(settings::kFlistLeft, numberText(Pic_HIKIDASI->x() * twipsPerPixel_));
     settings::write(settings::kPanel, panel_[0] ? u"1"_s : u"0"_s);
+    settings::write(settings::kTimeUnit, numberText(unitBeforeEditor_.value_or(unit_)));
     saveCommentSettings();
   }
-  play.quit = true;
-  loopPass();
-  event->accept();
+  pb_.quit();
 }
 
 // ---- the loop ----
 
-void Fm_MCI::runLoop() {
-  loopTimer_->start(kIdleTickMs);
-  scheduleLoop();
+void Fm_MCI::runLoop() { pb_.run(); }
+
+void Fm_MCI::loopLeft(int exitCode) {
+  Timer1->stop();
+  if (onLoopLeft) onLoopLeft(exitCode);
 }
-
-void Fm_MCI::scheduleLoop() {
-  if (!loopLeft_) QTimer::singleShot(0, this, &Fm_MCI::loopPass);
-}
-
-void Fm_MCI::loopPass() {
-  // A message box inside a pass runs its own event loop, in which the loop's timer keeps
-  // firing: those ticks are dropped, so one pass (and one box) runs at a time.
-  if (loopLeft_ || inPass_) return;
-  inPass_ = true;
-  const bool goOn = loop_.pass();
-  inPass_ = false;
-  if (!goOn) {
-    loopLeft_ = true;
-    loopTimer_->stop();
-    Timer1->stop();
-    if (play.deviceState >= kOpenStopped) session.mci.MCI_Close();
-    play.deviceState = kDeviceClosed;
-    if (onLoopLeft) onLoopLeft(play.exitCode);
-    return;
-  }
-  const int interval = play.loopState == kPlaying && play.deviceState == kDevicePlaying
-                           ? kPlayingTickMs : kIdleTickMs;
-  if (loopTimer_->interval() != interval) loopTimer_->setInterval(interval);
-}
-
-// ---- what opening and the loop ask of the program ----
-
-bool Fm_MCI::avi_open() { return player::avi_open(session, views_); }
-
-void Fm_MCI::avi_close() { player::avi_close(session, views_); }
 
 void Fm_MCI::showError(const QString& text) { platform::dialogs::msgBox(text); }
-
-void Fm_MCI::endProgram(int exitCode) {
-  play.exitCode = exitCode;
-  play.quit = true;
-  scheduleLoop();
-}
 
 }  // namespace player

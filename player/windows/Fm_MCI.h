@@ -1,7 +1,7 @@
 #pragma once
 // The player's main window. Every control is declared here with its name; the code is split
 // by concern, one source file each, and each file builds its own controls:
-//   Fm_MCI.cpp            set-up, unload, the playback loop's timer, the views for the engine
+//   Fm_MCI.cpp            set-up, unload, the owner of playback and what it reports
 //   Fm_MCI_files.cpp      the current video, the file list, shuffle subset, delete
 //   Fm_MCI_layout.cpp     window modes, the panel, the file-list drawer, sizing
 //   Fm_MCI_transport.cpp  play button, position bar, speed, volume, play modes, keys
@@ -12,12 +12,14 @@
 //   Fm_MCI_help.cpp       the help menu
 //   Fm_MCI_macro.cpp      the macro: its editor window and its runner
 // Handlers read their controls and make one call into the logic beside them (player/parts,
-// player/engine), which is plain C++ tested without a window.
-#include "player/engine/PlayLoop.h"
+// player/engine), which is plain C++ tested without a window. Playback has one owner
+// (player/engine/Playback): handlers send it commands and show what it reports; no file of
+// this window talks to the media device or writes the play state.
+#include "common/Rot_sub.h"
+#include "player/engine/Playback.h"
 #include "player/engine/Session.h"
 #include "player/engine/Views.h"
 #include "player/parts/ABRange.h"
-#include "player/parts/Capture.h"
 #include "player/parts/CaptureSeries.h"
 #include "player/parts/FileList.h"
 #include "player/parts/SleepTimer.h"
@@ -25,8 +27,10 @@
 #include "player/parts/Wheel.h"
 #include "player/parts/WindowSize.h"
 #include "player/parts/CommentLine.h"
+#include "player/windows/Controls.h"
 #include "player/windows/Form_TEX.h"
 #include "player/windows/PictureBox.h"
+#include "player/windows/SpokenLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,36 +51,48 @@
 
 namespace player {
 
+// The least time between two names a screen reader is given for a changing label.
+inline constexpr int kSpokenGapMs = 500;
+
 class Form_EDIT;
 class MacroHost;
 class ScreenSaverHold;
 
+// The window shows what the owner of playback reports through the engine's views; they are
+// its own business (private), reached by the owner, the macro's host and the media controls.
 class Fm_MCI : public QWidget,
-               public VideoView,
-               public TransportView,
-               public RangeView,
-               public CommentView,
-               public MacroView,
-               public CaptureView,
-               public FileListView,
-               public TimerView,
-               public ProgramView,
-               public OpenCloseView {
+               private VideoView,
+               private TransportView,
+               private RangeView,
+               private CommentView,
+               private MacroView,
+               private CaptureView,
+               private FileListView,
+               private TimerView,
+               private ProgramView {
   Q_OBJECT
+  friend class MacroHost;
+  friend class FmMciMpris;
+
  public:
   // The session is the program's; it outlives the window.
   explicit Fm_MCI(Session& session, platform::Machine& machine = platform::realMachine());
   ~Fm_MCI() override;
 
-  Session& session;
-  PlaybackState& play;  // session.play
+  // What the window reads of the session (the open video, the start flags); the device and
+  // the play state belong to the owner of playback.
+  const Session& session;
+  const PlaybackState& play;  // session.play, written only by the owner of playback
 
   // ---- set-up and the loop (Fm_MCI.cpp) ----
   void Form_Load();
+  // Closing the window: its place, the drawer, the panel and the comment line's mode are
+  // written (once, and not in the screen saver or a thumbnail run); the loop is told to end.
+  void Form_Unload();
   // Starts the loop; onLoopLeft gets the process's exit code when it is left.
   void runLoop();
   std::function<void(int exitCode)> onLoopLeft;
-  PlayLoop& loop() { return loop_; }
+  Playback& playback() { return pb_; }
 
   // ---- the current video and the file list (Fm_MCI_files.cpp) ----
   void select_new_file(const QString& path);
@@ -88,7 +104,6 @@ class Fm_MCI : public QWidget,
   QPushButton* Cmd_FILE;
   QListWidget* File1;
   QListWidget* List_FILE1;  // check list over File1: the shuffle subset
-  QListWidget* List_SHUFL;  // hidden: the ticked videos
   QPushButton* Cmd_DEL;
   QMenu* Menu_File1;
   QMenu* Menu_List_FILE1;
@@ -97,14 +112,19 @@ class Fm_MCI : public QWidget,
   void Menu_File1_Click(const QString& caption);
   void Menu_List_FILE1_Click(const QString& caption);
   void loadShuffleList();
-  QString currentFolder() const { return folder_; }
+  QString currentFolder() const { return videos_.folder(); }
+  const VideoList& videoList() const { return videos_; }
   bool mediumWritable() const { return writable_; }
 
  private:
-  void List_FILE1_ItemCheck();
+  void List_FILE1_ItemCheck(int row);
   void showListing(const FolderListing& listing);
+  void showChosen(int row);
+  void showTicks();
   void setShuffleTicks(bool ticked);
   bool writeShuffleFile();
+  void keepTicks();
+  VideoList videos_;  // the folder's videos, the chosen one, the shuffle ticks
   bool writable_ = true;   // the current video's medium can be written
   QString dialogPath_;     // the file dialog's last answer
 
@@ -113,6 +133,9 @@ class Fm_MCI : public QWidget,
   // ---- window modes, panel and drawer (Fm_MCI_layout.cpp) ----
   void Cmd_SMALL_Click(int index);
   void Opt_WIN_Click(int index);
+  // Chooses a window mode as the program does: the option is ticked and its handler runs once,
+  // also when it was ticked already.
+  void chooseWindowMode(int index);
   // Lays the window out around the video; only in the normal window state. The argument is
   // not used.
   void set_window_size(int unused = 0);
@@ -128,6 +151,8 @@ class Fm_MCI : public QWidget,
   void drawerMoved(int x, bool leftHeld);
   void placeFileList();
   void paintGrip();
+  void followVideoWindow();  // "Window" mode: under the video's own window, on the screen
+  QPointer<QWidget> videoWindow_;
   QSize videoSize_{320, 240};  // Pic1's size as the layout sees it
   int drawerLimit() const;
   DrawerDrag drawer_;
@@ -139,12 +164,16 @@ class Fm_MCI : public QWidget,
   // ---- transport (Fm_MCI_transport.cpp) ----
   void Chk_PLAY_Click();
   void Opt_NEXT_Click(int index);
+  // Chooses a play mode as the program does: the option is ticked and its handler runs once,
+  // also when it was ticked already.
+  void choosePlayMode(int index);
   QCheckBox* Chk_PLAY;
   std::array<QLabel*, 10> Pic_BTN{};  // hidden pictures of the buttons: 0, 1, 4, 5, 8, 9 used
   std::array<QPushButton*, 2> Cmd_MAKI;
   QWidget* Pic_POS;
   QWidget* Pic_POSP;
   QLabel* Lab_POS;
+  SpokenLabel* spokenPos = nullptr;  // Lab_POS as assistive tools hear it
   QGroupBox* Frame2;  // "SPEED"
   std::array<QPushButton*, 4> Cmd_SPD;
   QScrollBar* HScroll_SPD;
@@ -170,10 +199,8 @@ class Fm_MCI : public QWidget,
   void Pic_POS_MouseDown(int x, Qt::MouseButton button);
   void Pic_POS_MouseMove(int x);
   void Pic_POS_MouseUp();
-  // A seek asked from outside the window (the desktop's media controls): playing goes on
-  // from the frame when it played.
-  void seekTo(qint32 frame);
   PositionUnit positionUnit() const { return unit_; }
+  void useUnit(PositionUnit unit);  // shows positions in this unit from now on
   int barWidth() const;  // travel of the thumb's left edge
 
  private:
@@ -181,10 +208,10 @@ class Fm_MCI : public QWidget,
   friend class TransportInput;
   bool typingInField() const;
   void pauseForStep();  // a step or seek by hand pauses a playing video
-  void seekShown(qint32 frame);  // seek, position label and thumb
   TransportInput* input_ = nullptr;
   Wheel wheel_;
   PositionUnit unit_ = kFrames;
+  std::optional<PositionUnit> unitBeforeEditor_;  // the user's unit while the memo editor is open
   std::optional<DeviceState> dragState_;  // the device state when a drag on the bar began
   std::optional<int> barMark_;            // right-click mark on the bar
 
@@ -252,6 +279,7 @@ class Fm_MCI : public QWidget,
   CommentLine commentLine{[this](const QString& text, int colour) { putCommentLine(text, colour); }};
   void putCommentLine(const QString& text, int colour);
   int commentHome_ = -1;  // Lab_CMT's left edge as laid out; -1 not yet known
+  SpokenLabel* spokenCmt = nullptr;  // Lab_CMT as assistive tools hear it
 
   // ---- the sleep timer (Fm_MCI_timer.cpp) ----
   void Check_TMR_Click();
@@ -289,7 +317,9 @@ class Fm_MCI : public QWidget,
   void Mac_Play();
   void Mac_Stop();
   Form_EDIT* macroEditor();  // made on first use; hidden, not closed, by OK and Cancel
+  void hideMacroEditor();
 
+ private:
   // ---- the engine's views ----
   // VideoView
   qint64 videoWindowHandle() override;
@@ -298,14 +328,13 @@ class Fm_MCI : public QWidget,
   void layoutVideo(QSize videoPixels) override;
   void resetView() override;
   void selectFixedWindow() override;
-  void placeUnderVideoWindow(const QString&) override {}
+  void placeUnderVideoWindow(const QString& videoWindowTitle) override;
   // TransportView
   void resetPlayButton() override;
   void tickPlayButton() override;
   void showPosition(qint32 position, qint32 length) override;
   void resetPositionBar() override;
   void setVolume(int volume) override;
-  int speedSetting() override { return speed_; }
   void colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) override;
   // RangeView
   void showRangePoints(std::optional<qint32> a, std::optional<qint32> b) override;
@@ -321,16 +350,10 @@ class Fm_MCI : public QWidget,
   void loadMacro(const QString& macroFile) override;
   void runMacroStep() override;
   // CaptureView
-  QString captureFile() override;
-  bool timedCaptureSelected() override;
-  QString captureSeconds() override;
-  int captureSizeChoice() override;
-  QString captureSizeText() override;
   int captureSourceHdc(QSize videoPixels) override;
   int captureTargetHdc(QSize picturePixels) override;
   void captureDone() override;
   // FileListView
-  QString videoPath() override;
   int fileCount() override;
   int fileIndex() override;
   int fileIndexOf(const QString& name) override;
@@ -340,10 +363,6 @@ class Fm_MCI : public QWidget,
   void showMinutesLeft(qint64 minutes) override;
   // ProgramView
   void showError(const QString& text) override;
-  void endProgram(int exitCode) override;
-  // OpenCloseView
-  bool avi_open() override;
-  void avi_close() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -367,32 +386,24 @@ class Fm_MCI : public QWidget,
   void Menu_Lab_CMT_Click(const QString& caption);
   void Menu_Help_Click(const QString& caption);
   void Timer1_Timer();
-  void loopPass();
-  void scheduleLoop();
+  void loopLeft(int exitCode);
   MacroHost& macroHost();
+  // What the capture boxes ask for; what opening the chosen video asks for.
+  CaptureRequest captureRequest() const;
+  OpenRequest openRequest() const;
+  void showSpeed(int setting);
+  void showVolume(int volume);
 
   platform::Machine& machine_;
-  PlayerViews views_;
-  PlayLoop loop_;
-  QTimer* loopTimer_;
-  bool inPass_ = false;      // a pass is running: a modal box inside it must not start another
-  QString folder_;           // File1's folder, Windows path ending in "\"
+  Playback pb_;
   bool suppress_ = false;    // programmatic changes of File1 and Tex_AVI do nothing
-  int speed_ = 100;
   int twipsPerPixel_ = 15;   // 1440 twips per inch at 96 pixels per inch
   bool idleTitle_ = false;
-  bool loopLeft_ = false;
   bool unloaded_ = false;
   std::array<bool, 2> panel_{false, false};
   std::array<QString, 2> titles_;  // idle-screen title lines
+  common::Rot_State title_;        // the turning title's own state
   MacroHost* macro_ = nullptr;     // a child object: the editor and the runner
 };
-
-// Names a control for code and for assistive tools: its object name is its name in the
-// window's design; a control without a caption also gets an accessible name.
-void nameControl(QWidget* w, const QString& name, const QString& accessibleName = {});
-// A pop-up menu of the window: its items call handler with their caption.
-QMenu* popupMenu(QWidget* owner, const QString& name, const QStringList& captions,
-                 const std::function<void(const QString&)>& handler);
 
 }  // namespace player

@@ -5,7 +5,7 @@
 #include "player/engine/AviOpen.h"
 #include "player/engine/Numbers.h"
 #include "player/engine/Settings.h"
-#include "player/parts/Capture.h"
+#include "player/engine/Capture.h"
 #include "player/windows/Fm_MCI.h"
 #include "platform/gdi.h"
 
@@ -75,8 +75,7 @@ void Fm_MCI::buildCaptureControls() {
   seriesTimer_->setObjectName(u"seriesTimer"_s);
   seriesTimer_->setInterval(0);
   connect(seriesTimer_, &QTimer::timeout, this, [this] { seriesStep(); });
-  series_ = std::make_unique<CaptureSeries>(session, views_, [this](qint32 frame,
-                                                                    const QString& name) {
+  series_ = std::make_unique<CaptureSeries>(pb_, [this](qint32 frame, const QString& name) {
     Tex_BMP->setText(name);
     showPosition(frame, play.length);
   });
@@ -105,7 +104,7 @@ bool Fm_MCI::captureTargetUsable() {
     platform::dialogs::msgBox(u"ファイル名が不正です"_s);
     return false;
   }
-  if (Tex_AVI->text().left(1).compare(name.left(1), Qt::CaseInsensitive) == 0 &&
+  if (pb_.request().path.left(1).compare(name.left(1), Qt::CaseInsensitive) == 0 &&
       !mediumWritable()) {
     platform::dialogs::msgBox(u"『"_s + name + u"』が作成不可のメディアです"_s);
     return false;
@@ -116,10 +115,7 @@ bool Fm_MCI::captureTargetUsable() {
 void Fm_MCI::Cmd_SAVE_Click() {
   if (!captureTargetUsable() || play.deviceState < kOpenStopped) return;
   Cmd_SAVE->setEnabled(false);
-  const DeviceState before = play.deviceState;
-  const bool written = bmp_save(session, views_);
-  if (before == kDevicePlaying) loop_.avi_replay(true);
-  play.deviceState = before;
+  const bool written = pb_.capture(captureRequest());
   Cmd_SAVE->setEnabled(true);
   // A name counts up only past a picture that was written.
   if (written && Opt_TMG[1]->isChecked() && !session.flags.thumbnail) {
@@ -149,7 +145,7 @@ void Fm_MCI::Cmd_SAVE_AB_BMP_Click() {
                                 platform::dialogs::YesNo) != platform::dialogs::IdYes)
     return;
   seriesResume_ = play.deviceState;
-  if (!series_->start(base, from, to)) return;
+  if (!series_->start(base, from, to, captureRequest())) return;
   Cmd_SAVE_AB_BMP->setEnabled(false);
   seriesTimer_->start();
 }
@@ -162,10 +158,7 @@ void Fm_MCI::seriesStep() {
   Tex_BMP->setText(QString());
   Tex_BMP->setText(series_->base());
   Cmd_SAVE_AB_BMP->setEnabled(Opt_TMG[2]->isChecked());
-  if (seriesResume_ == kDevicePlaying && play.deviceState >= kOpenStopped) {
-    loop_.avi_replay(true);
-    play.deviceState = kDevicePlaying;
-  }
+  if (seriesResume_ == kDevicePlaying && play.deviceState >= kOpenStopped) pb_.play(true);
   seriesResume_.reset();
 }
 
@@ -228,17 +221,17 @@ void Fm_MCI::Combo_BMPSIZ_Click() {
                                         Tex_BMPSIZ->text()));
 }
 
+CaptureRequest Fm_MCI::captureRequest() const {
+  CaptureRequest r;
+  r.file = Tex_BMP->text();
+  r.timed = Opt_TMG[0]->isChecked();
+  r.seconds = Tex_SEC->text();
+  r.sizeChoice = Combo_BMPSIZ->currentIndex();
+  r.sizeText = Tex_BMPSIZ->text();
+  return r;
+}
+
 // ---- CaptureView ----
-
-QString Fm_MCI::captureFile() { return Tex_BMP->text(); }
-
-bool Fm_MCI::timedCaptureSelected() { return Opt_TMG[0]->isChecked(); }
-
-QString Fm_MCI::captureSeconds() { return Tex_SEC->text(); }
-
-int Fm_MCI::captureSizeChoice() { return Combo_BMPSIZ->currentIndex(); }
-
-QString Fm_MCI::captureSizeText() { return Tex_BMPSIZ->text(); }
 
 int Fm_MCI::captureSourceHdc(QSize videoPixels) {
   Pic2->setPictureSize(videoPixels);

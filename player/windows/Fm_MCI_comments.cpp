@@ -40,6 +40,7 @@ class MouseMoves : public QObject {
 void Fm_MCI::buildCommentControls() {
   Lab_CMT = new QLabel(u"Status"_s, this);
   nameControl(Lab_CMT, u"Lab_CMT"_s, u"コメント行"_s);
+  spokenCmt = new SpokenLabel(Lab_CMT, u"コメント行"_s, kSpokenGapMs);
   Lab_CMT->setAutoFillBackground(true);
   Lab_CMT->setBackgroundRole(QPalette::Button);
   Lab_CMT->setMouseTracking(true);
@@ -65,7 +66,7 @@ void Fm_MCI::saveCommentSettings() {
 }
 
 void Fm_MCI::putCommentLine(const QString& text, int colour) {
-  Lab_CMT->setText(text);
+  spokenCmt->setText(text);
   const QColor c = QColor::fromRgb(kPaletteRgb[std::size_t(std::clamp(colour, 0, 15))]);
   Lab_CMT->setStyleSheet(u"color: "_s + c.name());  // the style draws labels in this, not the palette
   Lab_CMT->repaint();
@@ -103,20 +104,25 @@ void Fm_MCI::openCommentEditor() {
   p.openInfoFile = [this] {
     return play.deviceState >= kOpenStopped ? session.video.infoFile : QString();
   };
-  p.position = [this] { return qint32(textValue(session.mci.MCI_Status(u"position"_s))); };
+  p.position = [this] { return pb_.position(); };
   p.frameCount = [this] { return play.length; };
   p.seekPaused = [this](qint32 frame) {
     if (play.deviceState == kDevicePlaying && Chk_PLAY->isChecked()) {
       Chk_PLAY->setChecked(false);
       Chk_PLAY_Click();
     }
-    session.mci.MCI_Seek(frame);
-    play.deviceState = kPaused;
+    pb_.stopAt(frame);
   };
   p.memosSaved = [this](const QStringList& lines) {
     commentLine.memos().loadLines(lines);
-    commentLine.resync(qint32(textValue(session.mci.MCI_Status(u"position"_s))));
+    commentLine.resync(pb_.position());
   };
+  // Positions in the editor are frames: the player shows frames while it is open.
+  p.closed = [this] {
+    if (unitBeforeEditor_) useUnit(*std::exchange(unitBeforeEditor_, std::nullopt));
+  };
+  if (!unitBeforeEditor_) unitBeforeEditor_ = unit_;
+  useUnit(kFrames);
   commentEditor = new Form_TEX(infoFile, platform::programBaseName(), std::move(p), this);
   // Below the comment line: the picture and the line stay in view while editing.
   commentEditor->placeOver(this, Lab_CMT->geometry().bottom() + 1);
@@ -155,9 +161,7 @@ void Fm_MCI::stepComments(const PlaybackState& state) { commentLine.step(state);
 
 void Fm_MCI::resetCommentCursor() { commentLine.resetCursor(); }
 
-void Fm_MCI::showCommentAtPosition() {
-  commentLine.resync(qint32(textValue(session.mci.MCI_Status(u"position"_s))));
-}
+void Fm_MCI::showCommentAtPosition() { commentLine.resync(pb_.position()); }
 
 bool Fm_MCI::commentsShownAndExist() { return commentLine.showsComments(); }
 

@@ -59,16 +59,14 @@ void Fm_MCI::buildFileControls() {
   List_FILE1 = new QListWidget(this);
   nameControl(List_FILE1, u"List_FILE1"_s, u"シャッフル対象"_s);
   List_FILE1->hide();
-  connect(List_FILE1, &QListWidget::itemChanged, this, [this] { List_FILE1_ItemCheck(); });
+  connect(List_FILE1, &QListWidget::itemChanged, this,
+          [this](QListWidgetItem* item) { List_FILE1_ItemCheck(List_FILE1->row(item)); });
   List_FILE1->setContextMenuPolicy(Qt::CustomContextMenu);
   Menu_List_FILE1 = popupMenu(this, u"Menu_List_FILE1"_s,
                               {u"キャンセル"_s, u"全部選択"_s, u"全部非選択"_s, u"設定を保存する"_s},
                               [this](const QString& c) { Menu_List_FILE1_Click(c); });
   connect(List_FILE1, &QWidget::customContextMenuRequested, this,
           [this](QPoint p) { Menu_List_FILE1->popup(List_FILE1->mapToGlobal(p)); });
-  List_SHUFL = new QListWidget(this);
-  nameControl(List_SHUFL, u"List_SHUFL"_s, u"シャッフル候補"_s);
-  List_SHUFL->hide();
 
   Cmd_DEL = new QPushButton(u"DEL"_s, this);
   nameControl(Cmd_DEL, u"Cmd_DEL"_s, u"削除"_s);
@@ -82,7 +80,7 @@ void Fm_MCI::select_new_file(const QString& path) {
   if (!listing) {
     if (play.deviceState < kOpenStopped) {
       showComment(u"Closed"_s);
-      loop_.setLoopState(kReset);
+      pb_.reset();
     }
     return;
   }
@@ -102,19 +100,28 @@ void Fm_MCI::select_new_file(const QString& path) {
 }
 
 void Fm_MCI::showListing(const FolderListing& listing) {
-  folder_ = listing.folder;
+  videos_.show(listing);
   suppress_ = true;
   File1->clear();
-  File1->addItems(listing.videos);
+  File1->addItems(videos_.videos());
   File1->setCurrentRow(-1);
-  File1->setToolTip(leftOutNote(leftOutVideosIn(folder_)));
+  File1->setToolTip(leftOutNote(leftOutVideosIn(videos_.folder())));
+  suppress_ = false;
+}
+
+// The list shows the model's choice without opening it.
+void Fm_MCI::showChosen(int row) {
+  videos_.choose(row);
+  suppress_ = true;
+  File1->setCurrentRow(videos_.current());
   suppress_ = false;
 }
 
 void Fm_MCI::File1_Click() {
   if (suppress_ || File1->currentRow() < 0) return;
+  videos_.choose(File1->currentRow());
   Tex_AVI->clear();
-  Tex_AVI->setText(folder_ + File1->currentItem()->text());
+  Tex_AVI->setText(videos_.folder() + videos_.currentName());
 }
 
 void Fm_MCI::Tex_AVI_Change() {
@@ -127,36 +134,40 @@ void Fm_MCI::Tex_AVI_Change() {
   // A path typed in may lie in another folder or on another medium than the list's.
   writable_ = common::Is_Writable(path.left(2));
   const QString folder = path.left(path.lastIndexOf(u'\\') + 1);
-  if (folder.compare(folder_, Qt::CaseInsensitive) != 0) {
+  if (folder.compare(videos_.folder(), Qt::CaseInsensitive) != 0) {
     if (const auto listing = listFolderOf(path)) {
       showListing(*listing);
-      suppress_ = true;
-      File1->setCurrentRow(listing->row);
-      suppress_ = false;
+      showChosen(listing->row);
       loadShuffleList();
     }
   }
   if (idleTitle_) {
     idleTitle_ = false;
     Timer1->stop();
-    common::Rot_state().stop = true;
-    common::Rot_Tick();  // clears the video area
+    title_.stop = true;
+    common::Rot_Tick(title_);  // clears the video area
   }
   if (play.deviceState == kNothingOpen) {
     Pic1->show();
     Check_TMR->setEnabled(true);
-    loop_.setLoopState(kOpening);
-  } else {
-    loop_.setLoopState(kClosing);
   }
-  scheduleLoop();
+  pb_.open(openRequest());
+}
+
+OpenRequest Fm_MCI::openRequest() const {
+  OpenRequest r;
+  r.path = Tex_AVI->text();
+  r.capture = captureRequest();
+  r.speed = pb_.speed();
+  r.mode = play.playMode;
+  return r;
 }
 
 void Fm_MCI::Cmd_FILE_Click() {
   Cmd_FILE->setEnabled(false);
   if (dialogPath_.isEmpty()) dialogPath_ = settings::read(settings::kDrive) + u"\\"_s;
   int index = 1;
-  dialogPath_ = common::Open_File_Dialog(this, u"再生するファイル(AVI)"_s + QChar(0) + u"*.avi"_s + QChar(0),
+  dialogPath_ = common::Open_File_Dialog(this, videoDialogFilter(u"再生するファイル(AVI)"_s),
                                          dialogPath_, u"再生ファイルの指定"_s, index);
   Cmd_FILE->setEnabled(true);
   if (!dialogPath_.isEmpty()) select_new_file(dialogPath_);
@@ -169,19 +180,19 @@ void Fm_MCI::Menu_File1_Click(const QString& caption) {
     List_FILE1->show();
     List_FILE1->raise();
   } else if (caption == u"最新の表示"_s) {
-    if (File1->currentRow() < 0) return;
-    const QString name = File1->currentItem()->text();
-    const QStringList videos = videosIn(folder_);
-    suppress_ = true;
-    File1->clear();
-    File1->addItems(videos);
-    File1->setCurrentRow(int(videos.indexOf(name)));
-    suppress_ = false;
+    if (videos_.current() < 0) return;
+    const QString name = videos_.currentName();
+    FolderListing listing;
+    listing.folder = videos_.folder();
+    listing.videos = videosIn(listing.folder);
+    showListing(listing);
+    showChosen(int(listing.videos.indexOf(name)));
     loadShuffleList();
   } else if (caption == u"フォルダの変更"_s) {
     Cmd_FILE_Click();
   } else if (caption == u"エクスプローラ"_s) {
-    if (!folder_.isEmpty()) platform::shell::openWithDesktop(platform::paths::toHost(folder_));
+    if (!videos_.folder().isEmpty())
+      platform::shell::openWithDesktop(platform::paths::toHost(videos_.folder()));
   } else {
     platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
   }
@@ -190,54 +201,43 @@ void Fm_MCI::Menu_File1_Click(const QString& caption) {
 // ---- the shuffle subset ----
 
 void Fm_MCI::loadShuffleList() {
+  videos_.loadTicks();
+  showTicks();
+}
+
+void Fm_MCI::showTicks() {
   suppress_ = true;
   List_FILE1->clear();
-  QStringList videos;
-  for (int i = 0; i < File1->count(); ++i) videos << File1->item(i)->text();
-  const QList<bool> ticks = shuffle::ticks(videos, shuffle::readExcluded(folder_));
-  for (qsizetype i = 0; i < videos.size(); ++i) {
-    auto* item = new QListWidgetItem(videos[i], List_FILE1);
+  for (int i = 0; i < videos_.count(); ++i) {
+    auto* item = new QListWidgetItem(videos_.videos()[i], List_FILE1);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(ticks[i] ? Qt::Checked : Qt::Unchecked);
+    item->setCheckState(videos_.ticks()[i] ? Qt::Checked : Qt::Unchecked);
   }
-  List_SHUFL->clear();
-  List_SHUFL->addItems(shuffle::withTick(videos, ticks, true));
   suppress_ = false;
 }
 
-namespace {
-
-QStringList withCheck(const QListWidget* list, Qt::CheckState state) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->checkState() == state) out << list->item(i)->text();
-  return out;
-}
-
-}  // namespace
-
 bool Fm_MCI::writeShuffleFile() {
-  if (writable_ && shuffle::writeExcluded(folder_, withCheck(List_FILE1, Qt::Unchecked))) return true;
-  platform::dialogs::msgBox(shuffle::cannotSaveText(folder_));
+  const QString& folder = videos_.folder();
+  if (writable_ && shuffle::writeExcluded(folder, videos_.unticked())) return true;
+  platform::dialogs::msgBox(shuffle::cannotSaveText(folder));
   return false;
 }
 
-void Fm_MCI::List_FILE1_ItemCheck() {
-  if (suppress_) return;
-  // Once a folder has its file, every change of a tick is kept in it.
-  if (writable_ && shuffle::fileExists(folder_)) writeShuffleFile();
-  List_SHUFL->clear();
-  List_SHUFL->addItems(withCheck(List_FILE1, Qt::Checked));
+// Once a folder has its file, every change of a tick is kept in it.
+void Fm_MCI::keepTicks() {
+  if (writable_ && shuffle::fileExists(videos_.folder())) writeShuffleFile();
+}
+
+void Fm_MCI::List_FILE1_ItemCheck(int row) {
+  if (suppress_ || row < 0) return;
+  videos_.setTick(row, List_FILE1->item(row)->checkState() == Qt::Checked);
+  keepTicks();
 }
 
 void Fm_MCI::setShuffleTicks(bool ticked) {
-  suppress_ = true;
-  for (int i = 0; i < List_FILE1->count(); ++i)
-    List_FILE1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-  suppress_ = false;
-  if (writable_ && shuffle::fileExists(folder_)) writeShuffleFile();
-  List_SHUFL->clear();
-  List_SHUFL->addItems(withCheck(List_FILE1, Qt::Checked));
+  videos_.setAllTicks(ticked);
+  showTicks();
+  keepTicks();
 }
 
 void Fm_MCI::Menu_List_FILE1_Click(const QString& caption) {
@@ -249,42 +249,34 @@ void Fm_MCI::Menu_List_FILE1_Click(const QString& caption) {
     setShuffleTicks(false);
   } else if (caption == u"設定を保存する"_s) {
     if (!writeShuffleFile()) return;
-    platform::dialogs::msgBox(shuffle::savedText(folder_));
+    platform::dialogs::msgBox(shuffle::savedText(videos_.folder()));
     List_FILE1->hide();
   } else {
     platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
   }
 }
 
-QStringList Fm_MCI::shuffleList() {
-  QStringList names;
-  for (int i = 0; i < List_SHUFL->count(); ++i) names << List_SHUFL->item(i)->text();
-  return names;
-}
+QStringList Fm_MCI::shuffleList() { return videos_.ticked(); }
 
 // ---- deleting the current video ----
 
 void Fm_MCI::Cmd_DEL_Click() {
   const int row = File1->currentRow();
-  const DeleteResult r = deleteVideo(Tex_AVI->text(), [this] {
-    if (play.deviceState >= kOpenStopped) avi_close();
-  });
+  const DeleteResult r = deleteVideo(pb_.request().path, [this] { pb_.close(); });
   if (r == DeleteResult::Failed) {
-    loop_.setLoopState(kClosing);  // the video stays: open it again
-    scheduleLoop();
+    pb_.reopen();  // the video stays: open it again
     return;
   }
   if (r != DeleteResult::Deleted) return;
   FolderListing listing;
-  listing.folder = folder_;
-  listing.videos = videosIn(folder_);
+  listing.folder = videos_.folder();
+  listing.videos = videosIn(listing.folder);
   showListing(listing);
   const int next = std::max(0, std::min(row, int(listing.videos.size()) - 1));
   if (next < File1->count()) {
     File1->setCurrentRow(next);  // opens it
   } else {
-    loop_.setLoopState(kReset);
-    scheduleLoop();
+    pb_.reset();
     Cmd_FILE_Click();
   }
   loadShuffleList();
@@ -292,17 +284,11 @@ void Fm_MCI::Cmd_DEL_Click() {
 
 // ---- FileListView ----
 
-QString Fm_MCI::videoPath() { return Tex_AVI->text(); }
+int Fm_MCI::fileCount() { return videos_.count(); }
 
-int Fm_MCI::fileCount() { return File1->count(); }
+int Fm_MCI::fileIndex() { return videos_.current(); }
 
-int Fm_MCI::fileIndex() { return File1->currentRow(); }
-
-int Fm_MCI::fileIndexOf(const QString& name) {
-  for (int i = 0; i < File1->count(); ++i)
-    if (File1->item(i)->text().compare(name, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
+int Fm_MCI::fileIndexOf(const QString& name) { return videos_.indexOf(name); }
 
 void Fm_MCI::selectFile(int index) { File1->setCurrentRow(index); }
 

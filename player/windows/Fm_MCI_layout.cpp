@@ -1,5 +1,4 @@
 // Window modes, the folding panel, the file-list drawer and the window's size around the video.
-#include "common/Rot_sub.h"
 #include "player/parts/WindowSize.h"
 #include "player/windows/Fm_MCI.h"
 
@@ -13,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -26,7 +26,6 @@ namespace {
 
 constexpr QSize kIdleVideo{320, 240};
 constexpr int kHandleWidth = 8;     // the file list starts this far right of the handle's left
-constexpr int kDefaultHandle = 204; // the handle's design place: the list covers the right column
 
 }  // namespace
 
@@ -44,7 +43,7 @@ void Fm_MCI::buildLayoutControls() {
   Pic_HIKIDASI->setBackgroundRole(QPalette::Button);
   Pic_HIKIDASI->setMouseTracking(true);
   Pic_HIKIDASI->installEventFilter(this);
-  Pic_HIKIDASI->setGeometry(kDefaultHandle, 0, kHandleWidth, 20);
+  Pic_HIKIDASI->setGeometry(0, 0, kHandleWidth, 20);  // its place follows the first layout
 
   Frame4 = new QGroupBox(u"WINDOW"_s, this);
   nameControl(Frame4, u"Frame4"_s);
@@ -56,7 +55,11 @@ void Fm_MCI::buildLayoutControls() {
     nameControl(Opt_WIN[i], u"Opt_WIN(%1)"_s.arg(i));
     Opt_WIN[i]->setToolTip(tips4[i]);
     Opt_WIN[i]->setGeometry(6, 16 + i * 18, 86, 18);
-    connect(Opt_WIN[i], &QRadioButton::clicked, this, [this, i] { Opt_WIN_Click(i); });
+    // toggled, not clicked: an option chosen by the keyboard or through the accessibility bus
+    // acts as a click does, and a click acts once.
+    connect(Opt_WIN[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Opt_WIN_Click(i);
+    });
   }
 }
 
@@ -75,21 +78,15 @@ void Fm_MCI::Opt_WIN_Click(int index) {
     Cmd_SAVE->setEnabled(mode == kFixed);
     Tex_BMP->setEnabled(mode == kFixed);
   }
-  const bool changed = mode != play.windowMode;
-  const bool ownWindow = windowModeRow(play.windowMode).style != u"child"_s;
-  play.windowMode = mode;
-  // A video playing in its own window is maximised at once.
-  if (changed && mode == kMax && ownWindow && play.deviceState >= kOpenStopped)
-    session.mci.MCI_Maximise();
-  // "Max" applies from the next video; the others reopen the open one in the new style.
-  if (changed && mode != kMax && play.deviceState >= kOpenStopped) loop_.setLoopState(kClosing);
-  scheduleLoop();
+  pb_.setWindowMode(mode);
 }
 
-void Fm_MCI::selectFixedWindow() {
-  Opt_WIN[kFixed]->setChecked(true);
-  Opt_WIN_Click(kFixed);
+void Fm_MCI::chooseWindowMode(int index) {
+  if (Opt_WIN[std::size_t(index)]->isChecked()) Opt_WIN_Click(index);
+  else Opt_WIN[std::size_t(index)]->setChecked(true);
 }
+
+void Fm_MCI::selectFixedWindow() { chooseWindowMode(kFixed); }
 
 void Fm_MCI::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
@@ -97,8 +94,7 @@ void Fm_MCI::changeEvent(QEvent* event) {
   // Maximising the player means full-screen playing; the window keeps its own size.
   QTimer::singleShot(0, this, [this] {
     showNormal();
-    Opt_WIN[kFull]->setChecked(true);
-    Opt_WIN_Click(kFull);
+    chooseWindowMode(kFull);
   });
 }
 
@@ -182,7 +178,35 @@ void Fm_MCI::drawerMoved(int x, bool leftHeld) {
   placeFileList();
 }
 
+// ---- the video's own window ----
+
+void Fm_MCI::placeUnderVideoWindow(const QString& videoWindowTitle) {
+  // The device's window of the "Window" mode is a window of this program, titled with the
+  // video's file name.
+  QWidget* found = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && w->windowTitle() == videoWindowTitle) found = w;
+  if (videoWindow_ != found) {
+    if (videoWindow_) videoWindow_->removeEventFilter(this);
+    videoWindow_ = found;
+    // The window manager places it after it is shown, and the user may move or size it: the
+    // player follows.
+    if (found) found->installEventFilter(this);
+  }
+  followVideoWindow();
+}
+
+void Fm_MCI::followVideoWindow() {
+  if (!videoWindow_ || !videoWindow_->isVisible() || play.windowMode != kWindow) return;
+  if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  QScreen* s = videoWindow_->screen() ? videoWindow_->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  move(placeUnderVideo(videoWindow_->frameGeometry(), frameGeometry(), s->availableGeometry()));
+}
+
 bool Fm_MCI::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == videoWindow_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    followVideoWindow();
   if (watched != Pic_HIKIDASI) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress: {

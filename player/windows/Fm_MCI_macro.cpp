@@ -18,7 +18,8 @@ constexpr int kIdleTickMs = 200;  // the loop's own tick; a sooner check schedul
 class MacroHost : public QObject, public macro::MacroWindow {
  public:
   explicit MacroHost(Fm_MCI& w)
-      : QObject(&w), w_(w), editor(new Form_EDIT(w.session, &w)), runner(w.session, *this) {
+      : QObject(&w), w_(w), editor(new Form_EDIT(w.play, [&w] { return w.playback().position(); }, &w)),
+        runner(w.playback(), *this) {
     editor->onMacroFileChanged = [this](bool exists) {
       w_.Opt_NEXT[4]->setStyleSheet(exists ? u"color: #0000ff"_s : QString());
     };
@@ -28,9 +29,6 @@ class MacroHost : public QObject, public macro::MacroWindow {
   std::optional<int> selectedLine() override { return editor->selectedLine(); }
   bool editorShown() override { return editor->isVisible(); }
   void showRunningLine(int line) override { editor->showRunningLine(line); }
-  int speedSetting() override { return w_.HScroll_SPD->value(); }
-  void setSpeedControl(int value) override { w_.HScroll_SPD->setValue(value); }
-  void setVolumeControl(int value) override { w_.HScroll_VOL->setValue(value); }
   void showMessage(const QString& text) override { w_.showComment(text); }
   void showPosition(qint32 position, qint32 length) override { w_.showPosition(position, length); }
   void showStatus(const QString& text) override { editor->showStatus(text); }
@@ -42,7 +40,11 @@ class MacroHost : public QObject, public macro::MacroWindow {
     w_.resetPlayButton();
     w_.Mac_Stop();
   }
-  void endPlayer() override { w_.endProgram(0); }
+  // EXIT ends the player as closing its window does: places and modes are written first.
+  void endPlayer() override {
+    w_.Form_Unload();
+    w_.playback().quit(0);
+  }
 
   Fm_MCI& w_;
   Form_EDIT* editor;  // a window of its own, owned by the main window
@@ -59,11 +61,19 @@ MacroHost& Fm_MCI::macroHost() {
 
 Form_EDIT* Fm_MCI::macroEditor() { return macroHost().editor; }
 
-void Fm_MCI::loadMacro(const QString& macroFile) { macroHost().editor->setMacroFile(macroFile); }
+// The file label's caption changes only for another file: the editor keeps its text (and the
+// user's unsaved changes) when the same video's macro is handed to it again.
+void Fm_MCI::loadMacro(const QString& macroFile) {
+  Form_EDIT* editor = macroHost().editor;
+  if (editor->macroFile() != macroFile || macroFile.isEmpty()) editor->setMacroFile(macroFile);
+}
+
+void Fm_MCI::hideMacroEditor() {
+  if (macro_) macro_->editor->hide();
+}
 
 void Fm_MCI::Mac_Play() {
   macroHost().runner.start();
-  scheduleLoop();
 }
 
 void Fm_MCI::Mac_Stop() { macroHost().runner.stop(); }
@@ -74,7 +84,7 @@ void Fm_MCI::runMacroStep() {
   // A PLAY looks at the position every few frames; a deadline sooner than the loop's own tick
   // gets a pass of its own.
   if (const std::optional<int> ms = runner.msToNextCheck(); ms && *ms < kIdleTickMs)
-    QTimer::singleShot(*ms, this, &Fm_MCI::loopPass);
+    QTimer::singleShot(*ms, &pb_, &Playback::pass);
 }
 
 }  // namespace player

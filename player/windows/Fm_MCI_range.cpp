@@ -44,8 +44,7 @@ void Fm_MCI::buildRangeControls() {
 // A video opened: nothing marked; the stored range is shown, not used.
 void Fm_MCI::showRangePoints(std::optional<qint32> a, std::optional<qint32> b) {
   if (Opt_NEXT[2]->isChecked() || Opt_NEXT[3]->isChecked()) {
-    Opt_NEXT[0]->setChecked(true);
-    Opt_NEXT_Click(0);
+    choosePlayMode(0);
   }
   range_.load(play.length, a, b);
   showRangeLabels();
@@ -67,20 +66,17 @@ void Fm_MCI::showRangeLabels() {
 void Fm_MCI::useRange() {
   if (play.playMode <= kRepeat) return;
   const auto [from, to] = range_.playRange();
-  play.a = from;
-  play.b = to;
+  pb_.setRange(from, to);
 }
 
 void Fm_MCI::Cmd_AB_Click(int index) {
   if (play.deviceState < kOpenStopped) return;
-  const qint32 p = clampFrame(qint64(textValue(session.mci.MCI_Status(u"position"_s))),
-                              play.length);
-  play.position = p;
+  const qint32 p = clampFrame(pb_.position(), play.length);
   if (index == 0) range_.setA(p);
   else range_.setB(p);
   if (index == 0 && Opt_TMG[2]->isChecked())
     Tex_BMP->setText(Get_Numbered_Filename(
-        common::Get_Chg_Filename_Ext(Tex_AVI->text(), u"BMP"_s), p, seriesDigits(play.length)));
+        common::Get_Chg_Filename_Ext(pb_.request().path, u"BMP"_s), p, seriesDigits(play.length)));
   useRange();
   showRangeLabels();
   draw_pos_bar();
@@ -133,7 +129,7 @@ void Fm_MCI::Menu_Lab_AB_Click(const QString& caption) {
     const auto point = abLabel_ == 0 ? range_.a() : range_.b();
     if (play.deviceState >= kOpenStopped && range_.shown()) {
       pauseForStep();
-      seekShown(clampFrame(point.value_or(play.length - 1), play.length));
+      pb_.seekTo(point.value_or(play.length - 1));
     }
   } else if (caption == u"A-B 元に戻す"_s) {
     const StoredRange stored = readStoredRange(info, program);
@@ -142,8 +138,7 @@ void Fm_MCI::Menu_Lab_AB_Click(const QString& caption) {
     showRangeLabels();
   } else if (caption == u"A-B 消去"_s) {
     range_.clear();
-    play.a = 0;
-    play.b = std::max(play.length - 1, 0);
+    pb_.setRange(0, std::max(play.length - 1, 0));
     showRangeLabels();
     // Only an existing info file on a medium that can be written is changed.
     if (mediumWritable() && !clearStoredRange(info, program))

@@ -47,10 +47,7 @@ void Fm_MCI::buildTimerControls() {
   mayPowerOff = [] { return platform::shell::canPowerOff(); };
   sleep_ = new SleepTimer(
       machine_, [this](qint64 minutes) { showMinutesLeft(minutes); },
-      [this] {
-        if (play.deviceState >= kOpenStopped) session.mci.MCI_Close();
-        play.deviceState = kDeviceClosed;
-      },
+      [this] { pb_.closeDevice(); },
       [this] { close(); }, this);
   sleep_->setPowerOffFailed([this](const QString& text) {
     showTimerOff();

@@ -138,6 +138,7 @@ void Fm_MCI::buildTransportControls() {
   Pic_POSP->setBackgroundRole(QPalette::Highlight);
   Lab_POS = new QLabel(this);
   nameControl(Lab_POS, u"Lab_POS"_s, u"位置"_s);
+  spokenPos = new SpokenLabel(Lab_POS, u"位置"_s, kSpokenGapMs);
 
   Frame2 = new QGroupBox(u"SPEED"_s, this);
   nameControl(Frame2, u"Frame2"_s);
@@ -152,13 +153,12 @@ void Fm_MCI::buildTransportControls() {
   HScroll_SPD = new QScrollBar(Qt::Horizontal, Frame2);
   nameControl(HScroll_SPD, u"HScroll_SPD"_s, u"速度"_s);
   HScroll_SPD->setRange(1, 190);
-  HScroll_SPD->setValue(speed_);
+  HScroll_SPD->setValue(pb_.speed());
   HScroll_SPD->setGeometry(4, 42, 100, 18);
   connect(HScroll_SPD, &QScrollBar::valueChanged, this, [this] { HScroll_SPD_Change(); });
   for (int i = 0; i < 4; ++i) {
     static constexpr int kSettings[] = {50, 100, 110, 140};
-    connect(Cmd_SPD[i], &QPushButton::clicked, this,
-            [this, i] { HScroll_SPD->setValue(kSettings[i]); });
+    connect(Cmd_SPD[i], &QPushButton::clicked, this, [this, i] { pb_.setSpeed(kSettings[i]); });
   }
   Lab_SPEED = new QLabel(u"1.00"_s, Frame2);
   nameControl(Lab_SPEED, u"Lab_SPEED"_s, u"速度"_s);
@@ -196,7 +196,11 @@ void Fm_MCI::buildTransportControls() {
     nameControl(Opt_NEXT[i], u"Opt_NEXT(%1)"_s.arg(i));
     Opt_NEXT[i]->setToolTip(nextTips[i]);
     Opt_NEXT[i]->setGeometry(6, 16 + i * 18, 86, 18);
-    connect(Opt_NEXT[i], &QRadioButton::clicked, this, [this, i] { Opt_NEXT_Click(i); });
+    // toggled, not clicked: an option chosen by the keyboard or through the accessibility bus
+    // acts as a click does, and a click acts once.
+    connect(Opt_NEXT[i], &QRadioButton::toggled, this, [this, i](bool on) {
+      if (on) Opt_NEXT_Click(i);
+    });
   }
   Timer1 = new QTimer(this);
   Timer1->setObjectName(u"Timer1"_s);
@@ -208,8 +212,13 @@ void Fm_MCI::buildTransportControls() {
   unit_ = PositionUnit(int(settings::readNumber(settings::kTimeUnit)) != 0);
 }
 
+void Fm_MCI::choosePlayMode(int index) {
+  if (Opt_NEXT[std::size_t(index)]->isChecked()) Opt_NEXT_Click(index);
+  else Opt_NEXT[std::size_t(index)]->setChecked(true);
+}
+
 void Fm_MCI::Opt_NEXT_Click(int index) {
-  play.playMode = playModeOfOption(index);
+  pb_.setPlayMode(playModeOfOption(index), range_.playRange());
   const bool rangeControls = index != 1 && index != 4;
   for (int i = 0; i < 2; ++i) {
     Cmd_AB[i]->setVisible(rangeControls);
@@ -226,28 +235,14 @@ void Fm_MCI::Opt_NEXT_Click(int index) {
   }
   Cmd_AB_SAVE->setVisible(index != 1);
   List_FILE1->setVisible(index == 1);
-  if (index == 4 && play.deviceState >= kOpenStopped) {
-    // A video without a macro opens the editor on a new one.
-    if (!common::File_Exists(session.video.macroFile)) Cmd_AB_SAVE->click();
-    if (play.deviceState == kDevicePlaying) Mac_Play();
-  }
-  if (play.deviceState < kPaused) return;
-  if (play.playMode < kABBackForth && !play.forward && play.deviceState == kDevicePlaying) {
-    play.forward = true;
-    session.mci.MCI_Play(0, 0, true, PlayWindow::InWindow);
-  }
-  if (index == 0) {
-    play.a = 0;
-    play.b = std::max(play.length - 1, 0);
-  } else if (index == 2 || index == 3) {
-    useRange();
-    if (play.deviceState == kDevicePlaying && play.a != 0) {
-      const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
-      if (at < play.a || at > play.b) {
-        session.mci.MCI_Seek(play.a);
-        play.forward = true;
-        session.mci.MCI_Play(0, 0, true, PlayWindow::InWindow);
-      }
+  if (index == 4) {
+    if (commentHome_ >= 0) Lab_CMT->move(commentHome_, Lab_CMT->y());
+    if (play.deviceState >= kOpenStopped) {
+      // The open video's macro goes to the editor and the runner; a video without one opens
+      // the editor on a new one.
+      if (!common::File_Exists(session.video.macroFile)) Cmd_AB_SAVE->click();
+      loadMacro(session.video.macroFile);
+      if (play.deviceState == kDevicePlaying) Mac_Play();
     }
   }
 }
@@ -275,18 +270,18 @@ bool Fm_MCI::Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
       break;
     case KeyAction::PreviousFile:
     case KeyAction::NextFile: {
-      const int n = File1->count();
+      const int n = videos_.count();
       if (n < 2) break;
       const int step = row->action == KeyAction::NextFile ? 1 : n - 1;
-      selectFile((std::max(File1->currentRow(), 0) + step) % n);
+      selectFile((std::max(videos_.current(), 0) + step) % n);
       break;
     }
     case KeyAction::StepBack:
     case KeyAction::StepForward: {
       if (play.deviceState < kOpenStopped) break;
-      const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
+      const qint32 at = pb_.position();
       pauseForStep();
-      seekShown(arrowTarget(at, row->action == KeyAction::StepForward,
+      pb_.seekTo(arrowTarget(at, row->action == KeyAction::StepForward,
                             modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
                             modifiers & Qt::AltModifier, play.frameRate, play.length));
       break;
@@ -295,7 +290,7 @@ bool Fm_MCI::Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
       Lab_POS_Click();
       break;
     case KeyAction::Speed:
-      HScroll_SPD->setValue(row->value);
+      pb_.setSpeed(row->value);
       break;
   }
   return true;
@@ -305,8 +300,9 @@ void Fm_MCI::wheelTurned(int delta) {
   const int notches = wheel_.add(delta);
   if (play.deviceState < kOpenStopped) return;
   pauseForStep();
-  const qint32 at = qint32(textValue(session.mci.MCI_Status(u"position"_s)));
-  if (notches != 0) seekShown(wheelTarget(at, notches, play.length));
+  // Many notches in one turn of the event loop move the picture once: the owner merges the
+  // seeks, and the position it gives counts the ones still to be made.
+  if (notches != 0) pb_.seekTo(wheelTarget(pb_.position(), notches, play.length));
 }
 
 void Fm_MCI::pauseForStep() {
@@ -316,48 +312,35 @@ void Fm_MCI::pauseForStep() {
   }
 }
 
-void Fm_MCI::seekShown(qint32 frame) {
-  session.mci.MCI_Seek(frame);
-  play.position = frame;
-  showPosition(frame, play.length);
-}
-
-void Fm_MCI::seekTo(qint32 frame) {
-  if (play.deviceState < kOpenStopped) return;
-  const bool playing = play.deviceState == kDevicePlaying;
-  if (playing) {
-    session.mci.MCI_Pause(true);
-    play.deviceState = kPaused;
-  }
-  seekShown(clampFrame(frame, play.length));
-  if (playing) {
-    loop_.avi_replay(true);
-    Chk_PLAY->setChecked(true);
-    Chk_PLAY->setText(u"■"_s);
-  }
-}
-
 void Fm_MCI::Lab_POS_Click() {
   if (play.deviceState < kOpenStopped) return;
-  unit_ = unit_ == kFrames ? kMinutes : kFrames;
+  useUnit(unit_ == kFrames ? kMinutes : kFrames);
   settings::write(settings::kTimeUnit, numberText(unit_));
+}
+
+void Fm_MCI::useUnit(PositionUnit unit) {
+  unit_ = unit;
+  if (play.deviceState < kOpenStopped) return;
   showPosition(play.position, play.length);
   showRangeLabels();
 }
 
 // ---- speed and volume ----
 
-void Fm_MCI::HScroll_SPD_Change() {
-  speed_ = HScroll_SPD->value();
-  if (play.deviceState >= kOpenStopped) session.mci.MCI_Set_Speed(speedToMci(speed_));
-  Lab_SPEED->setText(speedText(speed_));
+void Fm_MCI::HScroll_SPD_Change() { pb_.setSpeed(HScroll_SPD->value()); }
+
+void Fm_MCI::showSpeed(int setting) {
+  const QSignalBlocker quiet(HScroll_SPD);
+  HScroll_SPD->setValue(setting);
+  Lab_SPEED->setText(speedText(setting));
 }
 
-void Fm_MCI::HScroll_VOL_Change(bool scrolling) {
-  const int v = HScroll_VOL->value();
-  Lab_VOL->setText(QString::number(v));
-  const bool send = scrolling ? play.deviceState >= kPaused : play.deviceState > kNothingOpen;
-  if (send && play.deviceState >= kOpenStopped) session.mci.MCI_Set_Volume(v * 10);
+void Fm_MCI::HScroll_VOL_Change(bool) { pb_.setVolume(HScroll_VOL->value()); }
+
+void Fm_MCI::showVolume(int volume) {
+  const QSignalBlocker quiet(HScroll_VOL);
+  HScroll_VOL->setValue(volume);
+  Lab_VOL->setText(QString::number(volume));
   Cmd_VOL_SAVE->setEnabled(play.deviceState >= kOpenStopped);
 }
 
@@ -380,16 +363,14 @@ void Fm_MCI::Cmd_VOL_SAVE_Click() {
 void Fm_MCI::Cmd_MAKI_MouseDown(int index) {
   if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
   Cmd_MAKI[index]->setText(index == 0 ? u"◀◀"_s : u"▶▶"_s);
-  if (index == 0) session.mci.MCI_Play_Reverse(0, 0, true);
-  else session.mci.MCI_Play(0, 0, true, PlayWindow::Remembered);
+  pb_.fastPlay(index == 0);
   Cmd_SPD[3]->click();
 }
 
 void Fm_MCI::Cmd_MAKI_MouseUp(int) {
   if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
-  if (play.deviceState == kDevicePlaying) loop_.avi_replay(true);
   Cmd_SPD[1]->click();
-  if (play.deviceState == kPaused) session.mci.MCI_Pause(true);
+  pb_.fastPlayDone();
   Pic_POSP->setFocus();
 }
 
@@ -400,10 +381,7 @@ int Fm_MCI::barWidth() const { return std::max(Pic_POS->width() - 12, 0); }
 void Fm_MCI::Pic_POS_MouseDown(int x, Qt::MouseButton button) {
   if (play.deviceState != kPaused && play.deviceState != kDevicePlaying) return;
   dragState_ = play.deviceState;
-  if (play.deviceState == kDevicePlaying) {
-    session.mci.MCI_Pause(true);
-    play.deviceState = kPaused;
-  }
+  if (play.deviceState == kDevicePlaying) pb_.pause();
   if (button == Qt::RightButton) barMark_ = x;
   Pic_POS_MouseMove(x);
   Pic_POSP->setFocus();
@@ -411,7 +389,7 @@ void Fm_MCI::Pic_POS_MouseDown(int x, Qt::MouseButton button) {
 
 void Fm_MCI::Pic_POS_MouseMove(int x) {
   if (!dragState_) return;
-  seekShown(frameAtBar(x, barWidth(), play.length));
+  pb_.seekTo(frameAtBar(x, barWidth(), play.length));
 }
 
 void Fm_MCI::Pic_POS_MouseUp() {
@@ -419,7 +397,7 @@ void Fm_MCI::Pic_POS_MouseUp() {
   const DeviceState began = *dragState_;
   dragState_.reset();
   if (began == kDevicePlaying) {
-    loop_.avi_replay(true);
+    pb_.play(true);
     Chk_PLAY->setChecked(true);
     Chk_PLAY->setText(u"■"_s);
   }
@@ -428,30 +406,23 @@ void Fm_MCI::Chk_PLAY_Click() {
   const bool ticked = Chk_PLAY->isChecked();
   Chk_PLAY->setText(ticked ? u"■"_s : u"▶"_s);
   if (play.playMode == kMacro && play.deviceState >= kOpenStopped) {
-    loop_.setLoopState(kMacroStep);
+    pb_.runMacro();
     if (ticked) Mac_Play();
     else Mac_Stop();
-    scheduleLoop();
     return;
   }
   switch (playButtonAction(play.deviceState, ticked)) {
     case PlayButtonAction::None:
       break;
     case PlayButtonAction::Open:
-      loop_.setLoopState(kOpening);
-      break;
     case PlayButtonAction::Start:
-      loop_.setLoopState(kPlaying);
-      break;
     case PlayButtonAction::Resume:
-      loop_.avi_replay(false);
+      pb_.play();
       break;
     case PlayButtonAction::Pause:
-      session.mci.MCI_Pause(true);
-      play.deviceState = kPaused;
+      pb_.pause();
       break;
   }
-  scheduleLoop();
 }
 
 void Fm_MCI::resetPlayButton() {
@@ -465,8 +436,7 @@ void Fm_MCI::tickPlayButton() {
 }
 
 void Fm_MCI::showPosition(qint32 position, qint32 length) {
-  play.position = position;
-  Lab_POS->setText(positionText(position, length, play.frameRate, unit_));
+  spokenPos->setText(positionText(position, length, play.frameRate, unit_));
   Pic_POSP->move(barAtFrame(position, barWidth(), length), Pic_POSP->y());
 }
 
@@ -480,7 +450,6 @@ void Fm_MCI::setVolume(int volume) {
   const QSignalBlocker quiet(HScroll_VOL);
   HScroll_VOL->setValue(volume);
   Lab_VOL->setText(QString::number(volume));
-  session.mci.MCI_Set_Volume(volume * 10);
   Cmd_VOL_SAVE->setEnabled(false);
 }
 
@@ -495,6 +464,6 @@ void Fm_MCI::colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) 
 }
 
 // The idle title turns one step per tick.
-void Fm_MCI::Timer1_Timer() { common::Rot_Tick(); }
+void Fm_MCI::Timer1_Timer() { common::Rot_Tick(title_); }
 
 }  // namespace player

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
+#include "player/windows/Controls.h"
 
 #include <QHideEvent>
 #include <QDir>
@@ -20,8 +21,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace player {
-
-void nameControl(QWidget* w, const QString& name, const QString& accessibleName);
 
 namespace {
 
@@ -44,7 +43,8 @@ QString paletteWord(const QString& caption, int c, int* start) {
 
 }  // namespace
 
-Form_EDIT::Form_EDIT(Session& session, QWidget* parent) : QWidget(parent, Qt::Window), session_(session) {
+Form_EDIT::Form_EDIT(const PlaybackState& play, std::function<qint32()> position, QWidget* parent)
+    : QWidget(parent, Qt::Window), play_(play), position_(std::move(position)) {
   setObjectName(u"Form_EDIT"_s);
   setWindowTitle(u"マクロの編集"_s);
   setMouseTracking(true);
@@ -216,7 +216,7 @@ void Form_EDIT::Lab_CMD_MouseMove(int index, int x) {
   Lab_CMD_RED->move(label->x() + fm.horizontalAdvance(label->text().left(start)), label->y());
   Lab_CMD_RED->show();
   Lab_CMD_RED->raise();
-  Lab_SETU->setText(macro::explanation(word, session_.play.length - 1));
+  Lab_SETU->setText(macro::explanation(word, play_.length - 1));
 }
 
 void Form_EDIT::insertText(const QString& text) {
@@ -363,8 +363,8 @@ void Form_EDIT::commentBlock(bool comment) {
 }
 
 void Form_EDIT::insertCurrentPosition() {
-  if (session_.play.deviceState < kOpenStopped) return;
-  const QString p = plainNumberText(textValue(session_.mci.MCI_Status(u"position"_s)));
+  if (play_.deviceState < kOpenStopped) return;
+  const QString p = plainNumberText(position_());
   const QString line = common::Edit_Get_Line(Tex, common::Edit_Caret_Line(Tex));
   QString text = p;
   if (line.startsWith(u"PLAY ") && !line.contains(u" TO ")) text += u" TO "_s;

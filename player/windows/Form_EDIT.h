@@ -3,7 +3,7 @@
 // palette with explanations, comment and uncomment of a block, the current frame inserted,
 // the manual at its macro heading, and OK (save) and Cancel. The runner reads its text and
 // selection and shows its state here while a macro runs.
-#include "player/engine/Session.h"
+#include "player/engine/PlaybackState.h"
 #include "player/macro/Macro.h"
 
 #include <QLabel>
@@ -19,7 +19,10 @@ namespace player {
 class Form_EDIT : public QWidget {
   Q_OBJECT
  public:
-  explicit Form_EDIT(Session& session, QWidget* parent = nullptr);
+  // play: the state shown; position: where the picture stands (the owner of playback asks the
+  // device).
+  Form_EDIT(const PlaybackState& play, std::function<qint32()> position,
+            QWidget* parent = nullptr);
 
   QPlainTextEdit* Tex = nullptr;
   QLabel* Lab_FNAM = nullptr;
@@ -70,7 +73,8 @@ class Form_EDIT : public QWidget {
   void insertText(const QString& text);
   bool folderWritable() const;
 
-  Session& session_;
+  const PlaybackState& play_;
+  std::function<qint32()> position_;
   QString file_;
   bool modified_ = false;
 };

@@ -1,12 +1,14 @@
 #include "player/windows/Form_SET.h"
 
 #include "common/File_Manage.h"
+#include "player/parts/FileList.h"
 #include "player/parts/SaverSetup.h"
-#include "player/windows/Fm_MCI.h"
+#include "player/windows/Controls.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 
+#include <QRegularExpression>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -118,7 +120,7 @@ void Form_SET::Cmd_DLG_Click(int index) {
     platform::dialogs::FileRequest req;
     req.owner = this;
     req.title = u"再生ファイルの指定"_s;
-    req.filter = u"ビデオ(AVI)"_s + QChar(0) + u"*.avi"_s + QChar(0);
+    req.filter = videoDialogFilter(u"ビデオ(AVI)"_s);
     req.fileName = Tex_FILE[0]->text();
     if (const auto chosen = platform::dialogs::fileDialog(req)) Tex_FILE[0]->setText(chosen->file);
     return;
@@ -136,8 +138,9 @@ void Form_SET::Tex_FILE_Change(int index) {
   }
   const bool exists = !host.isEmpty() && QFileInfo(host).isDir();
   markMissing(Tex_FILE[1], !exists);
-  const int videos =
-      exists ? int(QDir(host).entryList({u"*.avi"_s}, QDir::Files).size()) : 0;
+  QString folder = Tex_FILE[1]->text();
+  if (!folder.endsWith(u'\\')) folder += u'\\';
+  const int videos = exists ? int(videosIn(folder).size()) : 0;
   Lab_MES->setText(saver::folderReport(exists, videos));
 }
 

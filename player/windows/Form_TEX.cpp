@@ -2,11 +2,12 @@
 
 #include "common/File_Manage.h"
 #include "player/parts/Memos.h"
-#include "player/windows/Fm_MCI.h"
+#include "player/windows/Controls.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -121,6 +122,11 @@ Form_TEX::Form_TEX(const QString& infoFile, const QString& programName, Player p
   Cmd_FNC[5]->setToolTip(kPlainTips[0]);
   Cmd_FNC[6]->setToolTip(kPlainTips[1]);
   load();
+}
+
+void Form_TEX::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (player_.closed) player_.closed();
 }
 
 void Form_TEX::placeOver(QWidget* playerWindow, int top) {

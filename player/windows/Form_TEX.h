@@ -23,6 +23,7 @@ class Form_TEX : public QWidget {
     std::function<qint32()> frameCount;
     std::function<void(qint32)> seekPaused;  // stop playing, seek there, paused
     std::function<void(const QStringList&)> memosSaved;  // the open video's new memos
+    std::function<void()> closed;  // the window closes (saved, dropped or its close box)
   };
 
   // infoFile: Windows path of the info file; programName: its section.
@@ -40,6 +41,11 @@ class Form_TEX : public QWidget {
   void chooseColour(int colour);  // Pic_COL_MouseUp
   bool modified() const { return Cmd_FNC[5]->isEnabled(); }
   QStringList lines() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ public:
 
   QListWidget* List1;
   QGroupBox* Frame1;  // "編集"

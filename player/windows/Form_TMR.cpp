@@ -1,6 +1,6 @@
 #include "player/windows/Form_TMR.h"
 
-#include "player/windows/Fm_MCI.h"
+#include "player/windows/Controls.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // of this machine.
 #include "player/app/CommandLine.h"
 #include "player/engine/Numbers.h"
-#include "player/parts/Capture.h"
+#include "player/engine/Capture.h"
 #include "tests/fuzz/fuzz_support.h"
 
 using namespace player;

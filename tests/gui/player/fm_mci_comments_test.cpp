@@ -126,4 +126,32 @@ TEST_F(CommentWindow, TheEditorOpensOverThePlayerInCommentMode) {
   EXPECT_TRUE(window.commentEditor.isNull() || !window.commentEditor->isVisible());
 }
 
+// Positions in the memo editor are frames: the player shows frames while it is open and the
+// user's unit again when it closes, whichever way it closes.
+TEST_F(CommentWindow, TheEditorShowsFramesWhileItIsOpen) {
+  window.Form_Load();
+  window.runLoop();
+  window.select_new_file(clip(100, u"memoN=1\r\nmemo0=5～50(4):x\r\n"_s));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.position >= 2; }));
+  window.Lab_POS_Click();
+  ASSERT_EQ(window.positionUnit(), kMinutes);
+  EXPECT_TRUE(window.Lab_POS->text().contains(u':'));
+  for (int closing : {5, -1}) {  // "破棄", the close box
+    SCOPED_TRACE(closing);
+    choose(u"コメントの編集"_s);
+    ASSERT_FALSE(window.commentEditor.isNull());
+    EXPECT_EQ(window.positionUnit(), kFrames);
+    EXPECT_FALSE(window.Lab_POS->text().contains(u':'));
+    if (closing >= 0) window.commentEditor->Cmd_FNC_Click(closing);
+    else window.commentEditor->close();
+    EXPECT_EQ(window.positionUnit(), kMinutes);
+    EXPECT_TRUE(window.Lab_POS->text().contains(u':'));
+    ASSERT_TRUE(testsupport::waitFor([&] { return window.commentEditor.isNull(); }));
+  }
+  // The user's unit is the one kept, also when the player closes with the editor open.
+  choose(u"コメントの編集"_s);
+  window.close();
+  EXPECT_EQ(common::App_INI_Read(settings::kTimeUnit).trimmed(), u"1");
+}
+
 }  // namespace

@@ -8,7 +8,9 @@
 #include "tests/unit/drives/drive_sandbox.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 
 using namespace player;
 using platform::dialogs::IdNo;
@@ -72,13 +74,52 @@ TEST_F(FileList, ListsTheVideosAndChoosingOnePlaysOrRestartsIt) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// ".avi", ".mpg" and ".mpeg" alike, whichever way the name comes in: the file list, the file
+// dialog, a drop and a path typed in.
+TEST_F(FileList, MpegFilesComeInThroughEveryDoor) {
+  fixtures::ClipSpec mpeg(fixtures::VideoCodec::Mpeg1, 160, 120, {25, 1}, 100);
+  ASSERT_EQ(fixtures::checkSpec(mpeg), QString());
+  for (const char* n : {"V/m.mpg", "V/n.MPEG"}) ASSERT_TRUE(fixtures::writeClip(host('C', n), mpeg));
+  write('C', "V/o.mp4");
+  window->select_new_file("C:\\V\\m.mpg");
+  EXPECT_EQ(names(window->File1), (QStringList{"a.AVI", "b.avi", "m.mpg", "n.MPEG"}));
+  ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\m.mpg"); }));
+  EXPECT_EQ(window->windowTitle(), u"Quorvix - m.mpg"_qs);
+
+  // The dialog offers all three and opens what is chosen.
+  dialogs.fileAnswers.push_back(platform::dialogs::FileAnswer{"C:\\V\\n.MPEG"});
+  window->Cmd_FILE_Click();
+  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+  EXPECT_TRUE(dialogs.fileRequests[0].filter.contains(u"*.avi;*.mpg;*.mpeg"_qs));
+  ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\n.MPEG"); }));
+
+  // A drop: the drag comes in, then the file is let go.
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(host('C', "V/m.mpg"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.get(), &drop);
+  ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\m.mpg"); }));
+
+  // Anything else opens nothing: the video plays on.
+  window->select_new_file("C:\\V\\o.mp4");
+  window->Tex_AVI->setText("C:\\V\\o.mp4");
+  EXPECT_FALSE(window->Chk_PLAY->isEnabled());
+  EXPECT_EQ(window->play.deviceState, kDevicePlaying);
+  window->Tex_AVI->setText("C:\\V\\n.MPEG");
+  EXPECT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\n.MPEG"); }));
+  EXPECT_TRUE(dialogs.shown.size() == 1 && dialogs.shown[0].kind == "open");
+}
+
 TEST_F(FileList, TheShuffleFileKeepsTheTicksOnceSaved) {
   window->select_new_file("C:\\V\\a.AVI");
   window->Menu_File1_Click(u"シャッフル対象"_qs);
   ASSERT_TRUE(window->List_FILE1->isVisible() || !window->isVisible());
   ASSERT_EQ(window->List_FILE1->count(), 2);
   window->List_FILE1->item(0)->setCheckState(Qt::Unchecked);
-  EXPECT_EQ(window->shuffleList(), QStringList{"b.avi"});
+  EXPECT_EQ(window->videoList().ticked(), QStringList{"b.avi"});
   EXPECT_FALSE(QFile::exists(host('C', "V/Shuffle.txt")));  // not saved yet: nothing written
   window->Menu_List_FILE1_Click(u"設定を保存する"_qs);
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "A.AVI\r\n");
@@ -88,7 +129,7 @@ TEST_F(FileList, TheShuffleFileKeepsTheTicksOnceSaved) {
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "");
   window->Menu_List_FILE1_Click(u"全部非選択"_qs);
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "A.AVI\r\nB.AVI\r\n");
-  EXPECT_TRUE(window->shuffleList().isEmpty());
+  EXPECT_TRUE(window->videoList().ticked().isEmpty());
   // A new start reads them back.
   window->close();
   Session next{realMciBackend(), StartFlags{}};

@@ -1,7 +1,9 @@
 // The macro play mode in the main window with the real device on the offscreen platform: a
 // macro beside the clip plays 10 to 20, holds frame 25 for a second, plays 40 back to 30 and
 // ends the player; the device's positions over time show each step.
+#include "common/File_Manage.h"
 #include "player/app/QUORVIX.h"
+#include "player/engine/Settings.h"
 #include "player/windows/Fm_MCI.h"
 #include "player/windows/Form_EDIT.h"
 #include "platform/codepage.h"
@@ -11,6 +13,7 @@
 #include "tests/fixtures/clip_writer.h"
 #include "tests/support/sandbox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -48,8 +51,7 @@ TEST(MacroWindow, PlaysStopsPlaysBackAndExits) {
     std::optional<int> leftWith;
     window.onLoopLeft = [&](int code) { leftWith = code; };
     window.Form_Load();
-    window.Opt_NEXT[4]->setChecked(true);
-    window.Opt_NEXT_Click(4);
+    window.choosePlayMode(4);
     window.runLoop();
     window.select_new_file(platform::paths::toWindows(clip));
     ASSERT_TRUE(testsupport::waitFor([&] { return window.play.loopState == kMacroStep; }));
@@ -100,6 +102,108 @@ TEST(MacroWindow, PlaysStopsPlaysBackAndExits) {
       EXPECT_LE(samples[i].position, samples[i - 1].position) << "at " << samples[i].ms << " ms";
   }
   platform::setProgramIdentity({}, {});
+}
+
+class MacroChoice : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "test_player_macro_window";
+    static char* argv[] = {name, nullptr};
+    if (!qApp) new QApplication(argc, argv);
+  }
+  void SetUp() override {
+    platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+    window.onLoopLeft = [this](int code) { leftWith = code; };
+    window.Form_Load();
+    window.runLoop();
+  }
+  void TearDown() override {
+    window.close();
+    platform::setProgramIdentity({}, {});
+  }
+  // A clip of 60 frames, with its macro when one is given; its Windows path.
+  QString clip(const QString& name, const QString& macro = {}) {
+    fixtures::ClipSpec params;
+    params.frames = 60;
+    EXPECT_TRUE(fixtures::writeClip(box.file(name + QStringLiteral(".avi")), params));
+    if (!macro.isEmpty()) box.write(name + QStringLiteral(".mcr"), platform::codepage::toCp932(macro));
+    return platform::paths::toWindows(box.file(name + QStringLiteral(".avi")));
+  }
+  QString macroOf(const QString& name) {
+    return platform::paths::toWindows(box.file(name + QStringLiteral(".mcr")));
+  }
+  void playUntilOpen(const QString& path) {
+    window.select_new_file(path);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+      return window.windowTitle().endsWith(path.mid(path.lastIndexOf(u'\\') + 1)) &&
+             window.play.deviceState == kDevicePlaying;
+    }));
+  }
+
+  testsupport::SandBoxDir box;
+  platform::dialogs::ScriptedDialogs dialogs;
+  Session session{realMciBackend(), StartFlags{}};
+  Fm_MCI window{session};
+  std::optional<int> leftWith;
+};
+
+// "Macro" chosen on a video that plays: that video's macro runs and the editor holds it; on a
+// video without one the editor opens on a new one, and OK writes that video's file.
+TEST_F(MacroChoice, ChoosingMacroTakesTheOpenVideosMacroAndOkWritesItsFile) {
+  const QString a = clip(QStringLiteral("a"), QStringLiteral("MESSAGE from a\r\nSTOP 0.5 AT 5\r\n"));
+  const QString b = clip(QStringLiteral("b"));
+  playUntilOpen(a);
+  // The comment line panned sideways comes home.
+  window.commentHome_ = window.Lab_CMT->x();
+  window.Lab_CMT->move(window.commentHome_ - 40, window.Lab_CMT->y());
+  window.Opt_NEXT[4]->click();
+  EXPECT_EQ(window.Lab_CMT->x(), window.commentHome_);
+  Form_EDIT* editor = window.macroEditor();
+  EXPECT_EQ(editor->macroFile(), macroOf(QStringLiteral("a")));
+  EXPECT_EQ(editor->Lab_FNAM->text(), macroOf(QStringLiteral("a")));
+  EXPECT_TRUE(editor->macroText().startsWith(QStringLiteral("MESSAGE from a")));
+  EXPECT_FALSE(editor->isVisible());
+  // a's macro runs: its message reaches the comment line.
+  EXPECT_TRUE(testsupport::waitFor([&] { return window.Lab_CMT->text() == QStringLiteral("FROM A"); }));
+
+  window.Opt_NEXT[0]->click();
+  playUntilOpen(b);
+  int edits = 0;
+  QObject::connect(window.Cmd_AB_SAVE, &QPushButton::clicked, [&] { ++edits; });
+  window.Opt_NEXT[4]->click();
+  EXPECT_EQ(edits, 1);  // one click, one "EDIT"
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->macroFile(), macroOf(QStringLiteral("b")));
+  EXPECT_FALSE(editor->macroText().contains(QStringLiteral("MESSAGE")));
+  editor->Tex->setPlainText(QStringLiteral("MESSAGE from b"));
+  editor->Cmd_Click(5);  // OK
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(box.read(QStringLiteral("b.mcr")), QByteArray("MESSAGE from b\r\n"));
+  EXPECT_EQ(box.read(QStringLiteral("a.mcr")), QByteArray("MESSAGE from a\r\nSTOP 0.5 AT 5\r\n"));
+  EXPECT_TRUE(window.Opt_NEXT[4]->styleSheet().contains(QStringLiteral("#0000ff")));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// EXIT ends the player as closing its window does: what the window keeps is written.
+TEST_F(MacroChoice, ExitWritesWhatClosingTheWindowWrites) {
+  const QString a = clip(QStringLiteral("a"), QStringLiteral("EXIT\r\n"));
+  window.Cmd_SMALL_Click(0);  // the panel open
+  window.Pic_HIKIDASI->move(200, window.Pic_HIKIDASI->y());
+  for (QAction* act : window.Menu_Lab_CMT->actions())
+    if (act->text() == QStringLiteral("ファイル情報")) act->trigger();
+  window.choosePlayMode(4);
+  window.select_new_file(a);
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.loopState == kMacroStep; }));
+  window.Mac_Play();
+  ASSERT_TRUE(testsupport::waitFor([&] { return leftWith.has_value(); }));
+  EXPECT_EQ(*leftWith, 0);
+  EXPECT_EQ(common::App_INI_Read(settings::kPanel), QStringLiteral("1"));
+  EXPECT_EQ(common::App_INI_Read(settings::kFlistLeft).trimmed(), QString::number(200 * 15));
+  EXPECT_EQ(common::App_INI_Read(settings::kStatus).trimmed(), QStringLiteral("2"));
+  EXPECT_EQ(common::App_INI_Read(settings::kTimeUnit).trimmed(), QStringLiteral("0"));
+  EXPECT_FALSE(common::App_INI_Read(settings::kTop).isEmpty());
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

@@ -208,8 +208,7 @@ TEST_F(Window, ABrokenVideoGivesExactlyOneMessage) {
 TEST_F(Window, MaxModePlaysInTheDevicesWindowMaximised) {
   window.Form_Load();
   window.runLoop();
-  window.Opt_WIN[kMax]->setChecked(true);
-  window.Opt_WIN_Click(kMax);
+  window.chooseWindowMode(kMax);
   window.select_new_file(clip(100));
   ASSERT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
   QWidget* view = nullptr;
@@ -224,7 +223,7 @@ TEST_F(Window, MaxModePlaysInTheDevicesWindowMaximised) {
 // screen readers, desktop automation) can tell what it is: a caption or an accessible name.
 TEST_F(Window, EveryControlIsFoundByNameAndNamedForAssistiveTools) {
   QStringList names = {"Pic_BASE", "Pic1", "Pic2", "Pic3", "Tex_AVI", "Cmd_FILE", "File1",
-                       "List_FILE1", "List_SHUFL", "Pic_HIKIDASI", "Chk_PLAY", "Pic_POS",
+                       "List_FILE1", "Pic_HIKIDASI", "Chk_PLAY", "Pic_POS",
                        "Pic_POSP", "Lab_POS", "Lab_CMT", "Frame2", "HScroll_SPD", "Lab_SPEED",
                        "Frame5", "HScroll_VOL", "Lab_VOL", "Cmd_VOL_SAVE", "Frame1", "Frame4",
                        "Cmd_AB_SAVE", "Frame3", "Tex_SEC", "Tex_BMP", "Cmd_BMPFIL", "Cmd_SAVE",

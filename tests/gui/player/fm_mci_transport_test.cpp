@@ -67,9 +67,8 @@ class Controls : public ::testing::Test {
   }
   void seek(qint32 frame) {
     key(Qt::Key_Right);  // through the window's own path: pauses and seeks
-    window.play.position = frame;
-    session.mci.MCI_Seek(frame);
-    window.showPosition(frame, window.play.length);
+    window.playback().seekTo(frame);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !window.playback().seekPending(); }));
   }
   QString info() { return platform::codepage::fromCp932(box.read(QStringLiteral("clip.txt"))); }
 

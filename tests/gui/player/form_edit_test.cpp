@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/program.h"
+#include "player/engine/Session.h"
 #include "tests/support/sandbox.h"
 
 #include <QApplication>
@@ -62,7 +63,9 @@ class Editor : public ::testing::Test {
   platform::dialogs::ScriptedDialogs dialogs;
   FakeMci mci;
   Session session{mci.backend(), StartFlags{}};
-  Form_EDIT editor{session};
+  // The position as the owner of playback gives it: the device's.
+  Form_EDIT editor{session.play,
+                   [this] { return session.mci.MCI_Status(QStringLiteral("position")).toInt(); }};
   QString macroFile;
 };
 

@@ -4,6 +4,7 @@
 #include "common/File_Manage.h"
 #include "player/engine/Settings.h"
 #include "platform/codepage.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "tests/support/sandbox.h"
 
@@ -45,7 +46,9 @@ class SaverSettings : public ::testing::Test {
 TEST_F(SaverSettings, ReportsTheFolderAndShowsTheSaverSectionOfTheHelp) {
   box.write("three/a.avi", "x");
   box.write("three/b.AVI", "x");
-  box.write("three/c.avi", "x");
+  box.write("three/c.mpg", "x");  // the player's one rule: MPEG files count too
+  box.write("three/d.MPEG", "x");
+  box.write("three/e.mp4", "x");
   box.write("three/notes.txt", "x");
   box.mkdir("empty");
   box.write("Quorvix.txt", platform::codepage::toCp932(
@@ -54,7 +57,7 @@ TEST_F(SaverSettings, ReportsTheFolderAndShowsTheSaverSectionOfTheHelp) {
     QString folder;
     QString report;
   } cases[] = {
-      {win("three"), u"指定のフォルダには 3 個のビデオファイルがあります"_s},
+      {win("three"), u"指定のフォルダには 4 個のビデオファイルがあります"_s},
       {win("empty"), u"指定のフォルダにはビデオファイルがありません"_s},
       {win("none"), u"指定のフォルダは存在しません"_s},
   };
@@ -87,6 +90,14 @@ TEST_F(SaverSettings, OkSavesWhatTheSaverReads) {
   EXPECT_TRUE(f->Check_TMR->isChecked());
   f->Opt_MODE[0]->click();
   EXPECT_TRUE(f->Tex_FILE[0]->isEnabled());
+  {
+    // The file dialog offers every name the player opens.
+    platform::dialogs::ScriptedDialogs dialogs;
+    dialogs.fileAnswers.push_back(std::nullopt);
+    f->Cmd_DLG_Click(0);
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.fileRequests[0].filter.contains(u"*.avi;*.mpg;*.mpeg"_s));
+  }
   f->Tex_FILE[0]->setText(clip);
   f->Tex_FILE[1]->setText(win("folder"));
   f->Cmd_OK->click();

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     seconds = args[at + 1].toInt();
     args.remove(at, 2);
   }
-  common::Rot_State& s = common::Rot_state();
+  common::Rot_State s;
   s.title1 = args.value(0, QStringLiteral("Quorvix"));
   s.title2 = args.value(1, QStringLiteral("ﾌﾟﾚｰﾔｰ!!"));
   s.left = 4;
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   int tick = 0;
   for (const int stop : {8, 15, 20, 31, 44, 63}) {
     while (tick < stop) {
-      common::Rot_Tick();
+      common::Rot_Tick(s);
       ++tick;
     }
     auto* label = new QLabel(&window);

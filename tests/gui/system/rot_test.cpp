@@ -14,39 +14,41 @@ namespace {
 class RotTitle : public ::testing::Test {
  protected:
   void start(const QString& t1, const QString& t2, int left = 0, int top = 0) {
-    Rot_state() = Rot_State{};
+    Rot_Detach(state);
+    state = Rot_State{};
     display.resize(640, 64);
-    Rot_State& s = Rot_state();
+    Rot_State& s = state;
     s.title1 = t1;
     s.title2 = t2;
     s.left = qint16(left);
     s.top = qint16(top);
     s.display = &display;
   }
-  void TearDown() override { Rot_state() = Rot_State{}; }
+  void TearDown() override { Rot_Detach(state); }
 
   // The dots of a title as printed in the work picture: line 0 for title 1, 1 for title 2.
-  static bool printed(int line, int c, int i, int j) {
-    const Rot_State& s = Rot_state();
+  bool printed(int line, int c, int i, int j) {
+    const Rot_State& s = state;
     const QPoint p(c * s.cellWidth + j, line * s.lineHeight + 11 - i);
     return s.work.valid(p) && (s.work.pixel(p) & 0xFFFFFF) == 0;
   }
-  static bool rowHasTitle2(int c, int i) {
+  bool rowHasTitle2(int c, int i) {
     for (int j = 0; j <= 11; ++j)
       if (printed(1, c, i, j)) return true;
     return false;
   }
-  static bool red(int x, int y) { return Rot_state().surface.pixel(x, y) == qRgb(255, 0, 0); }
+  bool red(int x, int y) { return state.surface.pixel(x, y) == qRgb(255, 0, 0); }
 
   QWidget display;
+  Rot_State state;  // the title's own state, as its window keeps it
 };
 
 }  // namespace
 
 TEST_F(RotTitle, FlatTurnDrawsTitleOneWhereTitleTwoHasDots) {
   start("Quorvix", QStringLiteral("プレーヤー!!"), 10, 4);
-  for (int tick = 0; tick < 63; ++tick) Rot_Tick();
-  const Rot_State& s = Rot_state();
+  for (int tick = 0; tick < 63; ++tick) Rot_Tick(state);
+  const Rot_State& s = state;
   ASSERT_EQ(s.angle, 0.0f);  // one turn is 63 ticks
   ASSERT_EQ(s.n, 7);
   int squares = 0;
@@ -71,8 +73,8 @@ TEST_F(RotTitle, FlatTurnDrawsTitleOneWhereTitleTwoHasDots) {
 
 TEST_F(RotTitle, FirstTickHasRedExactlyInTheRowsOfTheRule) {
   start("AB", "CD");
-  Rot_Tick();
-  const Rot_State& s = Rot_state();
+  Rot_Tick(state);
+  const Rot_State& s = state;
   EXPECT_FLOAT_EQ(s.angle, 0.1f);
   for (int i = 0; i <= 10; ++i) {
     bool expected = false;
@@ -86,10 +88,10 @@ TEST_F(RotTitle, FirstTickHasRedExactlyInTheRowsOfTheRule) {
 
 TEST_F(RotTitle, TitlesAreCutToTheShorterAndTo13Characters) {
   start("AB", "XYZ");
-  Rot_Tick();
-  EXPECT_EQ(Rot_state().n, 2);
+  Rot_Tick(state);
+  EXPECT_EQ(state.n, 2);
   // Two cells of 44 pixels: nothing drawn right of them, something in the second.
-  const QImage& img = Rot_state().surface;
+  const QImage& img = state.surface;
   const QRgb background = img.pixel(img.width() - 1, 0);
   int right = -1;
   for (int y = 0; y < img.height(); ++y)
@@ -99,25 +101,25 @@ TEST_F(RotTitle, TitlesAreCutToTheShorterAndTo13Characters) {
   EXPECT_LE(right, 88);
 
   start(QString(20, 'W'), QString(20, 'M'));
-  Rot_Tick();
-  EXPECT_EQ(Rot_state().n, kRotMaxChars);
+  Rot_Tick(state);
+  EXPECT_EQ(state.n, kRotMaxChars);
 }
 
 TEST_F(RotTitle, StopClearsTheDisplayOnce) {
   start("Quorvix", "Player!");
-  Rot_Tick();
-  Rot_state().stop = true;
-  Rot_Tick();
-  auto colours = [] {
-    const QImage& img = Rot_state().surface;
+  Rot_Tick(state);
+  state.stop = true;
+  Rot_Tick(state);
+  auto colours = [this] {
+    const QImage& img = state.surface;
     std::set<QRgb> found;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) found.insert(img.pixel(x, y));
     return found.size();
   };
   EXPECT_EQ(colours(), 1u);
-  EXPECT_FALSE(Rot_state().stop);
-  Rot_Tick();  // the title turns on
+  EXPECT_FALSE(state.stop);
+  Rot_Tick(state);  // the title turns on
   EXPECT_GT(colours(), 2u);
 }
 

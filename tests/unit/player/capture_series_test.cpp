@@ -20,9 +20,6 @@ using playertest::FakeMci;
 namespace {
 
 struct CaptureHost : playertest::QuietViews {
-  QString file;
-  int choice = 0;
-  QString sizeText;
   QStringList errors;
   int source = platform::gdi::registerSurface(QSize(1, 1));
   int target = platform::gdi::registerSurface(QSize(1, 1));
@@ -30,9 +27,6 @@ struct CaptureHost : playertest::QuietViews {
     platform::gdi::unregisterSurface(source);
     platform::gdi::unregisterSurface(target);
   }
-  QString captureFile() override { return file; }
-  int captureSizeChoice() override { return choice; }
-  QString captureSizeText() override { return sizeText; }
   int captureSourceHdc(QSize size) override {
     platform::gdi::resizeSurface(source, size);
     return source;
@@ -61,13 +55,14 @@ class Series : public ::testing::Test {
     session->play.length = 1000;
     session->play.frameRate = 15;
     session->play.deviceState = kPaused;
+    playback = std::make_unique<Playback>(*session, views, platform::realMachine());
   }
   void TearDown() override { platform::setProgramIdentity({}, {}); }
 
   CaptureSeries series() {
-    return CaptureSeries(*session, views, [this](qint32 frame, const QString& name) {
+    return CaptureSeries(*playback, [this](qint32 frame, const QString& name) {
       shown << frame;
-      host.file = name;
+      shownNames << name;
     });
   }
   QString win(const QString& relative) { return platform::paths::toWindows(box.file(relative)); }
@@ -77,7 +72,9 @@ class Series : public ::testing::Test {
   std::unique_ptr<Session> session;
   CaptureHost host;
   PlayerViews views = host.views();
+  std::unique_ptr<Playback> playback;
   QList<qint32> shown;
+  QStringList shownNames;
 };
 
 TEST_F(Series, WritesOneFilePerFrameOfTheRange) {
@@ -87,6 +84,8 @@ TEST_F(Series, WritesOneFilePerFrameOfTheRange) {
   EXPECT_FALSE(job.failed());
   EXPECT_EQ(job.written(), 3);
   EXPECT_EQ(shown, (QList<qint32>{5, 6, 7}));
+  EXPECT_EQ(shownNames, (QStringList{win(QStringLiteral("c005.BMP")), win(QStringLiteral("c006.BMP")),
+                                     win(QStringLiteral("c007.BMP"))}));
   EXPECT_EQ(QDir(box.path()).entryList({QStringLiteral("*.BMP")}, QDir::Files),
             (QStringList{QStringLiteral("c005.BMP"), QStringLiteral("c006.BMP"),
                          QStringLiteral("c007.BMP")}));
@@ -138,10 +137,11 @@ TEST_F(Series, ASingleSaveAtEachSizeReadsTheFrame) {
               {3, "50", QSize(160, 120)}};
   mci.position = 321;
   for (const Row& r : rows) {
-    host.choice = r.choice;
-    host.sizeText = QString::fromLatin1(r.size);
-    host.file = win(QStringLiteral("one%1.bmp").arg(r.choice));
-    ASSERT_TRUE(bmp_save(*session, views)) << r.choice;
+    CaptureRequest request;
+    request.sizeChoice = r.choice;
+    request.sizeText = QString::fromLatin1(r.size);
+    request.file = win(QStringLiteral("one%1.bmp").arg(r.choice));
+    ASSERT_TRUE(bmp_save(*session, views, request)) << r.choice;
     const QImage saved(box.file(QStringLiteral("one%1.bmp").arg(r.choice)));
     EXPECT_EQ(saved.size(), r.expected) << r.choice;
     EXPECT_EQ(fixtures::readFrameNumber(saved), 321) << r.choice;

@@ -1,4 +1,4 @@
-#include "player/parts/Capture.h"
+#include "player/engine/Capture.h"
 
 #include <gtest/gtest.h>
 

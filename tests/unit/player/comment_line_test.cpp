@@ -31,7 +31,7 @@ struct CommentHost : playertest::QuietViews, OpenCloseView, platform::Machine {
   // The rest does nothing here.
   bool avi_open() override { return true; }
   void avi_close() override {}
-  QString videoPath() override { return u"C:\\CLIP\\A.AVI"_s; }
+  bool videoChosen() override { return true; }
   int fileCount() override { return 1; }
   int fileIndex() override { return 0; }
   QPoint cursorPos() override { return {}; }

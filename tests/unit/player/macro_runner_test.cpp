@@ -4,6 +4,7 @@
 
 #include "fake_mci.h"
 #include "platform/clock.h"
+#include "quiet_views.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +28,6 @@ struct FakeWindow : MacroWindow {
   std::optional<int> selectedLine() override { return selection; }
   bool editorShown() override { return shown; }
   void showRunningLine(int line) override { events << QStringLiteral("line:%1").arg(line); }
-  int speedSetting() override { return 100; }
-  // The scroll bars' change events send the device its speed and volume.
-  void setSpeedControl(int v) override { session->mci.MCI_Set_Speed(speedToMci(v)); }
-  void setVolumeControl(int v) override { session->mci.MCI_Set_Volume(v * 10); }
   void showMessage(const QString& t) override { messages << t; }
   void showPosition(qint32, qint32) override {}
   void showStatus(const QString& t) override { events << "status:" + t.section(u'\r', 0, 0); }
@@ -99,7 +96,10 @@ class Runner : public ::testing::Test {
   FakeMci mci;
   Session session{mci.backend(), StartFlags{}};
   FakeWindow window;
-  MacroRunner runner{session, window};
+  playertest::QuietViews views;
+  // SPEED and VOLUME reach the device through the owner of playback, never a window.
+  Playback playback{session, views.views(), platform::realMachine()};
+  MacroRunner runner{playback, window};
   qint32 stopShortAt = 1 << 30;  // the device stops by itself at this frame
   bool stallPlaying = false;     // ... but keeps answering "playing"
 };

@@ -31,7 +31,7 @@ struct FakeHost : playertest::QuietViews, OpenCloseView, platform::Machine {
   void tickPlayButton() override { events << "tick"; }
   void showComment(const QString& t) override { events << "comment:" + t; }
   void runMacroStep() override { events << "macro"; }
-  QString videoPath() override { return pathEmpty ? QString() : QStringLiteral("C:\\CLIP\\A.AVI"); }
+  bool videoChosen() override { return !pathEmpty; }
   int fileCount() override { return int(files.size()); }
   int fileIndex() override { return selected; }
   int fileIndexOf(const QString& n) override { return int(files.indexOf(n)); }
@@ -92,15 +92,20 @@ TEST_F(Loop, RepeatReplaysFromAWhenBIsReached) {
 
 TEST_F(Loop, BackAndForthTurnsAtBothEnds) {
   startPlaying(kABBackForth);
+  int ends = 0;  // the end of the range, as the owner of playback reports it
+  loop.onEnded = [&] { ++ends; };
   state.a = 10;
   state.b = 60;
   EXPECT_EQ(passAt(60), QStringList({"play 213504avfile window reverse"}));
   EXPECT_FALSE(state.forward);
+  EXPECT_EQ(passAt(60), QStringList());  // still at B, turned already
+  EXPECT_EQ(ends, 1);
   EXPECT_EQ(passAt(30), QStringList());
   EXPECT_EQ(passAt(10), QStringList({"play 213504avfile window"}));
   EXPECT_TRUE(state.forward);
   EXPECT_EQ(passAt(61), QStringList({"play 213504avfile window reverse"}));
   EXPECT_EQ(state.loopState, kPlaying);
+  EXPECT_EQ(ends, 2);
 }
 
 TEST_F(Loop, StepsOverAPlaceWhereTheDeviceStoppedBeforeB) {

@@ -1,7 +1,7 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "player/parts/ABRange.h"
-#include "player/parts/Capture.h"
+#include "player/engine/Capture.h"
 #include "player/parts/Transport.h"
 #include "tests/support/sandbox.h"
 

@@ -161,6 +161,12 @@ TEST(Transport, BarArithmeticInSixtyFourBits) {
   EXPECT_EQ(barAtFrame(10, 400, 0), 0);
 }
 
+TEST(Transport, VersionTexts) {
+  EXPECT_EQ(versionText(QStringLiteral("1.0.0")), QStringLiteral("Ver 1.0.0"));
+  EXPECT_EQ(versionText(QStringLiteral("2.10.3")), QStringLiteral("Ver 2.10.3"));
+  EXPECT_EQ(versionText(QStringLiteral("3")), QStringLiteral("Ver 3.0.0"));
+}
+
 TEST(Transport, SpeedTexts) {
   EXPECT_EQ(speedText(100), QStringLiteral("1.00"));
   EXPECT_EQ(speedText(101), QStringLiteral("1.10"));

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace player;
+using namespace Qt::Literals::StringLiterals;
 using platform::dialogs::IdNo;
 using platform::dialogs::IdYes;
 
@@ -105,6 +106,61 @@ TEST(DrawerDrag, MovesWithinItsLimitsAndSnapsBack) {
   EXPECT_EQ(d.move(-100, true, limit, limit), limit);  // the drag has ended
 }
 
+// Window mode "Window": the player's top one row above the video window's bottom row, the
+// whole player kept on the screen.
+TEST(WindowSize, PlaceUnderTheVideoWindowKeptOnTheScreen) {
+  const QRect screen(0, 0, 1280, 1024);
+  const QSize player(342, 320);
+  struct Row {
+    int line;
+    QRect video;        // the video window with its decoration
+    QPoint playerAt;    // the player's top-left before
+    QPoint expected;
+  };
+  const Row rows[] = {
+      // Bottom row 100 + 264 - 1 = 363; one less: 362. The left edge stays.
+      {__LINE__, {200, 100, 330, 264}, {50, 700}, {50, 362}},
+      {__LINE__, {0, 0, 160, 120}, {0, 0}, {0, 118}},
+      // A video window near the bottom: the player goes up until its bottom is the screen's.
+      {__LINE__, {200, 800, 330, 200}, {50, 0}, {50, 1024 - 320}},
+      // A player off the screen's right or left edge comes back onto it.
+      {__LINE__, {200, 100, 330, 264}, {1200, 0}, {1280 - 342, 362}},
+      {__LINE__, {200, 100, 330, 264}, {-80, 0}, {0, 362}},
+      // A video window as tall as the screen: the top stays on the screen.
+      {__LINE__, {0, 0, 640, 1024}, {10, 10}, {10, 1024 - 320}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    EXPECT_EQ(placeUnderVideo(r.video, QRect(r.playerAt, player), screen), r.expected);
+  }
+  // A screen smaller than the player: its top-left corner.
+  EXPECT_EQ(placeUnderVideo({0, 0, 160, 120}, QRect({40, 40}, player), QRect(0, 0, 300, 200)),
+            QPoint(0, 0));
+}
+
+// ---- the names the player opens ----
+
+TEST(FileList, OneRuleForTheNamesOfVideos) {
+  const struct {
+    const char16_t* name;
+    bool video;
+  } rows[] = {
+      {u"C:\\CLIP\\A.AVI", true},   {u"a.avi", true},       {u"a.Mpg", true},
+      {u"a.MPEG", true},               {u"a.mpe", false},      {u"a.mp4", false},
+      {u"a.avi.txt", false},           {u"avi", false},        {u"a.mpg ", false},
+      {u"C:\\x.mpg\\a.mcr", false}, {u"", false},
+  };
+  for (const auto& r : rows) {
+    const QString name = QString::fromUtf16(r.name);
+    EXPECT_EQ(isVideoName(name), r.video) << name.toStdString();
+    // The patterns and the dialog's filter say the same.
+    bool matched = false;
+    for (const QString& p : videoPatterns()) matched |= platform::files::wildcardMatch(p, name);
+    EXPECT_EQ(matched, r.video) << name.toStdString();
+  }
+  EXPECT_EQ(videoDialogFilter(u"V"_s), u"V"_s + QChar(0) + u"*.avi;*.mpg;*.mpeg"_s + QChar(0));
+}
+
 // ---- the shuffle subset ----
 
 TEST(Shuffle, LinesUntickTheirVideoOnce) {
@@ -142,6 +198,31 @@ TEST_F(ShuffleFile, AWriteThatFailsSaysSo) {
   EXPECT_FALSE(shuffle::writeExcluded("C:\\Clips\\", {"a.avi"}));
   EXPECT_FALSE(shuffle::writeExcluded("Q:\\Nowhere\\", {"a.avi"}));  // no such drive
   EXPECT_EQ(shuffle::cannotSaveText("C:\\Clips\\"), u"『C:\\Clips\\Shuffle.txt』に保存できません。"_qs);
+}
+
+// The model the file list and the shuffle list show: the folder's ticks, the chosen video,
+// names found without regard to case.
+TEST_F(ShuffleFile, TheVideoListKeepsTheChoiceAndTheTicks) {
+  box.mkdir("drive_C/Clips");
+  ASSERT_TRUE(shuffle::writeExcluded("C:\\Clips\\", {"b.avi"}));
+  VideoList list;
+  list.show(FolderListing{"C:\\Clips\\", {"a.avi", "b.avi", "C.AVI"}, 1});
+  EXPECT_EQ(list.current(), -1);  // a listing chooses nothing by itself
+  EXPECT_EQ(list.ticks(), (QList<bool>{true, false, true}));
+  EXPECT_EQ(list.ticked(), (QStringList{"a.avi", "C.AVI"}));
+  EXPECT_EQ(list.indexOf("c.avi"), 2);
+  EXPECT_EQ(list.indexOf("d.avi"), -1);
+  list.choose(2);
+  EXPECT_EQ(list.currentName(), "C.AVI");
+  list.choose(7);
+  EXPECT_EQ(list.current(), -1);
+  list.setTick(0, false);
+  list.setTick(9, true);  // no such row: nothing
+  EXPECT_EQ(list.unticked(), (QStringList{"a.avi", "b.avi"}));
+  list.setAllTicks(false);
+  EXPECT_TRUE(list.ticked().isEmpty());  // none ticked: Shuffle chooses among all
+  list.loadTicks();  // back to what the file keeps
+  EXPECT_EQ(list.ticked(), (QStringList{"a.avi", "C.AVI"}));
 }
 
 // ---- deleting the current video ----

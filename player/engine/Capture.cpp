@@ -1,13 +1,31 @@
-#include "player/parts/Capture.h"
+#include "player/engine/Capture.h"
 
 #include "platform/paths.h"
 #include "player/engine/Numbers.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace player {
+
+QSize fitInto(QSize picture, int side) {
+  if (picture.isEmpty() || side <= 0) return {};
+  const double scale = std::min({1.0, double(side) / picture.width(), double(side) / picture.height()});
+  return QSize(std::max(1, int(std::lround(picture.width() * scale))),
+               std::max(1, int(std::lround(picture.height() * scale))));
+}
+
+CaptureRequest resolvedCapture(const CaptureRequest& request, QSize video) {
+  CaptureRequest r = request;
+  if (r.fitSide > 0) {
+    const QSize fitted = fitInto(video, r.fitSide);
+    r.sizeChoice = kSizeExact;
+    r.sizeText = QString::number(fitted.width()) + u'x' + QString::number(fitted.height());
+  }
+  return r;
+}
 
 std::optional<QSize> captureSize(int choice, const QString& sizeText, QSize video) {
   switch (choice) {

@@ -20,6 +20,22 @@ inline constexpr int kMaxPercent = 400;
 // when a side would pass kMaxCaptureSide. A percentage is kept within 3 and 400 and gives
 // at least one pixel a side.
 std::optional<QSize> captureSize(int choice, const QString& sizeText, QSize video);
+// The picture fitted into side x side with its shape kept, never enlarged; empty for an empty
+// picture or side.
+QSize fitInto(QSize picture, int side);
+
+// What a capture is asked to do, as a value: the window's capture boxes or the command line.
+struct CaptureRequest {
+  QString file;             // the picture, a Windows path
+  bool timed = false;       // the "   Sec" choice: the frame at `seconds` on opening, then end
+  QString seconds;
+  int sizeChoice = 0;       // SizeChoice
+  QString sizeText;
+  int fitSide = 0;          // > 0: fitted into fitSide x fitSide whatever the choice says
+};
+// The choice and text a capture of a video of `video` pixels uses: a fitted request says
+// "exact" with the fitted size.
+CaptureRequest resolvedCapture(const CaptureRequest& request, QSize video);
 
 // The size box's text when a choice is made: the text stored for that choice ("bmp size N")
 // when there is one, else the box's current text, then corrected: choices 1 and 2 need a

@@ -1,0 +1,183 @@
+// The owner of playback on the fake device: seeks merged within one turn of the event loop,
+// the order of commands kept, and what it reports. Nothing here has a window.
+#include "player/engine/Playback.h"
+
+#include "fake_mci.h"
+#include "quiet_views.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+#include "tests/support/sandbox.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace player;
+using playertest::FakeMci;
+
+namespace {
+
+const QString A = QStringLiteral("213504avfile");
+
+// What the owner reported, signal by signal.
+struct Reports {
+  explicit Reports(Playback& p) {
+    QObject::connect(&p, &Playback::positionChanged, [this](qint32 f, qint32) { positions << f; });
+    QObject::connect(&p, &Playback::rangeChanged, [this](qint32 a, qint32 b) { ranges << qMakePair(a, b); });
+    QObject::connect(&p, &Playback::playModeChanged, [this](PlayMode m) { modes << m; });
+    QObject::connect(&p, &Playback::speedChanged, [this](int v) { speeds << v; });
+    QObject::connect(&p, &Playback::volumeChanged, [this](int v) { volumes << v; });
+    QObject::connect(&p, &Playback::opened, [this] { ++opened; });
+    QObject::connect(&p, &Playback::failed, [this](const QString& t) { failures << t; });
+  }
+  QList<qint32> positions;
+  QList<QPair<qint32, qint32>> ranges;
+  QList<PlayMode> modes;
+  QList<int> speeds, volumes;
+  int opened = 0;
+  QStringList failures;
+};
+
+class Owner : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "test_player_logic";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  }
+  // A video of 300 frames open and paused at frame 10.
+  void openPaused() {
+    session.mci.MCI_Open_Child(1, QStringLiteral("C:\\CLIP\\A.AVI"));
+    session.play.length = 300;
+    session.play.frameRate = 15;
+    session.play.deviceState = kPaused;
+    mci.position = 10;
+    mci.commands.clear();
+  }
+  // The event loop turns until nothing more is pending.
+  void settle() { ASSERT_TRUE(testsupport::waitFor([&] { return !owner.seekPending(); })); }
+  QStringList seeks() const { return mci.actions().filter(QStringLiteral("seek")); }
+
+  FakeMci mci;
+  Session session{mci.backend(), StartFlags{}};
+  playertest::QuietViews views;
+  Playback owner{session, views.views(), platform::realMachine()};
+};
+
+TEST_F(Owner, SeeksAskedWithinOnePassReachTheDeviceOnce) {
+  openPaused();
+  Reports reports(owner);
+  for (int notch = 0; notch < 12; ++notch) owner.step(5);  // a storm of wheel notches
+  EXPECT_TRUE(seeks().isEmpty());                         // nothing sent within the pass
+  EXPECT_EQ(owner.position(), 70);                         // but each step counted
+  settle();
+  EXPECT_EQ(seeks(), QStringList{QStringLiteral("seek ") + A + QStringLiteral(" to 70")});
+  EXPECT_EQ(owner.deviceSeeks(), 1);
+  EXPECT_EQ(session.play.position, 70);
+  EXPECT_EQ(reports.positions.size(), 12);  // the picture's place is shown at once each time
+  EXPECT_EQ(reports.positions.last(), 70);
+}
+
+TEST_F(Owner, ASeekIsKeptWithinTheVideo) {
+  openPaused();
+  owner.seekTo(-4);
+  EXPECT_EQ(owner.position(), 0);
+  owner.seekTo(5000);
+  EXPECT_EQ(owner.position(), 299);
+  settle();
+  EXPECT_EQ(seeks().size(), 1);
+  session.play.deviceState = kDeviceClosed;  // nothing open: nothing to seek
+  owner.seekTo(3);
+  EXPECT_FALSE(owner.seekPending());
+}
+
+TEST_F(Owner, APlayingVideoPausesOnceAndPlaysOnFromTheLastSeek) {
+  openPaused();
+  session.play.deviceState = kDevicePlaying;
+  owner.seekTo(100);
+  owner.seekTo(120);
+  EXPECT_EQ(session.play.deviceState, kPaused);
+  settle();
+  const QStringList actions = mci.actions();
+  ASSERT_EQ(actions.size(), 3) << actions.join(u" | ").toStdString();
+  EXPECT_TRUE(actions[0].startsWith(u"pause"));
+  EXPECT_EQ(actions[1], QStringLiteral("seek ") + A + QStringLiteral(" to 120"));
+  EXPECT_TRUE(actions[2].startsWith(u"play"));
+  EXPECT_EQ(session.play.deviceState, kDevicePlaying);
+}
+
+TEST_F(Owner, ACommandAfterASeekFindsTheSeekDoneFirst) {
+  openPaused();
+  owner.seekTo(50);
+  owner.play();  // resumes: the device must be at 50 before it plays
+  const QStringList actions = mci.actions();
+  ASSERT_EQ(actions.size(), 2) << actions.join(u" | ").toStdString();
+  EXPECT_EQ(actions[0], QStringLiteral("seek ") + A + QStringLiteral(" to 50"));
+  EXPECT_TRUE(actions[1].startsWith(u"play"));
+  EXPECT_FALSE(owner.seekPending());
+  // A new video drops a seek meant for the old one.
+  session.play.deviceState = kPaused;
+  owner.seekTo(80);
+  owner.open(OpenRequest{QStringLiteral("C:\\CLIP\\B.AVI"), {}, 100, kRepeat});
+  mci.commands.clear();
+  settle();
+  EXPECT_TRUE(seeks().isEmpty());
+}
+
+TEST_F(Owner, SpeedAndVolumeReachTheDeviceWhenAVideoIsOpenAndAreReported) {
+  Reports reports(owner);
+  owner.setSpeed(110);  // nothing open: kept for the next video
+  owner.setVolume(40);
+  EXPECT_TRUE(mci.actions().isEmpty());
+  EXPECT_EQ(owner.speed(), 110);
+  EXPECT_EQ(owner.request().speed, 110);
+  openPaused();
+  owner.setSpeed(50);
+  owner.setVolume(70);
+  EXPECT_EQ(mci.actions(), (QStringList{QStringLiteral("set ") + A + QStringLiteral(" speed 500"),
+                                        QStringLiteral("setaudio ") + A + QStringLiteral(" volume to 700")}));
+  EXPECT_EQ(reports.speeds, (QList<int>{110, 50}));
+  EXPECT_EQ(reports.volumes, (QList<int>{40, 70}));
+}
+
+TEST_F(Owner, ModesAndRangeAreTheOwnersAndReported) {
+  openPaused();
+  session.play.deviceState = kDevicePlaying;
+  mci.position = 10;
+  Reports reports(owner);
+  owner.setPlayMode(kABForward, {40, 90});  // outside the range: it plays from A
+  EXPECT_EQ(session.play.a, 40);
+  EXPECT_EQ(session.play.b, 90);
+  EXPECT_EQ(seeks(), QStringList{QStringLiteral("seek ") + A + QStringLiteral(" to 40")});
+  owner.setPlayMode(kRepeat, {40, 90});  // the whole video again
+  EXPECT_EQ(session.play.a, 0);
+  EXPECT_EQ(session.play.b, 299);
+  EXPECT_EQ(reports.modes, (QList<PlayMode>{kABForward, kRepeat}));
+  EXPECT_EQ(session.play.playMode, kRepeat);
+  owner.setRange(5, 6);
+  EXPECT_EQ(reports.ranges.size(), 3);
+  EXPECT_EQ(reports.ranges.last(), qMakePair(5, 6));
+}
+
+TEST_F(Owner, AFailedOpenIsReportedWithItsText) {
+  testsupport::SandBoxDir box;
+  box.write(QStringLiteral("a.avi"), QByteArray("RIFF"));
+  mci.failing << QStringLiteral("open");
+  Reports reports(owner);
+  OpenRequest r;
+  r.path = platform::paths::toWindows(box.file(QStringLiteral("a.avi")));
+  owner.open(r);
+  owner.pass();
+  ASSERT_EQ(reports.failures.size(), 1);
+  EXPECT_TRUE(reports.failures[0].contains(u"ｵｰﾌﾟﾝ失敗"));
+  EXPECT_EQ(reports.opened, 0);
+  mci.failing.clear();
+  owner.open(r);
+  owner.pass();
+  EXPECT_EQ(reports.opened, 1);
+  EXPECT_EQ(session.play.deviceState, kOpenStopped);
+  EXPECT_EQ(mci.actions().filter(QStringLiteral(" speed")),
+            QStringList{QStringLiteral("set ") + A + QStringLiteral(" speed 1000")});
+}
+
+}  // namespace
