@@ -42,7 +42,7 @@ QString trimBlanks(const QString& name) {
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 bool sameName(const QByteArray& cp932Name, const QString& name) {
-  // Most names asked for are ASCII ("AVI", "edit"); CP932 keeps ASCII as it is and no other of
+  // Most section and key names asked for are ASCII; CP932 keeps ASCII as it is and no other of
   // its characters folds to an ASCII letter, so such a name is compared on the bytes, without
   // decoding every line's name on the way to it.
   const QString wanted = trimBlanks(name);
@@ -201,6 +201,12 @@ bool Document::load(const QString& hostFile) {
   if (!content) return missing;
   parse(*content);
   return true;
+}
+
+void Document::loadContent(const QByteArray& content) {
+  hostFile_.clear();
+  modified_ = false;
+  parse(content);
 }
 
 std::shared_ptr<const Document> Document::cached(const QString& hostFile) {

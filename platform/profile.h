@@ -20,6 +20,8 @@ class Document {
   // Reads hostFile. A missing file gives an empty document (true); false when the file
   // exists but cannot be read (the document is then empty).
   bool load(const QString& hostFile);
+  // Takes file content the caller has read (no file behind it until save names one).
+  void loadContent(const QByteArray& content);
   // The parsed file, shared and read-only, from a small cache keyed by the file's path,
   // size, modification time and inode: a second call for an unchanged file does not read
   // it again. Never null; a missing or unreadable file gives an empty document.

@@ -16,7 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 QList<RegisteredDisk> registeredDisks(const QString& diskEntryFile) {
   QList<RegisteredDisk> out;
   for (const store::DiskLine& l : store::readDiskLines(diskEntryFile))
-    if (l.value.size() > 3) out.append({l.value.mid(3), l.section, l.serial});
+    if (const QString nickname = store::parseValue(l.value).nickname; !nickname.isEmpty())
+      out.append({nickname, l.section, l.serial});
   return out;
 }
 
@@ -60,7 +61,7 @@ QString renameDisk(const CatalogPaths& paths, const QString& section, const QStr
   if (QString why = nicknameRefusal(paths.diskEntryFile, nickname, serial); !why.isEmpty()) return why;
   const QString value = store::readDiskValue(paths.diskEntryFile, section, serial);
   if (value.isEmpty()) return u"このディスクは登録されていません。"_s;
-  if (!store::writeDiskValue(paths.diskEntryFile, section, serial, value.left(3) + nickname))
+  if (!store::writeDiskValue(paths.diskEntryFile, section, serial, store::withNickname(value, nickname)))
     return paths.diskEntryFile + u" に書き込めませんでした。"_s;
   return {};
 }

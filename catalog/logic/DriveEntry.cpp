@@ -83,7 +83,7 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
 
   const QString old = store::readDiskValue(paths.diskEntryFile, section, serial);
   QString keep = nickname;
-  if (keep.isEmpty()) keep = old.mid(3);
+  if (keep.isEmpty()) keep = store::parseValue(old).nickname;
   if (keep.isEmpty()) keep = store::distinctNickname(paths.diskEntryFile, section, serial, letter);
 
   if (!*rootHolds && count == 0) {

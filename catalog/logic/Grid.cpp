@@ -1,10 +1,5 @@
 #include "catalog/logic/Grid.h"
 
-#include "common/InfoFile.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
-
-#include <QFileInfo>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,12 +7,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace catalog::grid {
 
 Geometry geometry(int displayMode) {
-  if (displayMode == DisplayLarge) return {320, 240, 258, 1, 48};
-  return {160, 120, 138, 2, 100};
+  if (displayMode == DisplayLarge) return {320, 240, 258, 1, 0, 48};
+  return {160, 120, 138, 2, 164, 100};
 }
 
 int cellX0(int displayMode, int n) {
-  return displayMode == DisplayLarge ? 2 : (n % 2) * 164 + 2;
+  const Geometry g = geometry(displayMode);
+  return (n % g.columns) * g.columnPitch + 2;
 }
 
 int cellY0(int displayMode, int n) {
@@ -26,9 +22,11 @@ int cellY0(int displayMode, int n) {
 }
 
 Edges Cell_Rect(int displayMode, int n) {
-  if (displayMode == DisplayLarge) return {2, n * 258 + 14, 320, n * 258 + 254};
-  const int column = n % 2, row = n / 2;
-  return {column * 164 + 2, row * 138 + 14, column * 164 + 162, row * 138 + 134};
+  const Geometry g = geometry(displayMode);
+  const int x0 = cellX0(displayMode, n), top = cellY0(displayMode, n) + 14;
+  // The large picture's right edge is the cell's last pixel column; the small one's lies past it.
+  const int right = displayMode == DisplayLarge ? x0 + g.w - 2 : x0 + g.w;
+  return {x0, top, right, top + g.h};
 }
 
 int shownCount(int displayMode, int total, bool* truncated) {
@@ -38,8 +36,8 @@ int shownCount(int displayMode, int total, bool* truncated) {
 }
 
 int canvasHeight(int displayMode, int n) {
-  if (displayMode == DisplayLarge) return n * 258 + 20;
-  return (n / 2 + n % 2) * 138 + 20;
+  const Geometry g = geometry(displayMode);
+  return (n / g.columns + (n % g.columns != 0 ? 1 : 0)) * g.rowHeight + 20;
 }
 
 Placement picturePlacement(int displayMode, int n, int pictureWidth) {
@@ -51,23 +49,7 @@ Placement picturePlacement(int displayMode, int n, int pictureWidth) {
   return {x0 + (g.w - width) / 2, y0 + 15 + (g.h - height) / 2, width, height};
 }
 
-InfoValues readInfo(const QString& infoFile) {
-  InfoValues v;
-  const QString host = platform::paths::toHost(infoFile);
-  if (host.isEmpty()) return v;
-  platform::profile::Document doc;
-  if (!QFileInfo(host).isFile() || !doc.load(host)) return v;
-  v.exists = true;
-  namespace key = common::info;
-  const QString& s = key::kSection;
-  v.times = doc.value(s, key::kTimes).value_or(QString());
-  v.mark = doc.value(s, key::kMark).value_or(QString());
-  v.edit = doc.value(s, key::kComment).value_or(QString());
-  v.picsize = doc.value(s, key::kPicSize).value_or(QString());
-  v.framerate = doc.value(s, key::kFrameRate).value_or(QString());
-  v.filesize = doc.value(s, key::kFileSize).value_or(QString());
-  return v;
-}
+common::info::ReadResult readInfo(const QString& infoFile) { return common::info::read(infoFile); }
 
 QString timeText(double seconds) {
   const long long s = std::llrint(seconds);  // halves to even, as the player's numbers round
@@ -87,24 +69,25 @@ int barLength(double value, int cellWidth, int scale) {
 }
 
 ItemView describe(int displayMode, const QString& thumbnailName, const QString& infoFile,
-                  const InfoValues& info, const BarSettings& bars) {
+                  const common::info::ReadResult& read, const BarSettings& bars) {
   const Geometry g = geometry(displayMode);
   ItemView v;
   v.name = thumbnailName.left(std::max<qsizetype>(0, thumbnailName.size() - 4));
-  if (!info.exists) {
+  if (!read.read()) {
     v.pictureTip = u"Not Found "_s + infoFile;
     return v;
   }
+  const common::info::Info& info = read.info;
+  const common::info::Technical& t = info.technical;
   v.bars = true;
   v.mark = info.mark;
-  v.comment = info.edit;
-  const QString filesize = info.filesize.trimmed();
-  v.megabytes = wholeMegabytes(filesize);
-  if (!filesize.isEmpty()) v.totalMB = filesize.toDouble() / 1048576;
+  v.comment = info.comment;
+  v.megabytes = wholeMegabytes(t.fileSize);
+  v.totalMB = t.bytes() / 1048576;
   v.pictureTip = v.name;
-  if (!info.picsize.isEmpty()) v.pictureTip += u" ["_s + info.picsize + u"]"_s;
-  if (!info.framerate.isEmpty()) v.pictureTip += u"  "_s + info.framerate + u"f/s"_s;
-  const double times = info.times.trimmed().toDouble();
+  if (!t.picSize.isEmpty()) v.pictureTip += u" ["_s + t.picSize + u"]"_s;
+  if (!t.frameRate.isEmpty()) v.pictureTip += u"  "_s + t.frameRate + u"f/s"_s;
+  const double times = t.seconds();
   v.timeBar = barLength(times, g.w, bars.timeSizeBarSec);
   v.titleTip = timeText(times);
   if (v.megabytes != 0) {
@@ -134,7 +117,7 @@ int itemAt(int displayMode, double x, double y, int count, bool* onBars) {
   if (yy < 0) return -1;
   const int row = int(yy / g.rowHeight);
   const int rest = int(yy % g.rowHeight);
-  int item = displayMode == DisplayLarge ? row : row * 2 + (x > 160 ? 1 : 0);
+  int item = displayMode == DisplayLarge ? row : row * g.columns + (x > g.w ? 1 : 0);
   if (onBars) *onBars = rest < 17;
   return item < count ? item : -1;
 }
@@ -144,7 +127,7 @@ int pressedItem(int displayMode, double x, double y, int count, bool* onBarBand)
   const long long yy = std::llrint(y), xx = std::llrint(x);
   if (yy < 0 || xx < 0) return -1;
   const int row = int(yy / g.rowHeight);
-  const int column = displayMode == DisplayLarge ? 0 : int(std::min<long long>(xx / 160, 1));
+  const int column = displayMode == DisplayLarge ? 0 : int(std::min<long long>(xx / g.w, g.columns - 1));
   if (onBarBand) *onBarBand = yy % g.rowHeight < 16;
   const int item = row * g.columns + column;
   return item < count ? item : -1;

@@ -2,6 +2,7 @@
 // The thumbnail grid's arithmetic: cells, canvas height, bar lengths, tool tips, hit tests.
 // Pixels throughout; the painting itself is the window's.
 #include "catalog/logic/CatalogState.h"
+#include "common/InfoFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,14 +10,18 @@
 
 namespace catalog::grid {
 
+// Every size of the grid comes from here; the windows take them from these.
 struct Geometry {
-  int w;          // cell (picture) width
-  int h;          // cell height
-  int rowHeight;  // cell pitch
+  int w;            // cell (picture) width
+  int h;            // cell height
+  int rowHeight;    // cell pitch down
   int columns;
-  int maxItems;   // more thumbnails than this are left out
+  int columnPitch;  // cell pitch across
+  int maxItems;     // more thumbnails than this are left out
 };
 Geometry geometry(int displayMode);
+// The canvas (and its viewport) is this wide in both modes.
+inline constexpr int kCanvasWidth = 330;
 
 // Left and top of item n's cell.
 int cellX0(int displayMode, int n);
@@ -39,13 +44,8 @@ struct Placement {
 };
 Placement picturePlacement(int displayMode, int n, int pictureWidth);
 
-// What the video info file beside a thumbnail says ([AVI]).
-struct InfoValues {
-  bool exists = false;
-  QString times, mark, edit, picsize, framerate, filesize;
-};
-// Reads the six keys the grid shows from a Windows path; exists false when the file is missing.
-InfoValues readInfo(const QString& infoFile);
+// The info file beside a thumbnail (a Windows path), read once; not read: no bars.
+common::info::ReadResult readInfo(const QString& infoFile);
 
 // Everything drawn and shown for one item, from its thumbnail name and info values.
 struct ItemView {
@@ -61,11 +61,12 @@ struct ItemView {
   QString comment;
 };
 ItemView describe(int displayMode, const QString& thumbnailName, const QString& infoFile,
-                  const InfoValues& info, const BarSettings& bars);
+                  const common::info::ReadResult& info, const BarSettings& bars);
 
 // The title tip's time part: " 2分05秒" or "59秒".
 QString timeText(double seconds);
-// Whole megabytes of a "filesize" text: (bytes + 512) / 1048576 rounded down; 0 when empty.
+// Whole megabytes of a file size text (Technical::fileSize): (bytes + 512) / 1048576 rounded
+// down; 0 when empty.
 int wholeMegabytes(const QString& filesize);
 // Bar length: value * cellWidth / scale rounded to the nearest whole number, halves to even.
 int barLength(double value, int cellWidth, int scale);

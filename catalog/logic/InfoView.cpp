@@ -19,8 +19,6 @@ const QString kEight = u"        "_s;
 
 int rounded(double v) { return int(std::nearbyint(v)); }
 
-QString avi(const QString& key, const QString& file) { return common::INI_Read(file, common::info::kSection, key); }
-
 double numberOf(const QString& text) {
   bool ok = false;
   const double v = text.trimmed().toDouble(&ok);
@@ -100,15 +98,13 @@ QString informationText(const ItemFiles& f, int16_t writeState) {
                                                       : QString();
     lines << kEight + f.sel.videoFolder + mark;
   }
-  if (common::Path_Exists(f.catalogInfo)) {
-    namespace key = common::info;
-    const QString info = f.catalogInfo;
-    if (const double s = numberOf(avi(key::kFileSize, info)); s > 0)
+  if (const common::info::ReadResult read = common::info::read(f.catalogInfo); read.read()) {
+    const common::info::Technical& t = read.info.technical;
+    if (const double s = t.bytes(); s > 0)
       lines << u"ファイル： "_s + QString::number(s, 'f', 0) + u"ﾊﾞｲﾄ("_s + common::Byte_Text(s, u"0.0"_s) + u")"_s;
-    lines << u"ビデオ： "_s + videoTimeText(float(numberOf(avi(key::kTimes, info)))) + avi(key::kPicSize, info);
-    lines << kEight + avi(key::kFrames, info) + u"ﾌﾚｰﾑ、"_s + avi(key::kFrameRate, info) + u"ﾌﾚｰﾑ/秒、"_s +
-                 avi(key::kCodec, info);
-    const QString audio = audioText(avi(key::kAudioRate, info), avi(key::kAudioBits, info), avi(key::kAudioChannels, info));
+    lines << u"ビデオ： "_s + videoTimeText(float(t.seconds())) + t.picSize;
+    lines << kEight + t.frames + u"ﾌﾚｰﾑ、"_s + t.frameRate + u"ﾌﾚｰﾑ/秒、"_s + t.codec;
+    const QString audio = audioText(t.audioRate, t.audioBits, t.audioChannels);
     if (!audio.isEmpty()) lines << u"オーディオ： "_s + audio;
   }
   return lines.join(u"\r\n"_s) + u"\r\n"_s;

@@ -21,8 +21,6 @@ namespace {
 using platform::paths::toHost;
 
 constexpr int kCancelled = 7;
-const QString& kInfoSection = common::info::kSection;
-const QString& kCommentKey = common::info::kComment;
 
 // A file moved on the host: renamed in one step, or copied and then removed across file
 // systems. An existing target is replaced (its video's move has asked about that).
@@ -86,22 +84,10 @@ bool validBareName(const QString& name) {
   return name != u"."_s && name != u".."_s;
 }
 
-QString readComment(const QString& infoFile) {
-  const QString host = toHost(infoFile);
-  if (host.isEmpty()) return QString();
-  platform::profile::Document doc;
-  if (!doc.load(host)) return QString();
-  return doc.value(kInfoSection, kCommentKey).value_or(QString());
-}
+QString readComment(const QString& infoFile) { return common::info::read(infoFile).info.comment; }
 
 bool appendComment(const QString& infoFile, const QString& word, bool alwaysSlash) {
-  const QString host = toHost(infoFile);
-  platform::profile::Document doc;
-  if (host.isEmpty() || !doc.load(host)) return false;
-  const QString old = doc.value(kInfoSection, kCommentKey).value_or(QString());
-  if (!doc.setString(kInfoSection, kCommentKey, old.isEmpty() && !alwaysSlash ? word : old + u"/"_s + word))
-    return false;
-  return doc.save(host);
+  return bool(common::info::appendComment(infoFile, word, alwaysSlash));
 }
 
 QString deleteRefusal(const QString& comment) {

@@ -51,7 +51,7 @@ struct Request {
 // written, a move the other way round; checks on what is still null wait for it.
 QString refusal(const Request& r);
 
-// The comment ("edit" of [AVI]) of a catalog info file; empty when there is none.
+// The comment of a catalog info file (common/InfoFile); empty when there is none.
 QString readComment(const QString& infoFile);
 // Appends word to the comment: "a/b" + "/" + word, or the word alone when the comment was
 // empty; with alwaysSlash the "/" comes even then (a copy's mark reads "/コピー"). Creates the

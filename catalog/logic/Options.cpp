@@ -14,19 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace catalog::options {
 namespace {
 
-const QString kNameColour = u"FileNameBarColor"_s;
-const QString kTimeColour = u"TimeSizeBarColor"_s;
-const QString kSizeColour = u"FileSizeBarColor"_s;
-const QString kSizeScale = u"FileSizeBar(MB)"_s;
-const QString kTimeScale = u"TimeSizeBar(Sec)"_s;
-const QString kMarks = u"Mark"_s;
-const QString kComments = u"Comment"_s;
-const QString kMonitor = u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)"_s;
-const QString kEnabled = u"ﾘﾑｰﾊﾞﾌﾞﾙﾄﾞﾗｲﾌﾞ有効"_s;
-const QString kAutoShow = u"挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示"_s;
-const QString kRestore = u"起動時に前回位置復元"_s;
-const QString kDrag = u"ﾄﾞﾗｯｸﾞでｺﾒﾝﾄ"_s;
-const QString kDragText = u"ﾄﾞﾗｯｸﾞｺﾒﾝﾄ"_s;
+using namespace settings::key;
 
 // A scale from the settings file within [low, high]; outside it the default, written back.
 int storedInRange(const QString& key, int low, int high, int fallback) {
@@ -82,19 +70,19 @@ QStringList readMarks() { return listOrDefault(settings::read(kMarks), kDefaultM
 QStringList readComments() { return listOrDefault(settings::read(kComments), kDefaultComments); }
 
 int readRestorePosition() {
-  const double v = settings::readNumber(kRestore);
+  const double v = settings::readNumber(kRestorePosition);
   return v < 0 ? -1 : v == 1 ? 1 : 0;
 }
 
-bool readDragComment() { return settings::readNumber(kDrag) != 0; }
+bool readDragComment() { return settings::readNumber(kDragCommentOn) != 0; }
 
 QString readDragText() {
-  const QString t = settings::read(kDragText);
+  const QString t = settings::read(kDragComment);
   return t.isEmpty() ? kDefaultDragComment : t;
 }
 
 QString readMonitorText() { return settings::read(kMonitor).trimmed(); }
-QString readEnabledFlags() { return settings::read(kEnabled); }
+QString readEnabledFlags() { return settings::read(kEnabledDrives); }
 
 QString rebuildFlags(const QString& lettersNow, const QString& storedFlags, const QString& shown,
                      const QString& checked) {
@@ -124,7 +112,7 @@ Saved normalise(const Values& v, const QString& lettersNow, const QString& store
 }
 
 QStringList readVideoTypes() {
-  return common::videoTypes(settings::read(common::kVideoTypesKey), common::kCatalogVideoTypes);
+  return common::videoTypes(settings::read(kVideoTypes), common::kCatalogVideoTypes);
 }
 
 QStringList refusedVideoTypes(const QString& typed) { return common::parseVideoTypes(typed).refused; }
@@ -148,12 +136,12 @@ bool save(const Values& v, const Saved& s) {
   auto put = [&](const QString& key, const QString& value) { whole = doc.setString(section, key, value) && whole; };
   if (v.monitor.on) {
     put(kMonitor, QString::number(s.monitorSec));
-    put(kEnabled, s.enabledFlags);
+    put(kEnabledDrives, s.enabledFlags);
   } else {
     put(kMonitor, u"-1"_s);
   }
   put(kAutoShow, s.autoShow ? u"1"_s : u"0"_s);
-  put(kRestore, QString::number(v.restorePosition < 0 ? -1 : v.restorePosition == 1 ? 1 : 0));
+  put(kRestorePosition, QString::number(v.restorePosition < 0 ? -1 : v.restorePosition == 1 ? 1 : 0));
   put(kNameColour, colourText(s.bars.fileNameBarColor));
   put(kTimeColour, colourText(s.bars.timeSizeBarColor));
   put(kSizeColour, colourText(s.bars.fileSizeBarColor));
@@ -161,9 +149,9 @@ bool save(const Values& v, const Saved& s) {
   put(kTimeScale, QString::number(s.bars.timeSizeBarSec));
   put(kMarks, v.marks.join(u'/'));
   put(kComments, v.comments.join(u'/'));
-  put(kDrag, v.dragComment ? u"1"_s : u"0"_s);
-  put(kDragText, v.dragText);
-  put(common::kVideoTypesKey, types);
+  put(kDragCommentOn, v.dragComment ? u"1"_s : u"0"_s);
+  put(kDragComment, v.dragText);
+  put(kVideoTypes, types);
   return whole && doc.save(host);
 }
 

@@ -1,11 +1,11 @@
 #include "catalog/logic/Search.h"
 
+#include "catalog/logic/Grid.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
 #include "common/InfoFile.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/windows.h"
 
 #include <algorithm>
@@ -55,13 +55,12 @@ void CatalogSearch::cancel() {
 }
 
 void CatalogSearch::expandDisk(const QString& serial) {
-  QString value = store::readDiskValue(paths_.diskEntryFile, u"FIX"_s, serial);
-  if (value.isEmpty()) value = store::readDiskValue(paths_.diskEntryFile, u"REMOVE"_s, serial);
-  if (value.size() <= 3) return;
-  const QString nickname = value.mid(3);
+  const std::optional<store::DiskValue> disk = store::findDisk(paths_.diskEntryFile, serial);
+  if (!disk || disk->nickname.isEmpty()) return;
+  const QString& nickname = disk->nickname;
   const QString diskFolder = paths_.catalogFolder + serial + u'\\';
-  if (value.left(1) != u"0"_s) folders_.append({diskFolder, nickname, nickname});
-  if (value.mid(1, 2) != u"00"_s)
+  if (disk->root) folders_.append({diskFolder, nickname, nickname});
+  if (disk->count != 0)
     for (const QString& sub : store::subFolders(diskFolder).value_or(QStringList()))
       folders_.append({diskFolder + sub + u'\\', nickname + u'\\' + sub.toUpper(), nickname + u'\\' + sub});
 }
@@ -70,9 +69,7 @@ bool CatalogSearch::test(const QString& hostFolder, const QString& file, QString
   *name = file.chopped(4);
   QString comment;
   if (query_.comments) {
-    platform::profile::Document doc;  // unreadable counts as empty
-    doc.load(hostFolder + u'/' + file);
-    comment = doc.value(common::info::kSection, common::info::kComment).value_or(QString());
+    comment = common::info::readHost(hostFolder + u'/' + file).info.comment;  // unreadable: empty
   }
   const QString text = searchedText(query_, *name, comment);
   const QString folded = platform::codepage::foldForCompare(text);
@@ -120,8 +117,8 @@ int findVideo(const QStringList& files, const QString& name) {
 }
 
 int scrollForItem(int item, int displayMode, int value, int visibleHeight, int maximum) {
-  const int height = displayMode == DisplayLarge ? 258 : 138;
-  const int top = displayMode == DisplayLarge ? item * 258 : (item / 2) * 138;
+  const int height = grid::geometry(displayMode).rowHeight;
+  const int top = grid::cellY0(displayMode, item);
   if (value > top + height - 80 || value < top - visibleHeight + 80) return std::min(top, maximum);
   return value;
 }

@@ -13,7 +13,7 @@ namespace catalog {
 
 struct SearchQuery {
   bool names = true;      // search the file names
-  bool comments = false;  // search the comment words ("edit" of section AVI)
+  bool comments = false;  // search the comment words of the info files
   QString word1;
   QString word2;
   QString mode;  // empty, "OR" or "AND"
@@ -85,8 +85,8 @@ namespace catalog {
 // The index of the video called name (without extension, case ignored) in a list of thumbnail
 // or video file names; -1 when none.
 int findVideo(const QStringList& files, const QString& name);
-// The scroll value that brings item i of the grid into view: cells 258 high one per row in the
-// large mode, 138 high two per row in the small one. The value is kept when the item is in view.
+// The scroll value that brings item i of the grid into view (the grid's rows, grid::geometry).
+// The value is kept when the item is in view.
 int scrollForItem(int item, int displayMode, int value, int visibleHeight, int maximum);
 
 }  // namespace catalog

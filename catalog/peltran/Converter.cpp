@@ -1,5 +1,6 @@
 #include "catalog/peltran/Converter.h"
 
+#include "catalog/store/Settings.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -20,7 +21,7 @@ namespace peltran {
 QString catalogFolder(const QString& settingsHostDir) {
   platform::profile::Document doc;
   if (!doc.load(settingsHostDir + u"/ORBELLE.ini"_s)) return {};
-  const QString folder = doc.value(u"ORBELLE"_s, u"ｶﾀﾛｸﾞPath"_s).value_or(QString()).trimmed();
+  const QString folder = doc.value(u"ORBELLE"_s, catalog::settings::key::kCatalogPath).value_or(QString()).trimmed();
   if (folder.isEmpty()) return {};
   const QString host = platform::paths::toHost(folder);
   return !host.isEmpty() && QDir(host).exists() ? QDir(host).absolutePath() : QString();

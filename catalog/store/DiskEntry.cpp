@@ -43,9 +43,15 @@ QString formatValue(const DiskValue& v) {
 DiskValue parseValue(const QString& value) {
   DiskValue v;
   v.root = !value.isEmpty() && value.left(1).toInt() != 0;
-  v.count = value.mid(1, 2).toInt();
+  v.count = std::clamp(value.mid(1, 2).toInt(), 0, kMaxFolderCount);
   v.nickname = value.mid(3);
   return v;
+}
+
+QString withNickname(const QString& value, const QString& nickname) {
+  DiskValue v = parseValue(value);
+  v.nickname = nickname;
+  return formatValue(v);
 }
 
 QList<DiskLine> readDiskLines(const QString& diskEntryFile) {
@@ -82,14 +88,19 @@ QString readDiskValue(const QString& diskEntryFile, const QString& section, cons
   return common::INI_Read_Text(diskEntryFile, section, serial, 0);
 }
 
-QString serial_to_nicname(const QString& diskEntryFile, const QString& serial, QString* section) {
+std::optional<DiskValue> findDisk(const QString& diskEntryFile, const QString& serial, QString* section) {
   for (const QString& s : {QStringLiteral("FIX"), QStringLiteral("REMOVE")}) {
     const QString value = readDiskValue(diskEntryFile, s, serial);
     if (value.isEmpty()) continue;
     if (section) *section = s;
-    return value.size() > 3 ? value.mid(3) : QString();
+    return parseValue(value);
   }
-  return QString();
+  return std::nullopt;
+}
+
+QString serial_to_nicname(const QString& diskEntryFile, const QString& serial, QString* section) {
+  const auto disk = findDisk(diskEntryFile, serial, section);
+  return disk ? disk->nickname : QString();
 }
 
 QString nicname_to_serial(const QString& diskEntryFile, const QString& section, const QString& nickname) {

@@ -5,6 +5,7 @@
 // are ignored by every reader.
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace catalog::store {
 
@@ -16,10 +17,12 @@ struct DiskValue {
   QString nickname;
 };
 
-// "1" + "05" + nickname; counts above 99 are stored as 99.
+// "1" + "05" + nickname; counts above 99 are stored as 99. Every value of the file is made
+// here and read by parseValue: no other code takes a value apart.
 QString formatValue(const DiskValue& v);
-// The value's parts; nullopt-like (count -1) is never returned: an empty or short value gives
-// root false, count 0 and the empty nickname.
+// The value's parts: root when the first character is a digit other than 0, the count from the
+// next two (0 unless they are a number, at most 99, never negative), the nickname from the
+// fourth character on. An empty or short value gives root false, count 0, the empty nickname.
 DiskValue parseValue(const QString& value);
 
 struct DiskLine {
@@ -39,6 +42,12 @@ bool writeDiskValue(const QString& diskEntryFile, const QString& section, const 
                     const QString& value);
 // The value stored for serial in section; empty when missing.
 QString readDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial);
+
+// The disk of the serial, looked up under [FIX] then [REMOVE]; *section (when given) is set to
+// the section it was found in. nullopt when neither holds a value for it.
+std::optional<DiskValue> findDisk(const QString& diskEntryFile, const QString& serial, QString* section = nullptr);
+// The value with another nickname, root flag and count kept.
+QString withNickname(const QString& value, const QString& nickname);
 
 // Nickname of the serial, looked up under [FIX] then [REMOVE]; *section (when given) is set
 // to the section it was found in. Empty when missing or the value has 3 characters or fewer.

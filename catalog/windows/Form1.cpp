@@ -3,6 +3,7 @@
 
 #include "catalog/logic/VideoEditor.h"
 #include "catalog/logic/Options.h"
+#include "catalog/logic/Grid.h"
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/DiskMenus.h"
@@ -34,7 +35,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace catalog {
 namespace {
 
-constexpr int kViewportWidth = 330;
+constexpr int kViewportWidth = grid::kCanvasWidth;
 constexpr int kMinimumHeightPx = 200;
 
 // The program folder as a Windows path; empty when it lies on no drive of the drive table
@@ -120,8 +121,8 @@ void Form1::buildControls() {
   VScroll1->setObjectName(u"VScroll1"_s);
   VScroll1->setAccessibleName(u"スクロール"_s);
   VScroll1->setRange(0, 0);
-  VScroll1->setSingleStep(138);
-  VScroll1->setPageStep(138 * 2);
+  VScroll1->setSingleStep(grid::geometry(DisplaySmall).rowHeight);
+  VScroll1->setPageStep(grid::geometry(DisplaySmall).rowHeight * 2);
   connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) {
     if (Pic_AVI->height() <= Pic_BAS->height()) v = 0;
     Pic_AVI->move(0, -v);
@@ -182,7 +183,7 @@ void Form1::buildMenus() {
 
 bool Form1::Form_Load() {
   // The catalog folder; Get_Path_Setting ends the program when none is given.
-  model_.paths.catalogFolder = common::Get_Path_Setting(u"ｶﾀﾛｸﾞ"_s, offeredCatalogFolder(),
+  model_.paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
                                                  u"Catalog Folder (FullPath)"_s,
                                                  u"カタログファイルの置き場所"_s, 3);
   if (model_.paths.catalogFolder.isEmpty() || !common::Dir_Exists(model_.paths.catalogFolder)) return false;
@@ -195,10 +196,10 @@ bool Form1::Form_Load() {
     return false;
   }
 
-  QString editor = settings::read(u"VSTUDIO2"_s);
+  QString editor = settings::read(settings::key::kEditor);
   if (editor.isEmpty()) {
     editor = u"[]\\VSTUDIO2\\VEDITOR.EXE"_s;
-    settings::write(u"VSTUDIO2"_s, editor);
+    settings::write(settings::key::kEditor, editor);
   }
   model_.paths.editorProgram = editor::resolve(editor);
   if (model_.paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
@@ -223,12 +224,12 @@ bool Form1::Form_Load() {
   } else {
     common::Set_Combo_Height(this, Combo1, 30);
   }
-  model_.homeEntry = settings::read(u"HOME"_s);
+  model_.homeEntry = settings::read(settings::key::kHomeEntry);
   restoreLastEntry();
   buildHelpMenu();
   Pic_AVI->setFocus();
   startMonitor();
-  model_.autoShow = settings::readNumber(u"挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示"_s) != 0;
+  model_.autoShow = settings::readNumber(settings::key::kAutoShow) != 0;
   return true;
 }
 
@@ -253,7 +254,7 @@ void Form1::layOut() {
   fixedWidth_ = right;
   menuBar_->setFixedWidth(fixedWidth_);
 
-  int heightPx = toPixels(settings::readNumber(u"height"_s));
+  int heightPx = toPixels(settings::readNumber(settings::key::kHeight));
   const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                          : QRect(0, 0, 1024, 768);
   if (heightPx <= kMinimumHeightPx) heightPx = std::min(700, screen.height());
@@ -277,10 +278,10 @@ void Form1::resizeEvent(QResizeEvent* e) {
 void Form1::restoreLastEntry() {
   const int restore = options::readRestorePosition();
   if (restore >= 0) {
-    const QString dir = settings::read(u"Dir"_s);
+    const QString dir = settings::read(settings::key::kShownEntry);
     if (!dir.isEmpty() && selectEntryText(dir) && restore == 1) {
       bool ok = false;
-      const int v = settings::read(u"VScroll"_s).trimmed().toInt(&ok);
+      const int v = settings::read(settings::key::kScroll).trimmed().toInt(&ok);
       if (ok && v >= VScroll1->minimum() && v <= VScroll1->maximum()) VScroll1->setValue(v);
     }
   }
@@ -306,7 +307,7 @@ void Form1::buildHelpMenu() {
 }
 
 void Form1::startMonitor() {
-  const QString key = u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)"_s;
+  const QString& key = settings::key::kMonitor;
   const QString text = settings::read(key).trimmed();
   int v = text.isEmpty() ? -1 : int(text.toDouble());
   if (v == 0 || v == 1 || v > 60) {
@@ -373,11 +374,11 @@ void Form1::Form_Unload() {
   closing = true;
   Timer1->stop();
   const QString dir = model_.currentName();
-  if (!dir.isEmpty()) settings::write(u"Dir"_s, dir);
-  settings::write(u"VScroll"_s, QString::number(VScroll1->value()));
-  settings::write(u"height"_s, QString::number(toTwips(height())));
+  if (!dir.isEmpty()) settings::write(settings::key::kShownEntry, dir);
+  settings::write(settings::key::kScroll, QString::number(VScroll1->value()));
+  settings::write(settings::key::kHeight, QString::number(toTwips(height())));
   if (!model_.converterPending) return;
-  const QString key = u"PELTRAN Program"_s;
+  const QString& key = settings::key::kConverter;
   const QString stored = settings::read(key);
   if (stored.isEmpty()) settings::write(key, u"[Common]\\PELTRAN\\PELTRAN.EXE"_s);
   // A converter named by drive letter, else our own beside the catalog (found by its host

@@ -53,7 +53,7 @@ void Form1::Menu_Folder_Click(int index) {
     case 5:
       if (model_.sel.nickname.isEmpty()) return;
       model_.homeEntry = model_.sel.nickname + (model_.sel.folderName.isEmpty() ? QString() : u"\\"_s + model_.sel.folderName);
-      settings::write(u"HOME"_s, model_.homeEntry);
+      settings::write(settings::key::kHomeEntry, model_.homeEntry);
       return;
     default:
       return;

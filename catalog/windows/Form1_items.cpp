@@ -200,8 +200,8 @@ void Form1::dragFiles(const info::ItemFiles& files) {
   }
   // Only a drop that took the files counts.
   if (done == Qt::IgnoreAction) return;
-  const QString comment = settings::read(u"ﾄﾞﾗｯｸﾞｺﾒﾝﾄ"_s);
-  if (settings::readNumber(u"ﾄﾞﾗｯｸﾞでｺﾒﾝﾄ"_s) == 0 || comment.isEmpty()) return;
+  const QString comment = settings::read(settings::key::kDragComment);
+  if (settings::readNumber(settings::key::kDragCommentOn) == 0 || comment.isEmpty()) return;
   if (!items::appendComment(info, comment)) {
     msgBox(u"『"_s + info + u"』が書き込めません。"_s);
     return;
@@ -343,9 +343,9 @@ void Form1::copyVideo() {
   BusyScope busy(model_);
   const info::ItemFiles p = model_.pressed();
   const QString thumbnail = pressedName();
-  chooseDestination(r, u"Copy"_s, u"コピー先のフォルダ＜"_s);
+  chooseDestination(r, settings::key::kCopyTo, u"コピー先のフォルダ＜"_s);
   if (r.dest.isEmpty() || refused(r)) return;
-  settings::write(u"Copy"_s, items::destinationKey(r.dest));
+  settings::write(settings::key::kCopyTo, items::destinationKey(r.dest));
   r.newBase = platform::dialogs::inputBox(
       u"Push OK Button\n    File Size: "_s + sizeText(r.size) + u"\n    Disk Free: "_s + sizeText(r.destFree) + u"\n"_s,
       u"コピー先のﾌｧｲﾙ名を指定して下さい"_s, r.base);
@@ -371,10 +371,10 @@ void Form1::moveVideo() {
   hideInfoWindow();  // it would show a video that is going
   const info::ItemFiles p = model_.pressed();
   const Selection from = model_.sel;
-  chooseDestination(r, u"Move"_s, u"移動先のフォルダ＜"_s);
+  chooseDestination(r, settings::key::kMoveTo, u"移動先のフォルダ＜"_s);
   if (r.dest.isEmpty() || refused(r)) return;
   closeWindows(playerTitle(p.video));
-  settings::write(u"Move"_s, items::destinationKey(r.dest));
+  settings::write(settings::key::kMoveTo, items::destinationKey(r.dest));
   drawItemStatus(p.item, u"移動しています"_s);
   const items::Outcome o = items::moveFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base), r.dest,
                                             items::catalogDirOf(model_.paths.catalogFolder, r.dest), videoOperation());

@@ -3,6 +3,7 @@
 #include "catalog/logic/CatalogList.h"
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/store/DiskEntry.h"
+#include "catalog/logic/Grid.h"
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
@@ -22,8 +23,6 @@ namespace catalog {
 namespace {
 
 using platform::dialogs::msgBox;
-
-const QString kEnabledKey = u"ﾘﾑｰﾊﾞﾌﾞﾙﾄﾞﾗｲﾌﾞ有効"_s;
 
 // Letters of the drives of kind REMOVE or CDROM now, in drive order (from the second letter).
 QString removableLettersNow() {
@@ -56,7 +55,7 @@ void Form1::Scan_Drives() {
 }
 
 void Form1::readEnabledRemovable() {
-  model_.drives.enabledRemovable = enabledLetters(model_.drives.removableLetters, settings::read(kEnabledKey));
+  model_.drives.enabledRemovable = enabledLetters(model_.drives.removableLetters, settings::read(settings::key::kEnabledDrives));
 }
 
 int16_t Form1::ドライブエントリー(const QString& drive, const QString& serial, const QString& section,
@@ -195,7 +194,7 @@ void Form1::Timer1_Timer() {
 
 void Form1::Form_KeyDown(int key) {
   if (model_.isBusy()) return;
-  const int rowHeight = model_.displayMode == DisplayLarge ? 258 : 138;
+  const int rowHeight = grid::geometry(model_.displayMode).rowHeight;
   switch (key) {
     case Qt::Key_Backspace:
       if (model_.previous() >= 0) selectEntry(model_.previous());

@@ -62,7 +62,7 @@ void Form1::buildMakeControls() {
 bool Form1::making() const { return makeRun_ && makeRun_->running(); }
 
 int Form1::parallelPlayers() const {
-  const QString text = settings::read(u"同時作成数"_s).trimmed();
+  const QString text = settings::read(settings::key::kPlayersAtOnce).trimmed();
   const int n = text.isEmpty() ? std::min(2, std::max(1, QThread::idealThreadCount())) : int(text.toDouble());
   return std::clamp(n, 1, 8);
 }

@@ -14,7 +14,6 @@
 #include "common/System.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "platform/profile.h"
 #include "platform/windows.h"
 
 #include <QCheckBox>
@@ -267,14 +266,14 @@ void Form_INF::Fill_Info() {
   const bool present = files_.mediumPresent();
   setBox(Tex[0], present ? kWhite : kGrey, present);
   setBox(Tex[1], present ? kWhite : kGrey, present);
-  Tex[1]->setText(present ? info::fileTimeText(files_.video)
-                          : common::INI_Read(files_.catalogInfo, common::info::kSection, common::info::kDate));
+  const common::info::Info stored = common::info::read(files_.catalogInfo).info;
+  Tex[1]->setText(present ? info::fileTimeText(files_.video) : stored.technical.date);
   Cmd[1]->setEnabled(false);
   Check_RO->setVisible(present);
   setReadOnlyState(present && info::isReadOnly(files_.video) ? Qt::Checked : Qt::Unchecked);
-  Combo1[0]->setEditText(common::INI_Read(files_.catalogInfo, common::info::kSection, common::info::kComment));
+  Combo1[0]->setEditText(stored.comment);
   Cmd[2]->setEnabled(false);
-  const QString mark = common::INI_Read(files_.catalogInfo, common::info::kSection, common::info::kMark);
+  const QString& mark = stored.mark;
   const int at = Combo1[1]->findText(mark);
   Combo1[1]->setCurrentIndex(at);
   if (at < 0) Combo1[1]->setEditText(mark);
@@ -443,11 +442,9 @@ void Form_INF::Check_RO_Click() {
 
 // ---- comment and mark ----
 
-bool Form_INF::writeInfo(const QString& key, const QString& value) {
-  const QString host = platform::paths::toHost(files_.catalogInfo);
-  if (!host.isEmpty() && platform::profile::writeString(host, common::info::kSection, key, value)) return true;
-  msgBox(u"『"_s + files_.catalogInfo + u"』が書き込めません。"_s);
-  return false;
+bool Form_INF::written(const common::info::Written& result) {
+  if (!result) msgBox(result.why);
+  return result.ok;
 }
 
 int Form_INF::gridIndex() const {
@@ -465,7 +462,7 @@ void Form_INF::applyComment() {
   Cmd[2]->setEnabled(false);
   Cmd[2]->repaint();
   const QString comment = Combo1[0]->currentText();
-  if (!writeInfo(common::info::kComment, comment)) return;
+  if (!written(common::info::writeComment(files_.catalogInfo, comment))) return;
   redrawItem();
   // A kept or master copy is protected against change.
   if ((comment == u"保存版"_s || comment == u"マスター"_s) && files_.mediumPresent()) setReadOnlyBox(true);
@@ -474,7 +471,7 @@ void Form_INF::applyComment() {
 void Form_INF::applyMark() {
   Cmd[3]->setEnabled(false);
   Cmd[3]->repaint();
-  if (writeInfo(common::info::kMark, Combo1[1]->currentText())) redrawItem();
+  if (written(common::info::writeMark(files_.catalogInfo, Combo1[1]->currentText()))) redrawItem();
 }
 
 void Form_INF::Cmd_SET_Click() {

@@ -6,6 +6,7 @@
 // opening and whenever another item is pressed while it is shown. Its own ways of closing hide
 // it; the close box ends it.
 #include "catalog/logic/InfoView.h"
+#include "common/InfoFile.h"
 
 #include <QImage>
 #include <QWidget>
@@ -76,7 +77,7 @@ class Form_INF : public QWidget {
   void setDate();
   void applyComment();
   void applyMark();
-  bool writeInfo(const QString& key, const QString& value);
+  bool written(const common::info::Written& result);
   int gridIndex() const;  // the video's item in the main window's grid, -1 when not shown
   void redrawItem();
   void closePlayer();

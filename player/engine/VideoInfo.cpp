@@ -3,8 +3,6 @@
 #include "player/engine/Numbers.h"
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
 
 
 #include <cmath>
@@ -28,27 +26,19 @@ double durationOf(qint64 frames, float frameRate) {
 }
 
 bool writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
-  const QString& section = common::info::kSection;
-  const std::pair<QString, QString> keys[] = {
-      {common::info::kTimes, numberText(d.duration)},
-      {common::info::kPicSize, QString::number(d.width) + u'x' + QString::number(d.height)},
-      {common::info::kFrames, plainNumberText(double(d.frames))},
-      {common::info::kFrameRate, plainNumberText(d.frameRate)},
-      {common::info::kFileSize, plainNumberText(double(d.fileSize))},
-      {common::info::kDate, d.date.toString(QStringLiteral("yy/MM/dd"))},
-      {common::info::kCodec, d.codec},
-      {common::info::kAudioRate, plainNumberText(d.sampleRate)},
-      {common::info::kAudioChannels, d.channels},
-      {common::info::kAudioBits, plainNumberText(d.bits)},
-  };
-  // One load, ten keys, one save: the file is replaced once, and no reader ever sees half of them.
-  const QString host = platform::paths::toHost(infoFile);
-  if (host.isEmpty()) return false;
-  platform::profile::Document doc;
-  if (!doc.load(host)) return false;
-  for (const auto& [key, value] : keys)
-    if (!doc.setString(section, key, value)) return false;
-  return doc.save();
+  common::info::Technical t;
+  t.times = numberText(d.duration);
+  t.picSize = QString::number(d.width) + u'x' + QString::number(d.height);
+  t.frames = plainNumberText(double(d.frames));
+  t.frameRate = plainNumberText(d.frameRate);
+  t.fileSize = plainNumberText(double(d.fileSize));
+  t.date = d.date.toString(QStringLiteral("yy/MM/dd"));
+  t.codec = d.codec;
+  t.audioRate = plainNumberText(d.sampleRate);
+  t.audioChannels = d.channels;
+  t.audioBits = plainNumberText(d.bits);
+  // One load, every key, one save: no reader ever sees half of them.
+  return bool(common::info::writeTechnical(infoFile, t));
 }
 
 int readVolume(const QString& infoFile, const QString& programName) {

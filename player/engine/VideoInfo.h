@@ -1,6 +1,7 @@
 #pragma once
 // The video info file: the player's section beside the video (volume, A-B, comments) and
-// the section "AVI" beside a thumbnail (technical data; the catalog adds "mark" and "edit").
+// the info file's section beside a thumbnail (technical data, through common/InfoFile; the
+// catalog adds the mark and the comment).
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -8,7 +9,7 @@
 
 namespace player {
 
-// Technical data of an open video, as section "AVI" holds it.
+// Technical data of an open video, as the info file holds it.
 struct TechnicalData {
   double duration = 0;      // seconds, truncated to tenths
   int width = 0;            // pixels
@@ -28,8 +29,8 @@ double durationOf(qint64 frames, float frameRate);
 
 // Info file paths below are Windows paths of the info file itself.
 
-// Writes the ten keys of section "AVI" in their order; other keys of the file ("mark",
-// "edit") stay. The file is replaced in one step; false when it could not be written.
+// Writes the technical keys of the info file in their order; its other keys (mark, comment)
+// stay. The file is replaced in one step; false when it could not be written.
 bool writeTechnicalData(const QString& infoFile, const TechnicalData& data);
 
 // "volume" of the player's section: no file or empty 100; otherwise its value modulo 101

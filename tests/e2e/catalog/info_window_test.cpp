@@ -6,6 +6,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
 #include "catalog/windows/Form_INF.h"
+#include "common/InfoFile.h"
 #include "platform/dialogs.h"
 #include "tests/fixtures/clip_reader.h"
 #include "tests/support/catalog_sandbox.h"
@@ -70,8 +71,8 @@ class InfoWindow : public catalogtest::CatalogSandbox {
     EXPECT_TRUE(w->infoWindow);
     return *w->infoWindow;
   }
-  QString info(const QString& folder, const QString& base, const QString& key) const {
-    return common::INI_Read("C:\\Cat\\0000D15C\\" + folder + "\\" + base + ".txt", "AVI", key);
+  common::info::Info info(const QString& folder, const QString& base) const {
+    return common::info::read("C:\\Cat\\0000D15C\\" + folder + "\\" + base + ".txt").info;
   }
   QStringList names(char letter, const QString& folder) const {
     return QDir(letter == 'C' ? catalogHost("0000D15C/" + folder) : host('D', folder)).entryList(QDir::Files, QDir::Name);
@@ -113,7 +114,7 @@ TEST_F(InfoWindow, RenameCarriesEverySideFileAndRefusesAnExistingOne) {
     EXPECT_EQ(names('D', "Movies"), QStringList({"B.AVI", "B.mcr", "B.txt", "C.avi"}));
     EXPECT_EQ(names('C', "Movies"), QStringList({"B." + QString(format), "B.txt", "C.bmp", "C.txt"}));
     EXPECT_EQ(box.read(driveRelative('D') + "/Movies/B.mcr"), "PLAY\r\n");
-    EXPECT_EQ(info("Movies", "B", "picsize"), u"64x48"_s);
+    EXPECT_EQ(info("Movies", "B").technical.picSize, u"64x48"_s);
     // The grid, the item last pressed and the window follow the new name.
     ASSERT_EQ(w->model().gridItems.size(), 2);
     EXPECT_EQ(w->model().gridItems[0].thumbnail, "B." + QString(format));
@@ -183,7 +184,7 @@ TEST_F(InfoWindow, CommentAndMarkAreWrittenAndDrawn) {
   inf.Combo1[1]->setCurrentIndex(inf.Combo1[1]->findText(u"★"_s));
   ASSERT_TRUE(inf.Cmd[3]->isEnabled());
   inf.Cmd[3]->click();
-  EXPECT_EQ(info("Movies", "A", "mark"), u"★"_s);
+  EXPECT_EQ(info("Movies", "A").mark, u"★"_s);
   EXPECT_FALSE(inf.Cmd[3]->isEnabled());
   // The name line now starts with the mark: its band is drawn anew.
   const QImage marked = w->Pic_AVI->picture().copy(0, 0, 164, 138);
@@ -193,7 +194,7 @@ TEST_F(InfoWindow, CommentAndMarkAreWrittenAndDrawn) {
   ASSERT_TRUE(inf.Cmd[2]->isEnabled());
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(inf.Combo1[0]->lineEdit(), &enter);  // Enter applies the comment
-  EXPECT_EQ(info("Movies", "A", "edit"), u"保存版"_s);
+  EXPECT_EQ(info("Movies", "A").comment, u"保存版"_s);
   EXPECT_TRUE(inf.Check_RO->isChecked());  // a kept copy is made read-only
   EXPECT_TRUE(catalog::info::isReadOnly(u"D:\\Movies\\A.avi"_s));
   // The comment band (rows 15 to 29 of the cell) darkens the top of the picture (drawn from
@@ -212,11 +213,11 @@ TEST_F(InfoWindow, CommentAndMarkAreWrittenAndDrawn) {
   inf.Check_RO->click();
   inf.Combo1[0]->setEditText(u"保存版/編集"_s);
   inf.Cmd[2]->click();
-  EXPECT_EQ(info("Movies", "A", "edit"), u"保存版/編集"_s);
+  EXPECT_EQ(info("Movies", "A").comment, u"保存版/編集"_s);
   EXPECT_FALSE(inf.Check_RO->isChecked());
 
   // A mark not in the list is shown as it is, with no choice selected.
-  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\A.txt", "AVI", "mark", u"Z"_s);
+  ASSERT_TRUE(common::info::writeMark("C:\\Cat\\0000D15C\\Movies\\A.txt", u"Z"_s));
   w->showInfoWindow(0);
   EXPECT_EQ(inf.Combo1[1]->currentIndex(), -1);
   EXPECT_EQ(inf.Combo1[1]->currentText(), u"Z"_s);
@@ -239,15 +240,15 @@ TEST_F(InfoWindow, EachItemPressedWhileOpenIsActedOnByItself) {
   EXPECT_EQ(inf.Pic->picture().pixelColor(160, 120), QColor(Qt::green));
   inf.Combo1[1]->setEditText(u"●"_s);
   inf.Cmd[3]->click();
-  EXPECT_EQ(info("Movies", "C", "mark"), u"●"_s);
-  EXPECT_EQ(info("Movies", "A", "mark"), u""_s);
+  EXPECT_EQ(info("Movies", "C").mark, u"●"_s);
+  EXPECT_EQ(info("Movies", "A").mark, u""_s);
 
   press(0, Qt::RightButton);
   EXPECT_EQ(inf.Tex[0]->text(), u"A.avi"_s);
   inf.Combo1[0]->setEditText(u"旅行"_s);
   inf.Cmd[2]->click();
-  EXPECT_EQ(info("Movies", "A", "edit"), u"旅行"_s);
-  EXPECT_EQ(info("Movies", "C", "edit"), u""_s);
+  EXPECT_EQ(info("Movies", "A").comment, u"旅行"_s);
+  EXPECT_EQ(info("Movies", "C").comment, u""_s);
 
   // A video of the same name in another folder fills the window anew.
   ASSERT_TRUE(w->selectEntryText(u"D\\Other"_s));
@@ -287,7 +288,7 @@ TEST_F(InfoWindow, AbsentMediumShowsTheCatalogsDataOnly) {
   // The comment lives in the catalog and can still be stored.
   inf.Combo1[0]->setEditText(u"マスター"_s);
   inf.Cmd[2]->click();
-  EXPECT_EQ(info("Movies", "A", "edit"), u"マスター"_s);
+  EXPECT_EQ(info("Movies", "A").comment, u"マスター"_s);
   EXPECT_FALSE(catalog::info::isReadOnly(u"D:\\Movies\\A.avi"_s));
 }
 

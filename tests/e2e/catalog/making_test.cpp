@@ -14,6 +14,7 @@
 #include <QWindow>
 #include "catalog/windows/Form_SRCH.h"
 #include "common/File_Manage.h"
+#include "common/InfoFile.h"
 #include "platform/dialogs.h"
 #include "tests/fixtures/clip_reader.h"
 #include "tests/fixtures/frame_pattern.h"
@@ -97,7 +98,7 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   for (const char* base : {"m1", "m2", "m3", "M4"}) {
     SCOPED_TRACE(base);
     EXPECT_EQ(fixtures::readFrameNumberFromBmp(thumb(QString(base) + ".bmp")), 45);
-    EXPECT_EQ(common::INI_Read("C:\\Cat\\0000D15C\\Movies\\" + QString(base) + ".txt", "AVI", "times"), "4");
+    EXPECT_EQ(common::info::read("C:\\Cat\\0000D15C\\Movies\\" + QString(base) + ".txt").info.technical.times, "4");
   }
   EXPECT_EQ(catalogFiles(), QStringList({"M4.bmp", "M4.txt", "m1.bmp", "m1.txt", "m2.bmp", "m2.txt", "m3.bmp", "m3.txt"}));
   EXPECT_EQ(dialogs.texts().last(), u"1本のビデオのｻﾑﾈｲﾙが作れませんでした。"_s);
@@ -110,10 +111,10 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   EXPECT_EQ(w.model().gridItems[0].titleTip.left(3), u"04秒"_s);
   // Marks and comments as the information window writes them; QO_SCREENSHOTS=<folder> keeps
   // pictures of both grid sizes to look at.
-  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m1.txt", "AVI", "mark", u"★"_s);
-  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m1.txt", "AVI", "edit", u"保存版"_s);
-  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m3.txt", "AVI", "mark", u"◎"_s);
-  common::INI_Write("C:\\Cat\\0000D15C\\Movies\\m3.txt", "AVI", "edit", u"テスト/削除予定"_s);
+  ASSERT_TRUE(common::info::writeMark("C:\\Cat\\0000D15C\\Movies\\m1.txt", u"★"_s));
+  ASSERT_TRUE(common::info::writeComment("C:\\Cat\\0000D15C\\Movies\\m1.txt", u"保存版"_s));
+  ASSERT_TRUE(common::info::writeMark("C:\\Cat\\0000D15C\\Movies\\m3.txt", u"◎"_s));
+  ASSERT_TRUE(common::info::writeComment("C:\\Cat\\0000D15C\\Movies\\m3.txt", u"テスト/削除予定"_s));
   w.表示(-1, 0);
   EXPECT_EQ(dialogs.texts().last(), u"『削除予定』が1件あります。"_s);  // the folder's first one
   const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
@@ -239,8 +240,8 @@ TEST_F(CatalogMaking, RegisterMakeCommentEjectSearchAndShowTheThumbnail) {
   EXPECT_EQ(fixtures::readFrameNumberFromBmp(catalogDir + "/sea.bmp"), 45);
   EXPECT_EQ(fixtures::readFrameNumberFromBmp(catalogDir + "/sand.bmp"), 45);
   const QString seaInfo = u"C:\\Cat\\AB12CD34\\Beach\\sea.txt"_s;
-  common::INI_Write(seaInfo, "AVI", "edit", u"花火 保存版"_s);
-  ASSERT_EQ(common::INI_Read(seaInfo, "AVI", "edit"), u"花火 保存版"_s);
+  ASSERT_TRUE(common::info::writeComment(seaInfo, u"花火 保存版"_s));
+  ASSERT_EQ(common::info::read(seaInfo).info.comment, u"花火 保存版"_s);
 
   eject('E');
   w.Timer1_Timer();

@@ -1,6 +1,7 @@
 // The catalog's thumbnail run of the real program: one process per clip, as the catalog
 // starts it, checked against what the clip holds.
 #include "common/File_Manage.h"
+#include "common/InfoFile.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "tests/fixtures/clip_reader.h"
@@ -46,7 +47,7 @@ QString catalogArguments(const QString& video, const QString& bmp, const QString
   return " AVI=" + win(video) + "/TIMR=" + seconds + "/BMP=" + win(bmp) + "/BS50%/TXT";
 }
 
-// Key lines of section "AVI", in file order.
+// Key lines of the info file's section, in file order.
 QStringList aviSection(const QString& txt) {
   QFile f(txt);
   if (!f.open(QIODevice::ReadOnly)) return {};
@@ -55,7 +56,7 @@ QStringList aviSection(const QString& txt) {
   QStringList out;
   bool inside = false;
   for (const QString& line : lines) {
-    if (line.startsWith('[')) inside = line == "[AVI]";
+    if (line.startsWith('[')) inside = line == "[" + common::info::kSection + "]";
     else if (inside) out << line;
   }
   return out;

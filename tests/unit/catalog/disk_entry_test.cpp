@@ -78,6 +78,53 @@ TEST_F(Store, DiskEntryLinesRoundTrip) {
   EXPECT_EQ(store::nicname_to_serial(paths.diskEntryFile, "FIX", u"ＭＯ１"_s), "");
 }
 
+TEST(DiskValue, DecodingTable) {
+  // One rule for every reader (the list, the search, renaming, the drive entry).
+  struct Case {
+    const char16_t* value;
+    bool root;
+    int count;
+    const char16_t* nickname;
+    const char16_t* renamed;  // withNickname(value, "N")
+  } cases[] = {
+      {u"100C", true, 0, u"C", u"100N"},
+      {u"012データ", false, 12, u"データ", u"012N"},
+      {u"199ＭＯ１", true, 99, u"ＭＯ１", u"199N"},
+      {u"", false, 0, u"", u"000N"},
+      {u"1", true, 0, u"", u"100N"},     // short: a rename does not glue the name to "1"
+      {u"15", true, 5, u"", u"105N"},
+      {u"105", true, 5, u"", u"105N"},
+      {u"x05A", false, 5, u"A", u"005N"},  // a root flag that is no digit is no root
+      {u"2-1A", true, 0, u"A", u"100N"},   // never a negative count
+      {u"0abA B", false, 0, u"A B", u"000N"},
+      {u"000=x[y]", false, 0, u"=x[y]", u"000N"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QString::fromUtf16(c.value).toStdString());
+    const store::DiskValue v = store::parseValue(QString::fromUtf16(c.value));
+    EXPECT_EQ(v.root, c.root);
+    EXPECT_EQ(v.count, c.count);
+    EXPECT_EQ(v.nickname, QString::fromUtf16(c.nickname));
+    EXPECT_EQ(store::withNickname(QString::fromUtf16(c.value), u"N"_s), QString::fromUtf16(c.renamed));
+  }
+}
+
+TEST_F(Store, DisksAreFoundUnderFixThenRemove) {
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "REMOVE", "AB12CD34", "012ＭＯ"));
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "AB12CD34", "100固定"));
+  QString section;
+  auto disk = store::findDisk(paths.diskEntryFile, "AB12CD34", &section);
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(section, "FIX");
+  EXPECT_EQ(disk->nickname, u"固定"_s);
+  ASSERT_TRUE(store::writeDiskValue(paths.diskEntryFile, "FIX", "AB12CD34", ""));
+  disk = store::findDisk(paths.diskEntryFile, "AB12CD34", &section);
+  ASSERT_TRUE(disk);
+  EXPECT_EQ(section, "REMOVE");
+  EXPECT_EQ(disk->count, 12);
+  EXPECT_FALSE(store::findDisk(paths.diskEntryFile, "0000D15C"));
+}
+
 TEST_F(Store, UnsafeLabelsAreNotUsedAsSerials) {
   struct Case {
     const char16_t* label;

@@ -9,15 +9,15 @@ using namespace catalog;
 using namespace catalog::grid;
 using namespace Qt::Literals::StringLiterals;
 
-InfoValues info(const QString& times, const QString& filesize, const QString& picsize = {},
-                const QString& framerate = {}) {
-  InfoValues v;
-  v.exists = true;
-  v.times = times;
-  v.filesize = filesize;
-  v.picsize = picsize;
-  v.framerate = framerate;
-  return v;
+common::info::ReadResult info(const QString& times, const QString& filesize, const QString& picsize = {},
+                              const QString& framerate = {}) {
+  common::info::ReadResult r;
+  r.status = common::info::ReadStatus::Read;
+  r.info.technical.times = times;
+  r.info.technical.fileSize = filesize;
+  r.info.technical.picSize = picsize;
+  r.info.technical.frameRate = framerate;
+  return r;
 }
 
 TEST(Grid, BarsAndTipsFollowTheScales) {
@@ -62,7 +62,7 @@ TEST(Grid, PictureTipAndAMissingInfoFile) {
                         info(u" 10"_s, u"100"_s, u"320x240"_s, u"29.97"_s), bars);
   EXPECT_EQ(v.name, u"Trip 01"_s);
   EXPECT_EQ(v.pictureTip, u"Trip 01 [320x240]  29.97f/s"_s);
-  v = describe(DisplaySmall, u"a.jpg"_s, u"C:\\Cat\\a.txt"_s, InfoValues{}, bars);
+  v = describe(DisplaySmall, u"a.jpg"_s, u"C:\\Cat\\a.txt"_s, common::info::ReadResult{}, bars);
   EXPECT_FALSE(v.bars);
   EXPECT_EQ(v.pictureTip, u"Not Found C:\\Cat\\a.txt"_s);
   EXPECT_EQ(v.titleTip, u""_s);
