@@ -1,6 +1,7 @@
 // Catalog search over a generated catalog (20,000 videos on 40 disks, info files with comment
 // words), one word, AND and OR, cold (file pages dropped) and warm, against grep -rli WORD over
-// the same folder. Run by hand: build/bin/search_bench [videos] [disks].
+// the same folder. Run by hand: build/bin/search_bench [videos] [disks] [folder]; with a folder
+// the generated catalog is kept there and reused by the next run with the same counts.
 #include "catalog/logic/Search.h"
 #include "common/File_Manage.h"
 #include "platform/codepage.h"
@@ -15,6 +16,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -39,7 +42,30 @@ void dropPages(const QString& root) {
   }
 }
 
-double searchMs(const catalog::CatalogPaths& paths, const catalog::SearchQuery& q, int* hits) {
+// Processor time (user + system) of this process, or of its ended children, in ms: on a shared
+// machine the wall time of a run depends on the others' load, the processor time hardly.
+double ownCpuMs() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+double childrenCpuMs() {
+  rusage u{};
+  ::getrusage(RUSAGE_CHILDREN, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+struct Timing {
+  double wall = 1e18;
+  double cpu = 1e18;
+  void keepBest(double w, double c) {
+    wall = std::min(wall, w);
+    cpu = std::min(cpu, c);
+  }
+};
+
+Timing searchMs(const catalog::CatalogPaths& paths, const catalog::SearchQuery& q, int* hits) {
+  const double cpu0 = ownCpuMs();
   QElapsedTimer t;
   t.start();
   catalog::CatalogSearch s;
@@ -47,17 +73,22 @@ double searchMs(const catalog::CatalogPaths& paths, const catalog::SearchQuery& 
   QList<catalog::SearchHit> found;
   while (s.step(200, &found)) {}
   *hits = int(found.size());
-  return t.nsecsElapsed() / 1e6;
+  Timing r;
+  r.keepBest(t.nsecsElapsed() / 1e6, ownCpuMs() - cpu0);
+  return r;
 }
 
-double grepMs(const QString& folder, const QString& word, int* hits) {
+Timing grepMs(const QString& folder, const QString& word, int* hits) {
+  const double cpu0 = childrenCpuMs();
   QElapsedTimer t;
   t.start();
   QProcess p;
   p.start(u"grep"_s, {u"-rli"_s, word, folder});
   p.waitForFinished(-1);
   *hits = int(p.readAllStandardOutput().count('\n'));
-  return t.nsecsElapsed() / 1e6;
+  Timing r;
+  r.keepBest(t.nsecsElapsed() / 1e6, childrenCpuMs() - cpu0);
+  return r;
 }
 
 }  // namespace
@@ -65,12 +96,16 @@ double grepMs(const QString& folder, const QString& word, int* hits) {
 int main(int argc, char** argv) {
   const int videos = argc > 1 ? std::atoi(argv[1]) : 20000;
   const int disks = argc > 2 ? std::atoi(argv[2]) : 40;
-  QTemporaryDir box;
-  const QString prog = box.filePath(u"prog"_s), cat = box.filePath(u"drive_C/Cat"_s);
+  QTemporaryDir temporary;
+  const QString root = argc > 3 ? QDir(QString::fromLocal8Bit(argv[3])).absolutePath() + u'/' +
+                                      QString::number(videos) + u'x' + QString::number(disks)
+                                : temporary.path();
+  const QString prog = root + u"/prog"_s, cat = root + u"/drive_C/Cat"_s;
+  const bool reuse = argc > 3 && QFile::exists(cat + u"/Disk_Ent.ini"_s);
   QDir().mkpath(prog);
   QDir().mkpath(cat);
   write(prog + u"/drives.ini"_s, ("[Table]\r\nBuiltin=0\r\n[A]\r\nKind=REMOVE\r\n[C]\r\nFolder=" +
-                                  box.filePath(u"drive_C"_s) + "\r\nKind=FIX\r\nSerial=0000C0DE\r\n").toUtf8());
+                                  root + "/drive_C\r\nKind=FIX\r\nSerial=0000C0DE\r\n").toUtf8());
   platform::setProgramIdentity(prog, "ORBELLE");
   common::ResetDriveState();
   catalog::CatalogPaths paths{u"C:\\Cat\\"_s, u"C:\\Cat\\Disk_Ent.ini"_s, {}, {}};
@@ -90,12 +125,13 @@ int main(int argc, char** argv) {
       const QString name = names[rnd.bounded(names.size())] + QString::number(v);
       QString edit;
       for (int k = rnd.bounded(3); k >= 0; --k) edit += words[rnd.bounded(words.size())] + u' ';
-      write(cat + u'/' + serial + u'/' + folder + name + u".txt"_s,
+      if (!reuse)
+        write(cat + u'/' + serial + u'/' + folder + name + u".txt"_s,
             platform::codepage::toCp932(u"[AVI]\r\nframes=1500\r\nrate=29.97\r\nwidth=320\r\nheight=240\r\n"
                                         u"codec=MJPG\r\nsize=12345678\r\nmark=★\r\nedit="_s + edit + u"\r\n"_s));
     }
   }
-  write(cat + u"/Disk_Ent.ini"_s, platform::codepage::toCp932(entry));
+  if (!reuse) write(cat + u"/Disk_Ent.ini"_s, platform::codepage::toCp932(entry));
 
   struct Run {
     const char* label;
@@ -108,18 +144,25 @@ int main(int argc, char** argv) {
       {"OR", {true, true, u"concert"_s, u"旅行"_s, u"OR"_s}, "concert"},
   };
   std::printf("%d videos on %d disks\n", perDisk * disks, disks);
-  std::printf("%-20s %10s %10s %10s %8s %6s\n", "query", "cold ms", "warm ms", "grep ms", "ratio", "hits");
-  std::printf("(ratio = warm / grep; last two columns: our hits, grep's files)\n");
+  std::printf("%-20s %9s %9s %9s %9s %9s %6s %6s %6s\n", "query", "cold ms", "warm ms", "grep ms",
+              "cpu ms", "grep cpu", "wall", "cpu", "hits");
+  std::printf("(best of 5 warm runs each; wall and cpu: ours / grep's; last columns: our hits, grep's files)\n");
   for (const Run& r : runs) {
     int hits = 0, grepHits = 0;
     dropPages(cat);
-    const double cold = searchMs(paths, r.q, &hits);
-    double warm = 1e18, grep = 1e18;
-    for (int i = 0; i < 3; ++i) warm = std::min(warm, searchMs(paths, r.q, &hits));
-    // grep reads the same files (it sees the CP932 bytes, so its hit count for a Japanese word
-    // is not ours; its time is the yardstick).
-    for (int i = 0; i < 3; ++i) grep = std::min(grep, grepMs(cat, QString::fromUtf8(r.grepWord), &grepHits));
-    std::printf("%-20s %10.1f %10.1f %10.1f %8.2f %6d %6d\n", r.label, cold, warm, grep, warm / grep, hits, grepHits);
+    const Timing cold = searchMs(paths, r.q, &hits);
+    Timing warm, grep;
+    // Taken in turns, so that a burst of the machine's other work falls on both.
+    for (int i = 0; i < 5; ++i) {
+      const Timing a = searchMs(paths, r.q, &hits);
+      warm.keepBest(a.wall, a.cpu);
+      // grep reads the same files (it sees the CP932 bytes, so its hit count for a Japanese
+      // word is not ours; its time is the yardstick).
+      const Timing b = grepMs(cat, QString::fromUtf8(r.grepWord), &grepHits);
+      grep.keepBest(b.wall, b.cpu);
+    }
+    std::printf("%-20s %9.1f %9.1f %9.1f %9.1f %9.1f %6.2f %6.2f %6d %6d\n", r.label, cold.wall, warm.wall,
+                grep.wall, warm.cpu, grep.cpu, warm.wall / grep.wall, warm.cpu / grep.cpu, hits, grepHits);
   }
   return 0;
 }

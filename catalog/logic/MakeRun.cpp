@@ -46,6 +46,7 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   sameBase_.clear();
   done_ = 0;
   next_ = 0;
+  workersStarted_ = 0;
   cancelled_ = false;
   if (request.videoFolder.isEmpty()) return Prepared::MediumRemoved;
   if (request.catalogDir.isEmpty()) return Prepared::NoCatalogDir;
@@ -129,9 +130,15 @@ void MakeRun::fill() {
       continue;
     }
     active_ << job;
-    launch(*job);
+    if (request_.manual) launch(*job);
+    else assign(*job);
   }
   if (running_ && active_.isEmpty()) {
+    // The run ends when its last worker has: the waiting ones are told there is no more.
+    if (!workers_.isEmpty()) {
+      endIdleWorkers();
+      return;
+    }
     running_ = false;
     settle();
     Q_EMIT finished();
@@ -148,10 +155,14 @@ void MakeRun::settle() {
   platform::files::syncFileSystem(dir);
 }
 
-void MakeRun::launch(Job& job) {
+void MakeRun::prepareJob(Job& job) {
   Q_EMIT playerStarted();
   if (ownFile(job.bmp, job.video)) common::Delete_File(job.bmp);
   job.txtExisted = common::File_Exists(job.txt);
+}
+
+void MakeRun::launch(Job& job) {
+  prepareJob(job);
   job.process = new QProcess(this);
   job.process->setProgram(request_.player);
   job.process->setArguments({arguments(request_.videoFolder + job.video, job.bmp, request_.manual)});
@@ -164,19 +175,109 @@ void MakeRun::launch(Job& job) {
   job.process->start();
 }
 
-void MakeRun::ended(Job& job, bool startFailed) {
+// ---- workers (the automatic run) ----
+
+void MakeRun::assign(Job& job) {
+  prepareJob(job);
+  const QString text = arguments(request_.videoFolder + job.video, job.bmp, false);
+  // One request is one line: a name that would break it is not sent (the listing leaves such
+  // names out already).
+  if (text.contains(u'\n') || text.contains(u'\r')) {
+    QTimer::singleShot(0, this, [this, j = &job] { ended(*j, true); });
+    return;
+  }
+  Worker* worker = nullptr;
+  for (Worker* w : workers_)
+    if (!w->job && w->process->state() != QProcess::NotRunning) worker = w;
+  if (!worker) worker = startWorker();
+  worker->job = &job;
+  job.worker = worker;
+  worker->process->write(text.toUtf8() + '\n');
+  worker->limit->start(request_.workerLimitMs);
+}
+
+MakeRun::Worker* MakeRun::startWorker() {
+  auto* w = new Worker;
+  workers_ << w;
+  ++workersStarted_;
+  w->process = new QProcess(this);
+  w->process->setProgram(request_.player);
+  w->process->setArguments({QString::fromLatin1(kWorkerSwitch)});
+  w->process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  w->limit = new QTimer(this);
+  w->limit->setSingleShot(true);
+  // Past the limit the worker is ended; its end reports the video as failed.
+  connect(w->limit, &QTimer::timeout, w->process, [w] { w->process->kill(); });
+  connect(w->process, &QProcess::readyReadStandardOutput, this, [this, w] { answered(w); });
+  connect(w->process, &QProcess::finished, this, [this, w] { workerEnded(w); });
+  connect(w->process, &QProcess::errorOccurred, this, [this, w](QProcess::ProcessError e) {
+    if (e == QProcess::FailedToStart) workerEnded(w);
+  });
+  w->process->start();
+  return w;
+}
+
+void MakeRun::answered(Worker* w) {
+  w->answer += w->process->readAllStandardOutput();
+  qsizetype end;
+  while ((end = w->answer.indexOf('\n')) >= 0) {
+    const QByteArray line = w->answer.left(end).trimmed();
+    w->answer.remove(0, end + 1);
+    Job* job = w->job;
+    if (!job) continue;  // nothing was asked: not an answer
+    w->limit->stop();
+    w->job = nullptr;
+    job->worker = nullptr;
+    bool number = false;
+    const int status = line.toInt(&number);
+    ended(*job, !number || status != 0);
+  }
+}
+
+void MakeRun::workerEnded(Worker* w) {
+  if (!workers_.contains(w)) return;
+  workers_.removeOne(w);
+  w->limit->stop();
+  w->process->disconnect(this);
+  w->process->deleteLater();
+  w->limit->deleteLater();
+  // Died or ended past the limit while making a video: that video failed, once; the next one
+  // gets a new worker.
+  if (Job* job = w->job) {
+    job->worker = nullptr;
+    ended(*job, true);
+  } else {
+    QTimer::singleShot(0, this, &MakeRun::fill);
+  }
+  delete w;
+}
+
+void MakeRun::endIdleWorkers() {
+  for (Worker* w : workers_) {
+    if (w->job) continue;
+    w->process->closeWriteChannel();
+    // One that does not end at the end of its input is ended like one that hangs.
+    if (!w->limit->isActive()) w->limit->start(request_.workerLimitMs);
+  }
+}
+
+// ---- the end of one video ----
+
+void MakeRun::ended(Job& job, bool failed) {
   if (!active_.contains(&job)) return;
   active_.removeOne(&job);
   // The player writes its picture beside the target and renames it into place: a file at the
   // path is whole. Without it the video failed (or the run was cancelled under it).
-  if (!startFailed && hostFileExists(job.bmp)) {
+  if (!failed && hostFileExists(job.bmp)) {
     ++done_;
   } else {
     removeHalfDone(job);
     if (!cancelled_) failures_ << job.video;
   }
-  job.process->disconnect(this);
-  job.process->deleteLater();
+  if (job.process) {
+    job.process->disconnect(this);
+    job.process->deleteLater();
+  }
   delete &job;
   Q_EMIT progress(done_, total());
   // Start the next one from the event loop, not inside the process's signal.
@@ -193,6 +294,11 @@ void MakeRun::cancel() {
   cancelled_ = true;
   if (request_.manual)
     for (Job* j : active_) j->process->terminate();
+  // Workers end now: one in the middle of a video is killed (its end removes what it began),
+  // one waiting is told there is no more.
+  for (Worker* w : workers_)
+    if (w->job) w->process->kill();
+  endIdleWorkers();
   if (active_.isEmpty()) QTimer::singleShot(0, this, &MakeRun::fill);
 }
 
@@ -201,12 +307,25 @@ void MakeRun::abandon() {
   cancelled_ = true;
   const QList<Job*> jobs = active_;
   active_.clear();
+  const QList<Worker*> workers = workers_;
+  workers_.clear();
+  for (Worker* w : workers) {
+    w->process->disconnect(this);
+    w->limit->disconnect();
+    w->process->kill();
+    w->process->waitForFinished(3000);
+    delete w->process;
+    delete w->limit;
+    delete w;
+  }
   for (Job* j : jobs) {
-    j->process->disconnect(this);
-    j->process->kill();
-    j->process->waitForFinished(3000);
+    if (j->process) {
+      j->process->disconnect(this);
+      j->process->kill();
+      j->process->waitForFinished(3000);
+      delete j->process;
+    }
     removeHalfDone(*j);
-    delete j->process;
     delete j;
   }
   settle();

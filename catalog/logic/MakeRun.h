@@ -1,13 +1,16 @@
 #pragma once
-// Catalog making: the player is started once per video without a thumbnail and asked for the
-// frame, the picture and the technical data. A run is a state machine driven by the players'
-// end signals; nothing here waits or handles events. Up to `parallel` players run at once.
+// Catalog making: the player is asked, for each video without a thumbnail, for the frame, the
+// picture and the technical data. The automatic run starts its players once as workers that
+// take one video after another (a request line each, answered by a line); the manual run starts
+// one player per video. A run is a state machine driven by the players' signals; nothing here
+// waits or handles events. Up to `parallel` players work at once.
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 class QProcess;
+class QTimer;
 
 namespace catalog {
 
@@ -20,6 +23,8 @@ class MakeRun : public QObject {
     QString player;       // host path of the player
     bool manual = false;  // "/TIMR=-1": the user picks the frame
     int parallel = 1;
+    // A worker that has not answered a request by then is ended and replaced; its video fails.
+    int workerLimitMs = 60000;
   };
   enum class Prepared { Ready, MediumRemoved, NoCatalogDir, NoAvi, NothingToDo };
 
@@ -32,8 +37,9 @@ class MakeRun : public QObject {
   Prepared prepare(const Request& request);
   // Starts the first players; finished() follows when the last one has ended.
   void start();
-  // Starts no further player. In the manual run the open player is ended too; automatic
-  // players end by themselves and keep what they made.
+  // Starts no further player. The workers are ended at once and what they had begun is removed,
+  // so only whole pairs of thumbnail and info file stay; in the manual run the open player is
+  // ended too.
   void cancel();
   // Ends every running player at once (the window is closing); no signal follows.
   void abandon();
@@ -59,6 +65,11 @@ class MakeRun : public QObject {
 
   // The player's argument text for one video (one argument; the player reads it whole).
   static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual);
+  // The player's switch that makes it a worker: it reads argument texts, one a line, and
+  // answers each with a line holding the exit status its own run would have ended with.
+  static constexpr const char* kWorkerSwitch = "--worker";
+  // Workers started in this run (replacements included).
+  int workersStarted() const { return workersStarted_; }
 
  Q_SIGNALS:
   void playerStarted();
@@ -66,16 +77,30 @@ class MakeRun : public QObject {
   void finished();
 
  private:
+  struct Worker;
   struct Job {
     QString video;  // file name
     QString bmp;    // Windows path
     QString txt;
     bool txtExisted = false;
+    QProcess* process = nullptr;  // its own player (manual run)
+    Worker* worker = nullptr;     // the worker making it (automatic run)
+  };
+  struct Worker {
     QProcess* process = nullptr;
+    QTimer* limit = nullptr;
+    Job* job = nullptr;  // the video it is making; null while it waits for one
+    QByteArray answer;   // the part of an answer line read so far
   };
   void fill();
+  void prepareJob(Job& job);
   void launch(Job& job);
-  void ended(Job& job, bool startFailed);
+  void assign(Job& job);
+  Worker* startWorker();
+  void answered(Worker* worker);
+  void workerEnded(Worker* worker);
+  void endIdleWorkers();
+  void ended(Job& job, bool failed);
   void removeHalfDone(const Job& job);
   void settle();
   // Whether the catalog file at path (Windows) is the video's own: spelled with the video's
@@ -89,6 +114,8 @@ class MakeRun : public QObject {
   QStringList shared_;
   QList<QStringList> sameBase_;
   QList<Job*> active_;
+  QList<Worker*> workers_;
+  int workersStarted_ = 0;
   int next_ = 0;
   int done_ = 0;
   QStringList failures_;

@@ -3,6 +3,7 @@
 #include "catalog/logic/Grid.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
+#include "catalog/store/OpenFolder.h"
 #include "common/InfoFile.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -33,6 +34,9 @@ QString searchedText(const SearchQuery& q, const QString& name, const QString& c
   return (q.names ? name : QString()) + (q.comments ? commentWords : QString());
 }
 
+CatalogSearch::CatalogSearch() = default;
+CatalogSearch::~CatalogSearch() = default;
+
 void CatalogSearch::start(const CatalogPaths& paths, const SearchQuery& query) {
   paths_ = paths;
   query_ = query;
@@ -41,6 +45,7 @@ void CatalogSearch::start(const CatalogPaths& paths, const SearchQuery& query) {
   disks_.clear();
   folders_.clear();
   files_.clear();
+  open_.reset();
   for (const QString& name : store::subFolders(paths.catalogFolder).value_or(QStringList()))
     if (name.size() == 8) disks_.append(name.toUpper());
   std::sort(disks_.begin(), disks_.end());
@@ -52,6 +57,7 @@ void CatalogSearch::cancel() {
   disks_.clear();
   folders_.clear();
   files_.clear();
+  open_.reset();
 }
 
 void CatalogSearch::expandDisk(const QString& serial) {
@@ -65,11 +71,12 @@ void CatalogSearch::expandDisk(const QString& serial) {
       folders_.append({diskFolder + sub + u'\\', nickname + u'\\' + sub.toUpper(), nickname + u'\\' + sub});
 }
 
-bool CatalogSearch::test(const QString& hostFolder, const QString& file, QString* name) const {
+bool CatalogSearch::test(const QString& file, QString* name) const {
   *name = file.chopped(4);
   QString comment;
   if (query_.comments) {
-    comment = common::info::readHost(hostFolder + u'/' + file).info.comment;  // unreadable: empty
+    // unreadable counts as empty
+    comment = common::info::parse(open_->read(file).value_or(QByteArray())).comment;
   }
   const QString text = searchedText(query_, *name, comment);
   const QString folded = platform::codepage::foldForCompare(text);
@@ -85,15 +92,18 @@ bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
       const QString file = files_.takeFirst();
       --budget;
       QString name;
-      if (test(current_.host, file, &name)) hits->append({name, current_.place, current_.entry});
+      if (test(file, &name)) hits->append({name, current_.place, current_.entry});
     } else if (!folders_.isEmpty()) {
       current_ = folders_.takeFirst();
       --budget;
       // One lookup of the host folder; the names listed are its own, so they join it as they are.
       current_.host = platform::paths::toHost(current_.path);
       if (current_.host.endsWith(u'/')) current_.host.chop(1);
+      open_.reset();
       if (current_.host.isEmpty()) continue;
-      for (const QString& f : store::hostFilesMatching(current_.host, u"*.txt"_s).value_or(QStringList()))
+      // The folder stays open while its files are read: each is opened by its name alone.
+      open_ = std::make_unique<store::OpenFolder>(current_.host);
+      for (const QString& f : open_->filesMatching(u"*.txt"_s).value_or(QStringList()))
         if (!f.startsWith(u'.') && f.compare(u"pagefile.sys"_s, Qt::CaseInsensitive) != 0 && f.size() > 4)
           files_.append(f);
     } else if (!disks_.isEmpty()) {
@@ -101,6 +111,7 @@ bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
       expandDisk(disks_.takeFirst());
     } else {
       running_ = false;
+      open_.reset();
     }
   }
   return running_;

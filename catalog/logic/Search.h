@@ -8,6 +8,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+namespace catalog::store {
+class OpenFolder;
+}
 
 namespace catalog {
 
@@ -49,6 +54,8 @@ QString searchedText(const SearchQuery& q, const QString& name, const QString& c
 
 class CatalogSearch {
  public:
+  CatalogSearch();
+  ~CatalogSearch();
   // Starts over; nothing is read until step().
   void start(const CatalogPaths& paths, const SearchQuery& query);
   // Does up to `budget` files' worth of work and appends the hits found to *hits. False when
@@ -65,7 +72,7 @@ class CatalogSearch {
     QString host = {};  // its host folder, found when the folder is listed
   };
   void expandDisk(const QString& serial);
-  bool test(const QString& hostFolder, const QString& file, QString* name) const;
+  bool test(const QString& file, QString* name) const;
 
   CatalogPaths paths_;
   SearchQuery query_;
@@ -75,6 +82,7 @@ class CatalogSearch {
   QList<Folder> folders_;   // folders still to list
   QStringList files_;       // info files of the current folder still to read
   Folder current_;
+  std::unique_ptr<store::OpenFolder> open_;  // the current folder, while its files are read
   bool running_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "catalog/store/Listing.h"
 
+#include "catalog/store/OpenFolder.h"
+
 #include "common/File_Manage.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -45,28 +47,7 @@ std::optional<QStringList> filesMatching(const QString& folder, const QString& p
 }
 
 std::optional<QStringList> hostFilesMatching(const QString& hostFolder, const QString& pattern) {
-  const QByteArray dirName = QFile::encodeName(hostFolder);
-  DIR* d = ::opendir(dirName.constData());
-  if (!d) return std::nullopt;
-  const QStringList patterns = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  QStringList names;
-  while (const dirent* e = ::readdir(d)) {
-    if (e->d_name[0] == '.') continue;
-    bool isDir = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-      struct stat st {};
-      isDir = ::fstatat(::dirfd(d), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
-    }
-    if (isDir) continue;
-    if (!platform::paths::isCarriedName(QByteArray(e->d_name))) continue;
-    const QString name = QFile::decodeName(e->d_name);
-    if (std::any_of(patterns.begin(), patterns.end(),
-                    [&](const QString& p) { return platform::files::wildcardMatch(p, name); }))
-      names << name;
-  }
-  ::closedir(d);
-  std::sort(names.begin(), names.end());
-  return names;
+  return OpenFolder(hostFolder).filesMatching(pattern);
 }
 
 std::optional<bool> holdsFiles(const QString& folder, const QString& pattern) {

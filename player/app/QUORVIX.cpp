@@ -132,6 +132,17 @@ int runPreview(int argc, char** argv, qint64 handle) {
   return app.exec();
 }
 
+// A thumbnail run at a given second needs no window: its request with the video's full path;
+// nullopt for any other request.
+std::optional<StartRequest> automaticThumbnail(const StartRequest& r) {
+  if (r.mode != RunMode::Thumbnail || r.captureChoice != 0) return std::nullopt;
+  StartRequest headless = r;
+  headless.videoPath = longPathOf(windowsPathOf(r.videoPath));
+  return headless;
+}
+
+bool isHostFile(const QString& path) { return QFileInfo(path).isFile(); }
+
 int runWindow(int argc, char** argv, const StartRequest& r) {
   QApplication app(argc, argv);
   platform::useQtServices();
@@ -220,8 +231,11 @@ int Main(int argc, char** argv) {
                                                 ok ? size : 0},
                                realMciBackend());
   }
-  const StartRequest r = parseCommandLine(
-      argumentText(argc, argv), [](const QString& p) { return QFileInfo(p).isFile(); });
+  if (argc == 2 && qstrcmp(argv[1], "--worker") == 0)
+    return runThumbnailWorker(
+        argc, argv, [](const QString& text) { return automaticThumbnail(parseCommandLine(text, isHostFile)); },
+        realMciBackend);
+  const StartRequest r = parseCommandLine(argumentText(argc, argv), isHostFile);
   switch (r.mode) {
     case RunMode::EndAtOnce:
       return 0;
@@ -234,11 +248,8 @@ int Main(int argc, char** argv) {
     case RunMode::Preview:
       return runPreview(argc, argv, r.previewHandle);
     case RunMode::Thumbnail:
-      if (r.captureChoice == 0) {
-        StartRequest headless = r;
-        headless.videoPath = longPathOf(windowsPathOf(r.videoPath));
-        return runThumbnail(argc, argv, headless, realMciBackend());
-      }
+      if (const auto headless = automaticThumbnail(r))
+        return runThumbnail(argc, argv, *headless, realMciBackend());
       return runWindow(argc, argv, r);
     default:
       return runWindow(argc, argv, r);

@@ -18,6 +18,8 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -94,6 +96,30 @@ int runThumbnail(int argc, char** argv, const StartRequest& request, MciBackend 
   // to disk once at its end instead of each player every file.
   platform::files::deferSync(true);
   return captureHeadless(request, std::move(backend), 0);
+}
+
+int runThumbnailWorker(int argc, char** argv,
+                       const std::function<std::optional<StartRequest>(const QString&)>& request,
+                       const std::function<MciBackend()>& backend) {
+  QCoreApplication app(argc, argv);
+  platform::files::deferSync(true);
+  // The answers get a descriptor of their own; whatever else would print to the standard output
+  // goes to the error output instead, so nothing but answers reaches the catalog.
+  const int answerFd = ::dup(STDOUT_FILENO);
+  if (answerFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 2;
+  FILE* answers = ::fdopen(answerFd, "w");
+  if (!answers) return 2;
+  QFile in;
+  if (!in.open(stdin, QIODevice::ReadOnly)) return 2;
+  for (;;) {
+    const QByteArray line = in.readLine();
+    if (line.isEmpty()) break;  // the catalog has no more
+    const std::optional<StartRequest> r = request(QString::fromUtf8(line).trimmed());
+    const int status = r ? captureHeadless(*r, backend(), 0) : 4;
+    if (std::fprintf(answers, "%d\n", status) < 0 || std::fflush(answers) != 0) break;
+  }
+  std::fclose(answers);
+  return 0;
 }
 
 int runDesktopThumbnail(int argc, char** argv, const DesktopThumbnail& job, MciBackend backend) {

@@ -7,12 +7,22 @@
 #include "player/engine/MCI_Sub.h"
 
 #include <QSize>
+#include <functional>
+#include <optional>
 
 namespace player {
 
 // Returns the process's exit status: 0 when the picture was written, 1 when the video
 // could not be opened, 2 when the picture could not be written.
 int runThumbnail(int argc, char** argv, const StartRequest& request, MciBackend backend);
+
+// The catalog's worker: thumbnail runs one after another in this one process. Each line of the
+// standard input is the argument text of one run; each answer, one line on the standard output,
+// is the exit status that run would have ended with, or 4 for a line that asks for no automatic
+// thumbnail run (request gives nullopt). Returns 0 at the end of the input.
+int runThumbnailWorker(int argc, char** argv,
+                       const std::function<std::optional<StartRequest>(const QString&)>& request,
+                       const std::function<MciBackend()>& backend);
 
 // The second of the video the catalog's thumbnails show ("/TIMR=3").
 inline constexpr const char* kCatalogThumbnailSecond = "3";

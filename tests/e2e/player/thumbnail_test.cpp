@@ -233,4 +233,42 @@ TEST(ThumbnailRun, TodaysContainersGiveTheFpsFilterFrameAndTheirCodecs) {
   }
 }
 
+TEST(ThumbnailRun, WorkerMakesOneThumbnailAfterAnotherAndAnswersEachInALine) {
+  // The catalog's worker: requests in the one-process run's terms, one a line; an answer a line
+  // with that run's exit status, in the order asked; the end of the input ends it.
+  testsupport::SandBoxDir box;
+  ClipSpec params;
+  params.frames = 60;  // second 3 of 15 frames per second: frame 45
+  ASSERT_TRUE(writeClip(box.file("a.avi"), params));
+  params.codec = VideoCodec::Mpeg4;
+  ASSERT_TRUE(writeClip(box.file("b.avi"), params));
+  box.write("text.avi", "this is no video\r\n");
+  QProcess p;
+  p.setProgram(QStringLiteral(QUORVIX_EXE));
+  p.setArguments({QStringLiteral("--worker")});
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start();
+  ASSERT_TRUE(p.waitForStarted());
+  const QStringList requests = {
+      catalogArguments(box.file("a.avi"), box.file("a.bmp")),
+      catalogArguments(box.file("text.avi"), box.file("text.bmp")),
+      catalogArguments(box.file("missing.avi"), box.file("missing.bmp")),
+      catalogArguments(box.file("a.avi"), box.file("manual.bmp"), "-1"),  // not a run without a window
+      "hello",
+      catalogArguments(box.file("b.avi"), box.file("b.bmp")),
+  };
+  for (const QString& r : requests) p.write(r.toUtf8() + '\n');
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_EQ(p.readAllStandardOutput().toStdString(), "0\n1\n1\n4\n4\n0\n");
+  for (const char* name : {"a", "b"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(readFrameNumberFromBmp(box.file(QString(name) + ".bmp")), 45);
+    EXPECT_EQ(aviSection(box.file(QString(name) + ".txt")).value(2), "frames=60");
+  }
+  for (const char* name : {"text.bmp", "missing.bmp", "manual.bmp"}) EXPECT_FALSE(QFileInfo::exists(box.file(name))) << name;
+}
+
 }  // namespace

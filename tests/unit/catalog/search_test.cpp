@@ -1,6 +1,9 @@
 // The catalog search: names and comment words, OR and AND, wildcards, with every medium absent.
 #include "catalog/logic/Search.h"
+#include "catalog/store/OpenFolder.h"
 #include "tests/support/catalog_sandbox.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -90,6 +93,36 @@ TEST_F(Search, CancelStops) {
   s.cancel();
   EXPECT_FALSE(s.step(100, &hits));
   EXPECT_TRUE(hits.isEmpty());
+}
+
+TEST_F(Search, LargeCommentAndPipeUnderAnInfoName) {
+  // A comment far past the first read is found; a pipe named like an info file counts as an
+  // empty one and never holds the search up.
+  info("AAAA0001/long.txt", QString(20000, u'x') + u"終わり"_s);
+  const QString pipe = box.file("drive_C/Cat/AAAA0001/pipe.txt");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  EXPECT_EQ(run({false, true, u"終わり"_s, "", ""}), QStringList{"long / HOME"});
+  EXPECT_EQ(run({true, false, u"pipe"_s, "", ""}), QStringList{"pipe / HOME"});
+}
+
+TEST_F(Search, OpenFolderReadsOnlyItsOwnFiles) {
+  box.write("drive_C/Cat/outside.txt", "outside");
+  box.write("drive_C/Cat/AAAA0001/TRIP/deep.txt", "deep");
+  box.write("drive_C/Cat/AAAA0001/big.bin", QByteArray(40000, 'b'));
+  catalog::store::OpenFolder folder(box.file("drive_C/Cat/AAAA0001"));
+  ASSERT_TRUE(folder.isOpen());
+  EXPECT_EQ(folder.filesMatching("*.txt"), (QStringList{"CLIP01.txt", "myclip.txt"}));
+  EXPECT_EQ(folder.filesMatching("*.bin;*.TXT"), (QStringList{"CLIP01.txt", "big.bin", "myclip.txt"}));
+  EXPECT_EQ(folder.read("big.bin"), QByteArray(40000, 'b'));
+  EXPECT_EQ(folder.read("myclip.txt"), platform::codepage::toCp932("[AVI]\r\nframes=5\r\nedit=\r\n"));
+  for (const char* name : {"../outside.txt", "TRIP/deep.txt", "..", ".", "", "missing.txt", "TRIP"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(folder.read(name)) << "read";
+  }
+  catalog::store::OpenFolder missing(box.file("drive_C/Cat/NONE"));
+  EXPECT_FALSE(missing.isOpen());
+  EXPECT_FALSE(missing.filesMatching("*.txt"));
+  EXPECT_FALSE(missing.read("x.txt"));
 }
 
 }  // namespace

@@ -1,0 +1,120 @@
+// The automatic making run's workers, with a stand-in worker (fake_worker.cpp): one worker makes
+// video after video; one that dies or hangs is replaced and its video fails once; cancel ends
+// the workers and leaves only whole pairs of thumbnail and info file.
+#include "catalog/logic/MakeRun.h"
+#include "tests/support/catalog_sandbox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+QCoreApplication& coreApp() {
+  static int argc = 1;
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  static auto* app = new QCoreApplication(argc, argv);  // never destroyed, as Qt's statics go first
+  return *app;
+}
+
+class MakeWorkers : public catalogtest::CatalogSandbox {
+ protected:
+  catalog::MakeRun run;
+  bool finished = false;
+
+  void SetUp() override {
+    coreApp();
+    setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}});
+    useCatalogFolder();
+    // A copy, not a link: the worker finds the drive table beside its own executable.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FAKE_WORKER), programFolder() + "/QUORVIX"));
+    QObject::connect(&run, &catalog::MakeRun::finished, [this] { finished = true; });
+  }
+  void videos(const QStringList& names) {
+    for (const QString& n : names) box.write(driveRelative('D') + "/Movies/" + n, "video");
+  }
+  catalog::MakeRun::Request request(int parallel, int limitMs) {
+    catalog::MakeRun::Request r;
+    r.videoFolder = u"D:\\Movies\\"_s;
+    r.catalogDir = u"C:\\Cat\\0000D15C\\Movies\\"_s;
+    r.player = programFolder() + "/QUORVIX";
+    r.parallel = parallel;
+    r.workerLimitMs = limitMs;
+    return r;
+  }
+  QStringList catalogFiles() const {
+    QStringList names = QDir(catalogHost("0000D15C/Movies")).entryList(QDir::Files);
+    names.sort();
+    return names;
+  }
+  // The worker log: each request as "pid name".
+  QStringList requests() const {
+    return QString::fromUtf8(box.read(kProg + "/worker.log")).split(u'\n', Qt::SkipEmptyParts);
+  }
+};
+
+TEST_F(MakeWorkers, WorkersTakeVideoAfterVideoAndOnesThatDieOrHangAreReplacedOnce) {
+  videos({"a.avi", "b.avi", "bad.avi", "c.avi", "d.avi", "die.avi", "e.avi", "f.avi", "hang.avi"});
+  ASSERT_EQ(run.prepare(request(2, 1000)), catalog::MakeRun::Prepared::Ready);
+  int most = 0;
+  QObject::connect(&run, &catalog::MakeRun::playerStarted, [&] { most = std::max(most, run.playersRunning()); });
+  run.start();
+  ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, std::chrono::seconds(30)));
+  EXPECT_FALSE(run.running());
+  EXPECT_EQ(run.done(), 6);
+  QStringList failures = run.failures();
+  failures.sort();
+  EXPECT_EQ(failures, QStringList({"bad.avi", "die.avi", "hang.avi"}));
+  EXPECT_EQ(catalogFiles(), QStringList({"a.bmp", "a.txt", "b.bmp", "b.txt", "c.bmp", "c.txt", "d.bmp", "d.txt",
+                                         "e.bmp", "e.txt", "f.bmp", "f.txt"}));
+  // Every video asked for once, none again; two workers at the most, each replaced once at
+  // most for the one that died and the one that hung.
+  const QStringList asked = requests();
+  QSet<QString> names, pids;
+  for (const QString& line : asked) {
+    pids << line.section(u' ', 0, 0);
+    names << line.section(u' ', 1);
+  }
+  EXPECT_EQ(asked.size(), 9);
+  EXPECT_EQ(names.size(), 9);
+  EXPECT_EQ(pids.size(), run.workersStarted());
+  EXPECT_LE(run.workersStarted(), 4);
+  EXPECT_EQ(most, 2);
+  EXPECT_EQ(run.playersRunning(), 0);
+}
+
+TEST_F(MakeWorkers, CancelEndsTheWorkersAndLeavesOnlyWholePairs) {
+  videos({"a.avi", "hang1.avi", "hang2.avi", "hang3.avi"});
+  ASSERT_EQ(run.prepare(request(2, 60000)), catalog::MakeRun::Prepared::Ready);
+  run.start();
+  // Both workers busy with videos they never finish (a.avi made, or not yet asked for).
+  ASSERT_TRUE(testsupport::waitFor([&] { return requests().filter(u" hang"_s).size() == 2; }));
+  run.cancel();
+  ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(run.cancelled());
+  EXPECT_TRUE(run.failures().isEmpty());
+  EXPECT_EQ(run.playersRunning(), 0);
+  const QStringList files = catalogFiles();
+  EXPECT_TRUE(files.isEmpty() || files == QStringList({"a.bmp", "a.txt"})) << files.join(u' ').toStdString();
+  EXPECT_EQ(run.done(), files.size() / 2);
+  EXPECT_EQ(requests().filter(u" hang3"_s).size(), 0);  // nothing asked after the cancel
+}
+
+TEST_F(MakeWorkers, AWorkerThatCannotStartFailsEachVideoOnce) {
+  videos({"a.avi", "b.avi"});
+  catalog::MakeRun::Request r = request(2, 1000);
+  r.player = programFolder() + "/missing";
+  ASSERT_EQ(run.prepare(r), catalog::MakeRun::Prepared::Ready);
+  run.start();
+  ASSERT_TRUE(testsupport::waitFor([&] { return finished; }));
+  QStringList failures = run.failures();
+  failures.sort();
+  EXPECT_EQ(failures, QStringList({"a.avi", "b.avi"}));
+  EXPECT_EQ(run.done(), 0);
+  EXPECT_TRUE(catalogFiles().isEmpty());
+}
+
+}  // namespace
