@@ -2,7 +2,10 @@
 #include "platform/qtservices.h"
 #include "platform/termination.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QWindow>
+#include <cstdio>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -11,5 +14,20 @@ int main(int argc, char** argv) {
   if (!window.Form_Load()) return 1;
   // An end request of the desktop or the terminal closes the window as its close box does.
   platform::onTermination([&window](int) { window.close(); });
+  // For start-up timing (bench/catalog/scale_bench): with QO_REPORT_READY set, one line "ready"
+  // on standard output the first time the event loop waits with the window exposed and its
+  // folder drawn.
+  if (qEnvironmentVariableIsSet("QO_REPORT_READY")) {
+    auto* ready = new QObject(&window);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, ready,
+                     [&window, ready, told = false]() mutable {
+                       const QWindow* handle = window.windowHandle();
+                       if (told || window.drawing() || !handle || !handle->isExposed()) return;
+                       told = true;
+                       std::fputs("ready\n", stdout);
+                       std::fflush(stdout);
+                       ready->deleteLater();
+                     });
+  }
   return app.exec();
 }

@@ -8,6 +8,9 @@
 #include "common/VideoTypes.h"
 #include "platform/files.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace catalog {
 
 CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& diskEntryFile,
@@ -55,14 +58,13 @@ bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) 
     }
     return false;
   }
-  QStringList left = *videos;
-  bool orphan = false;
-  for (const QString& t : *thumbs) {
-    const qsizetype at = sameBaseIn(left, baseOf(t));
-    if (at >= 0) left.removeAt(at);
-    else orphan = true;
-  }
-  return orphan || !left.isEmpty();
+  // Each thumbnail pairs with a video of its base, spelled alike or else in other letters
+  // (sameBaseIn): all pair up exactly when every base, letters folded, counts as many
+  // thumbnails as videos. Counted in one pass over each list: a folder holds thousands.
+  QHash<QString, qsizetype> balance;
+  for (const QString& v : *videos) ++balance[baseOf(v).toCaseFolded()];
+  for (const QString& t : *thumbs) --balance[baseOf(t).toCaseFolded()];
+  return std::any_of(balance.cbegin(), balance.cend(), [](qsizetype n) { return n != 0; });
 }
 
 DriveMap currentRemovableMap(const DriveMaps& drives) {

@@ -87,10 +87,11 @@ QList<FreeSpaceItem> freeSpaceList(const CatalogPaths& paths, const DriveMap& fi
                                    const std::function<double(const QString&)>& freeOfDrive) {
   QList<FreeSpaceItem> items;
   QSet<QString> listed;
+  const store::DiskValues values(paths.diskEntryFile);
   for (const QString& name : store::subFolders(paths.catalogFolder).value_or(QStringList())) {
     if (name.size() != 8) continue;
     QString section;
-    const QString nickname = store::serial_to_nicname(paths.diskEntryFile, name, &section);
+    const QString nickname = values.nickname(name, &section);
     const QString mark = section == u"FIX"_s ? u"□"_s : u"○"_s;
     const QString inf = store::diskInfFile(paths.catalogFolder, name);
     double freeBytes = 0;

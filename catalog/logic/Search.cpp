@@ -46,6 +46,7 @@ void CatalogSearch::start(const CatalogPaths& paths, const SearchQuery& query) {
   folders_.clear();
   files_.clear();
   open_.reset();
+  diskValues_ = std::make_unique<store::DiskValues>(paths.diskEntryFile);
   for (const QString& name : store::subFolders(paths.catalogFolder).value_or(QStringList()))
     if (name.size() == 8) disks_.append(name.toUpper());
   std::sort(disks_.begin(), disks_.end());
@@ -61,7 +62,7 @@ void CatalogSearch::cancel() {
 }
 
 void CatalogSearch::expandDisk(const QString& serial) {
-  const std::optional<store::DiskValue> disk = store::findDisk(paths_.diskEntryFile, serial);
+  const std::optional<store::DiskValue> disk = diskValues_->find(serial);
   if (!disk || disk->nickname.isEmpty()) return;
   const QString& nickname = disk->nickname;
   const QString diskFolder = paths_.catalogFolder + serial + u'\\';

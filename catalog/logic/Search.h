@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace catalog::store {
+class DiskValues;
 class OpenFolder;
 }
 
@@ -83,6 +84,7 @@ class CatalogSearch {
   QStringList files_;       // info files of the current folder still to read
   Folder current_;
   std::unique_ptr<store::OpenFolder> open_;  // the current folder, while its files are read
+  std::unique_ptr<store::DiskValues> diskValues_;  // Disk_Ent.ini as the search started
   bool running_ = false;
 };
 

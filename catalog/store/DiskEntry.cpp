@@ -85,22 +85,56 @@ bool writeDiskValue(const QString& diskEntryFile, const QString& section, const 
 }
 
 QString readDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial) {
-  return common::INI_Read_Text(diskEntryFile, section, serial, 0);
+  return DiskValues(diskEntryFile).value(section, serial);
 }
 
-std::optional<DiskValue> findDisk(const QString& diskEntryFile, const QString& serial, QString* section) {
+DiskValues::DiskValues(const QString& diskEntryFile) {
+  using platform::codepage::foldForCompare;
+  QString inside;  // the folded header of the section being read; empty outside one
+  for (const QString& line : readLines(diskEntryFile)) {
+    if (line.isEmpty()) continue;
+    if (line.startsWith(QLatin1Char('['))) {
+      // A section met again later is not read: the first of a name is the section.
+      const QString header = foldForCompare(line);
+      inside = sections_.contains(header) ? QString() : header;
+      if (!inside.isEmpty()) sections_.insert(inside, {});
+      continue;
+    }
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (inside.isEmpty() || eq < 0) continue;
+    QHash<QString, QString>& keys = sections_[inside];
+    const QString key = foldForCompare(line.left(eq));
+    if (!keys.contains(key)) keys.insert(key, line.mid(eq + 1));
+  }
+}
+
+QString DiskValues::value(const QString& section, const QString& serial) const {
+  using platform::codepage::foldForCompare;
+  const auto s = sections_.constFind(foldForCompare(QLatin1Char('[') + section + QLatin1Char(']')));
+  return s == sections_.constEnd() ? QString() : s->value(foldForCompare(serial));
+}
+
+QString DiskValues::nickname(const QString& serial, QString* section) const {
+  const std::optional<DiskValue> disk = find(serial, section);
+  return disk ? disk->nickname : QString();
+}
+
+std::optional<DiskValue> DiskValues::find(const QString& serial, QString* section) const {
   for (const QString& s : {QStringLiteral("FIX"), QStringLiteral("REMOVE")}) {
-    const QString value = readDiskValue(diskEntryFile, s, serial);
-    if (value.isEmpty()) continue;
+    const QString v = value(s, serial);
+    if (v.isEmpty()) continue;
     if (section) *section = s;
-    return parseValue(value);
+    return parseValue(v);
   }
   return std::nullopt;
 }
 
+std::optional<DiskValue> findDisk(const QString& diskEntryFile, const QString& serial, QString* section) {
+  return DiskValues(diskEntryFile).find(serial, section);
+}
+
 QString serial_to_nicname(const QString& diskEntryFile, const QString& serial, QString* section) {
-  const auto disk = findDisk(diskEntryFile, serial, section);
-  return disk ? disk->nickname : QString();
+  return DiskValues(diskEntryFile).nickname(serial, section);
 }
 
 QString nicname_to_serial(const QString& diskEntryFile, const QString& section, const QString& nickname) {

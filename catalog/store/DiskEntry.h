@@ -3,6 +3,7 @@
 // line per disk: SERIAL=<root flag><two digits of the folder count><nickname>. A disk
 // without videos keeps its line with an empty value; such lines and the serial "00000000"
 // are ignored by every reader.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -48,6 +49,21 @@ QString readDiskValue(const QString& diskEntryFile, const QString& section, cons
 std::optional<DiskValue> findDisk(const QString& diskEntryFile, const QString& serial, QString* section = nullptr);
 // The value with another nickname, root flag and count kept.
 QString withNickname(const QString& value, const QString& nickname);
+
+// Every value of the file, read once: for work over all disks (a list of the disks, a search),
+// which would otherwise read the whole file again for each disk. Answers as readDiskValue,
+// findDisk and serial_to_nicname do: sections and keys in any case and width, the first section
+// of a name and the first line of a key in it count.
+class DiskValues {
+ public:
+  explicit DiskValues(const QString& diskEntryFile);
+  QString value(const QString& section, const QString& serial) const;
+  std::optional<DiskValue> find(const QString& serial, QString* section = nullptr) const;
+  QString nickname(const QString& serial, QString* section = nullptr) const;
+
+ private:
+  QHash<QString, QHash<QString, QString>> sections_;  // folded "[SECTION]" -> folded key -> value
+};
 
 // Nickname of the serial, looked up under [FIX] then [REMOVE]; *section (when given) is set
 // to the section it was found in. Empty when missing or the value has 3 characters or fewer.

@@ -243,6 +243,11 @@ TEST_F(Store, UpdateButtonFollowsThumbnailsAndVideos) {
       {{"A.JPG"}, {"a.avi"}, false, {"A.JPG"}},
       {{"a.bmp", "b.bmp"}, {"a.avi"}, true, {"a.bmp", "b.bmp"}},
       {{"a.bmp"}, {"a.avi", "c.avi"}, true, {"a.bmp"}},
+      // Bases pair up by exact spelling first, then in other letters, in any listing order.
+      {{"b.bmp", "Clip.bmp", "a.jpg", "clip.bmp"}, {"CLIP.avi", "A.avi", "clip.avi", "B.AVI"}, false,
+       {"Clip.bmp", "a.jpg", "b.bmp", "clip.bmp"}},
+      {{"Clip.bmp", "clip.jpg"}, {"clip.avi"}, true, {"Clip.bmp", "clip.jpg"}},
+      {{"Clip.bmp"}, {"clip.avi", "CLIP.avi"}, true, {"Clip.bmp"}},
       // Every video gone: thumbnails and their info files are deleted.
       {{"a.bmp", "b.jpg"}, {}, false, {}},
   };
@@ -259,6 +264,7 @@ TEST_F(Store, UpdateButtonFollowsThumbnailsAndVideos) {
     EXPECT_EQ(updateButtonEnabled(dir, "D:\\V\\"), c.enabled) << c.thumbs.join(',').toStdString();
     QStringList left = QDir(catalogHost("0000D15C/V")).entryList({"*.bmp", "*.jpg", "*.JPG"}, QDir::Files);
     left.removeDuplicates();
+    left.sort();  // in code order, whatever the listing's collation
     EXPECT_EQ(left, c.thumbsLeft);
     if (c.thumbsLeft.isEmpty()) {
       EXPECT_TRUE(QDir(catalogHost("0000D15C/V")).entryList(QDir::Files).isEmpty());
@@ -266,6 +272,64 @@ TEST_F(Store, UpdateButtonFollowsThumbnailsAndVideos) {
   }
   EXPECT_FALSE(updateButtonEnabled(dir, ""));                       // disk not present
   EXPECT_TRUE(updateButtonEnabled(catalogFolder() + "NEW\\", "D:\\V\\"));  // no directory yet
+}
+
+// The values read once for all disks answer as the reader of one key does, on a file with
+// sections and keys in other letters, a section met twice, a key met twice and "=" in a value.
+TEST_F(Store, DiskValuesAnswerAsTheSingleRead) {
+  box.write("drive_C/Cat/Disk_Ent.ini",
+            platform::codepage::toCp932(u"[fix]\r\n5CA10000=001Ａ\r\n0000D15C=\r\n0000D15C=102Later\r\n\r\n"
+                                        u"[REMOVE]\r\n0000d15c=101Removable\r\nAB12CD34=1==x\r\n"
+                                        u"[ＦＩＸ]\r\nCAFEBABE=001Ignored\r\n[Other]\r\n11111111=x\r\n"_s));
+  const store::DiskValues values(paths.diskEntryFile);
+  const QStringList sections = {"FIX", "fix", "REMOVE", "Other", "Missing"};
+  const QStringList serials = {"5CA10000", "5ca10000", "0000D15C", "AB12CD34", "CAFEBABE", "11111111", "NONE0000"};
+  for (const QString& section : sections)
+    for (const QString& serial : serials)
+      EXPECT_EQ(values.value(section, serial), common::INI_Read_Text(paths.diskEntryFile, section, serial, 0))
+          << section.toStdString() << " " << serial.toStdString();
+  EXPECT_EQ(values.value("FIX", "5ca10000"), u"001Ａ"_s);
+  EXPECT_EQ(values.value("FIX", "CAFEBABE"), "");  // in the second [FIX], which is not read
+  EXPECT_EQ(values.value("REMOVE", "AB12CD34"), "1==x");
+  struct Case {
+    const char* serial;
+    const char16_t* nickname;
+    const char* section;
+  } cases[] = {
+      {"5CA10000", u"Ａ", "FIX"},
+      {"0000D15C", u"Removable", "REMOVE"},  // its first [FIX] line is empty
+      {"AB12CD34", u"x", "REMOVE"},
+      {"11111111", u"", ""},
+  };
+  for (const Case& c : cases) {
+    QString section, single;
+    EXPECT_EQ(values.nickname(c.serial, &section), QString::fromUtf16(c.nickname)) << c.serial;
+    EXPECT_EQ(section, c.section);
+    EXPECT_EQ(store::serial_to_nicname(paths.diskEntryFile, c.serial, &single), QString::fromUtf16(c.nickname));
+    EXPECT_EQ(single, c.section);
+  }
+  EXPECT_EQ(store::DiskValues(catalogFolder() + "Missing.ini").value("FIX", "5CA10000"), "");
+}
+
+// A folder of thousands, listed in an order unlike the videos' own: one thumbnail missing or
+// one too many is still seen.
+TEST_F(Store, UpdateButtonInALargeFolder) {
+  const QString dir = catalogFolder() + "0000D15C\\BIG\\";
+  box.mkdir("drive_C/Cat/0000D15C/BIG");
+  mkdir('D', "BIG");
+  const int n = 2000;
+  for (int i = 0; i < n; ++i) {
+    box.write(driveRelative('D') + QString("/BIG/clip%1.avi").arg(i), "");
+    box.write(QString("drive_C/Cat/0000D15C/BIG/CLIP%1.jpg").arg(n - 1 - i), "");
+  }
+  EXPECT_FALSE(updateButtonEnabled(dir, "D:\\BIG\\"));
+  QFile::remove(catalogHost("0000D15C/BIG/CLIP1234.jpg"));
+  EXPECT_TRUE(updateButtonEnabled(dir, "D:\\BIG\\"));
+  box.write("drive_C/Cat/0000D15C/BIG/clip1234.bmp", "");
+  EXPECT_FALSE(updateButtonEnabled(dir, "D:\\BIG\\"));
+  box.write("drive_C/Cat/0000D15C/BIG/gone.bmp", "");
+  EXPECT_TRUE(updateButtonEnabled(dir, "D:\\BIG\\"));
+  EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/BIG/gone.bmp")));  // only counted, never deleted
 }
 
 TEST_F(Store, ListEntriesAndRemovableFlips) {
