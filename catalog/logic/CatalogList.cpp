@@ -5,6 +5,7 @@
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "platform/files.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) 
   if (videoFolder.isEmpty()) return false;
   if (!common::Dir_Exists(catalogDir)) return true;
   const auto thumbs = store::filesMatching(catalogDir, QStringLiteral("*.bmp;*.jpg"));
-  const auto videos = store::filesMatching(videoFolder, QStringLiteral("*.avi"));
+  const auto videos = store::filesMatching(videoFolder, common::videoPattern());
   if (!thumbs || !videos) return false;
   if (thumbs->isEmpty()) return !videos->isEmpty();
   if (videos->isEmpty()) {

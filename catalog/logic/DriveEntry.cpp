@@ -3,11 +3,10 @@
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 
 namespace catalog {
 namespace {
-
-const QString kAvi = QStringLiteral("*.avi");
 
 // First-level folders never catalogued: the system folder, and on the root file system the
 // kernel's and the runtime's pseudo folders.
@@ -49,7 +48,7 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
   // Only a listing that succeeded may remove a catalog directory.
   const auto existing = store::subFolders(diskDir);
   const auto folders = store::subFolders(root);
-  const auto rootHolds = store::holdsFiles(root, kAvi);
+  const auto rootHolds = store::holdsFiles(root, common::videoPattern());
   if (!existing || !folders || !rootHolds) return 0;
 
   QStringList stale = *existing;  // catalog directories not (yet) matched by a folder
@@ -60,7 +59,7 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
     if (skippedFolder(letter, name) || name.contains(QLatin1Char('\\'))) continue;
     const QString folder = root + name;
     if (progress) progress(QStringLiteral("ディスク検索中 ") + folder);
-    const auto holds = store::holdsFiles(folder, kAvi);
+    const auto holds = store::holdsFiles(folder, common::videoPattern());
     const qsizetype at = stale.indexOf(name);  // exact, case-sensitive
     if (!holds) {
       // Unreadable: whatever the catalog has for it stays as it is.

@@ -3,6 +3,7 @@
 #include "catalog/logic/SideFiles.h"
 #include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -65,7 +66,7 @@ Renamed renameFolder(const QString& catalogFolder, const QString& videoFolder,
 }
 
 QStringList rootVideos(const QString& root) {
-  return store::filesMatching(withBackslash(root), u"*.avi"_s).value_or(QStringList());
+  return store::filesMatching(withBackslash(root), common::videoPattern()).value_or(QStringList());
 }
 
 Gathered gatherRoot(const QString& catalogFolder, const QString& root, const QString& rootCatalogDir,
@@ -75,12 +76,15 @@ Gathered gatherRoot(const QString& catalogFolder, const QString& root, const QSt
   if (!common::Dir_Exists(to)) common::Make_Dir(to);
   g.catalogDir = items::catalogDirOf(catalogFolder, to);
   const QStringList videos = rootVideos(root);
+  // Videos of one base and different extensions stay where they are: their side files are one.
+  QStringList sameBase;
+  for (const QStringList& group : common::sameBaseGroups(videos)) sameBase << group;
   // Moves within one drive: a rename each, no progress to show.
   const items::VideoOperation move = [](const QString&, const QString& from, const QString& dest) {
     return items::moveFile(from, dest) ? 0 : 5;
   };
   for (const QString& name : videos) {
-    if (common::File_Exists(to + name)) {
+    if (common::File_Exists(to + name) || sameBase.contains(name)) {
       g.skipped << name;
       continue;
     }

@@ -26,7 +26,8 @@ Renamed renameFolder(const QString& catalogFolder, const QString& videoFolder,
 
 struct Gathered {
   QStringList moved;    // file names of the videos moved
-  QStringList skipped;  // names the target folder already holds: left where they were
+  QStringList skipped;  // names the target folder already holds, or that share their base with a
+                        // video of another kind: left where they were
   QStringList failed;   // videos that could not be moved (they and their files stay)
   QString catalogDir;   // the target's catalog directory, "" when the disk has none
 };

@@ -1,6 +1,7 @@
 #include "catalog/logic/InfoView.h"
 
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "common/InfoFile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -35,7 +36,7 @@ QString ItemFiles::videoName() const {
 }
 
 QString videoFileName(const QString& thumbnailName) {
-  return thumbnailName.left(thumbnailName.size() - 3) + u"avi"_s;
+  return common::baseOfName(thumbnailName) + u'.' + common::currentVideoTypes().value(0).toLower();
 }
 
 ItemFiles itemFiles(const Selection& sel, const QString& thumbnailName, int item) {
@@ -46,9 +47,15 @@ ItemFiles itemFiles(const Selection& sel, const QString& thumbnailName, int item
   f.catalogInfo = common::Get_Chg_Filename_Ext(f.thumbnail, u"txt"_s);
   if (sel.videoFolder.isEmpty()) return f;
   f.video = sel.videoFolder + videoFileName(thumbnailName);
-  // The name as the disk spells it: a clip named "A.AVI" has the thumbnail "A.bmp".
-  const QString onDisk = common::Get_Long_Name(f.video);
-  if (!onDisk.isEmpty()) f.video = sel.videoFolder + common::Get_Dir_or_Name(onDisk, u"F"_s);
+  // The name as the disk spells it: a clip named "A.AVI" has the thumbnail "A.bmp". The kinds
+  // are tried in the order of the setting; the first video found under the base is the item's.
+  const QString base = common::baseOfName(thumbnailName);
+  for (const QString& type : common::currentVideoTypes()) {
+    const QString onDisk = common::Get_Long_Name(sel.videoFolder + base + u'.' + type.toLower());
+    if (onDisk.isEmpty()) continue;
+    f.video = sel.videoFolder + common::Get_Dir_or_Name(onDisk, u"F"_s);
+    break;
+  }
   for (auto [ext, path] : {std::pair{u"txt"_s, &f.videoInfo}, std::pair{u"mcr"_s, &f.macro}}) {
     const QString side = common::Get_Chg_Filename_Ext(f.video, ext);
     if (common::File_Exists(side)) *path = side;
@@ -104,7 +111,8 @@ QString informationText(const ItemFiles& f, int16_t writeState) {
 }
 
 bool validNewName(const QString& name) {
-  return name.size() > 4 && common::Check_Path_Name(name, u"F"_s) && name.right(4).toUpper() == u".AVI"_s;
+  return !common::baseOfName(name).isEmpty() && common::Check_Path_Name(name, u"F"_s) &&
+         common::isVideoFile(name);
 }
 
 QDateTime dateOf(const QString& text) { return common::Parse_Date_Text(text); }

@@ -25,7 +25,8 @@ struct ItemFiles {
   QString videoName() const;  // the file name part of the video (or what it would be)
 };
 
-// The video's file name for a thumbnail: its name with the extension "avi".
+// The video's file name for a thumbnail while its medium is away: its base with the first
+// kind of video taken ("avi").
 QString videoFileName(const QString& thumbnailName);
 // The files of item, from the folder shown and the item's thumbnail name. The video's name is
 // taken as it is spelled on disk when it exists.
@@ -41,7 +42,8 @@ QString informationText(const ItemFiles& f, int16_t writeState);
 QString videoTimeText(float seconds);      // "1分3.4秒、" or "59.9秒、"
 QString audioText(const QString& sample, const QString& bits, const QString& channels);
 
-// A new name for the video: a bare file name ending in ".AVI" (any case) with a name before it.
+// A new name for the video: a bare file name ending in the extension of a kind of video taken
+// (any case) with a name before it.
 bool validNewName(const QString& name);
 // The date text the file would take; invalid when it is no date.
 QDateTime dateOf(const QString& text);

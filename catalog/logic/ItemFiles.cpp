@@ -98,6 +98,7 @@ QString deleteRefusal(const QString& comment) {
 
 QString refusal(const Request& r) {
   if (r.sourceFolder.isEmpty()) return u"このﾒﾃﾞｨｱは外されています"_s;
+  if (!r.sameBase.isEmpty()) return r.sameBase;
   if (r.kind != Request::Copy && r.sourceProtected) return u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s;
   if (r.kind == Request::Delete) return deleteRefusal(r.comment);
   if (r.dest.isNull()) return QString();

@@ -44,6 +44,7 @@ struct Request {
   QString newBase;               // a copy's new name; null until asked (a move keeps the name)
   double size = 0;               // of the video
   double destFree = 0;           // on the destination's drive
+  QString sameBase;              // sameBaseRefusal of the base: videos of two kinds share it
 };
 // The message that refuses the request, empty when it may go on. The checks come in the order
 // the user meets them: a copy refuses a destination that is too deep before one that cannot be

@@ -3,6 +3,7 @@
 #include "catalog/logic/SideFiles.h"
 #include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -16,7 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace catalog {
 namespace {
 
-QString base(const QString& name) { return name.left(std::max<qsizetype>(0, name.size() - 4)); }
+QString base(const QString& name) { return common::baseOfName(name); }
 
 bool hostFileExists(const QString& windowsPath) {
   const QString host = platform::paths::toHost(windowsPath);
@@ -42,6 +43,7 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   videos_.clear();
   leftOut_.clear();
   shared_.clear();
+  sameBase_.clear();
   done_ = 0;
   next_ = 0;
   workersStarted_ = 0;
@@ -54,10 +56,15 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   } else if (auto t = store::filesMatching(request.catalogDir, u"*.bmp;*.jpg"_s)) {
     thumbnails = *t;
   }
-  const std::optional<QStringList> videos = store::filesMatching(request.videoFolder, u"*.avi"_s, &leftOut_);
+  const std::optional<QStringList> videos = store::filesMatching(request.videoFolder, common::videoPattern(), &leftOut_);
   if (!videos || videos->isEmpty()) return Prepared::NoAvi;
   todo_ = *videos;
   videos_ = *videos;
+  // Videos of one base and different extensions would write one thumbnail and one info file:
+  // none of them is made, and the run says so.
+  sameBase_ = common::sameBaseGroups(*videos);
+  for (const QStringList& group : sameBase_)
+    for (const QString& v : group) todo_.removeOne(v);
   // Exact spellings pair first, so that "Clip" and "clip" each keep their own thumbnail.
   std::stable_sort(thumbnails.begin(), thumbnails.end(), [&](const QString& a, const QString& b) {
     auto exact = [&](const QString& t) {
@@ -69,6 +76,7 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
     const qsizetype found = sameBaseIn(todo_, base(t));
     if (found >= 0) {
       todo_.removeAt(found);
+    } else if (sameBaseIn(videos_, base(t)) >= 0) {  // a video of a shared base keeps it
     } else {  // the video has gone: its thumbnail and info file go too
       common::Delete_File(request.catalogDir + t);
       common::Delete_File(request.catalogDir + base(t) + u".txt"_s);
@@ -85,6 +93,7 @@ QString MakeRun::namesReport() const {
   if (!shared_.isEmpty())
     text += u"大文字・小文字だけ違う別のビデオのファイルと名前が重なるため作らなかったサムネイル：\n"_s +
             shared_.join(u'\n') + u'\n';
+  text += common::sameBaseReport(sameBase_);
   return text;
 }
 

@@ -57,7 +57,10 @@ class MakeRun : public QObject {
   // Videos not made because their thumbnail would land on the file of a video spelled in other
   // letters ("clip.avi" beside "Clip.avi" and its "Clip.bmp"): that file is never replaced.
   QStringList sharedNames() const { return shared_; }
-  // The making report's lines on leftOut() and sharedNames(); empty when both are empty.
+  // Videos of one base and different extensions ("A.avi", "A.mp4"), one group each: not made.
+  QList<QStringList> sameBaseVideos() const { return sameBase_; }
+  // The making report's lines on leftOut(), sharedNames() and sameBaseVideos(); empty when
+  // all are empty.
   QString namesReport() const;
 
   // The player's argument text for one video (one argument; the player reads it whole).
@@ -109,6 +112,7 @@ class MakeRun : public QObject {
   QStringList videos_;
   QStringList leftOut_;
   QStringList shared_;
+  QList<QStringList> sameBase_;
   QList<Job*> active_;
   QList<Worker*> workers_;
   int workersStarted_ = 0;

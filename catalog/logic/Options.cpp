@@ -2,6 +2,7 @@
 
 #include "catalog/store/Settings.h"
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/program.h"
@@ -106,11 +107,28 @@ Saved normalise(const Values& v, const QString& lettersNow, const QString& store
     s.enabledFlags = rebuildFlags(lettersNow, storedFlags, v.monitor.letters, v.monitor.checked);
   }
   s.autoShow = v.monitor.autoShow;
+  s.videoTypes = common::videoTypes(v.videoTypesText, common::kCatalogVideoTypes);
   return s;
 }
 
+QStringList readVideoTypes() {
+  return common::videoTypes(settings::read(kVideoTypes), common::kCatalogVideoTypes);
+}
+
+QStringList refusedVideoTypes(const QString& typed) { return common::parseVideoTypes(typed).refused; }
+
+QString playerSettingsHost() { return platform::settingsHostDir() + u"/"_s + kPlayerSection + u".ini"_s; }
+
 bool save(const Values& v, const Saved& s) {
   const QString host = common::App_INI_Host();
+  const QString types = common::videoTypesText(s.videoTypes);
+  {
+    const QString playerHost = playerSettingsHost();
+    platform::profile::Document player;
+    if (!player.load(playerHost) || !player.setString(kPlayerSection, common::kVideoTypesKey, types) ||
+        !player.save(playerHost))
+      return false;
+  }
   platform::profile::Document doc;
   if (host.isEmpty() || !doc.load(host)) return false;
   const QString section = platform::programBaseName();
@@ -133,6 +151,7 @@ bool save(const Values& v, const Saved& s) {
   put(kComments, v.comments.join(u'/'));
   put(kDragCommentOn, v.dragComment ? u"1"_s : u"0"_s);
   put(kDragComment, v.dragText);
+  put(kVideoTypes, types);
   return whole && doc.save(host);
 }
 

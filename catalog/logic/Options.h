@@ -60,7 +60,16 @@ struct Values {
   int restorePosition = 0;  // -1 first entry, 0 last entry, 1 last entry and scroll
   bool dragComment = false;
   QString dragText;
+  QString videoTypesText;  // the kinds of video as typed ("AVI MP4")
 };
+
+// The kinds of video the catalog takes, from its settings file (the default when none).
+QStringList readVideoTypes();
+// The setting's words that are no extension ("*", "../x"), as typed: the window refuses them.
+QStringList refusedVideoTypes(const QString& typed);
+// The player's settings file beside the catalog's: its host path and its section.
+QString playerSettingsHost();
+inline const QString kPlayerSection = QStringLiteral("QUORVIX");
 
 // The stored start-up position: -1, 0 or 1 (anything above 0 other than 1 reads as 0).
 int readRestorePosition();
@@ -84,11 +93,13 @@ struct Saved {
   int monitorSec = -1;
   QString enabledFlags;
   bool autoShow = false;
+  QStringList videoTypes;  // upper case; the catalog's default when none was typed
 };
 // The values after their limits, without writing.
 Saved normalise(const Values& v, const QString& lettersNow, const QString& storedFlags);
-// Writes every key of the window in one write of the settings file. False when the file could
-// not be written (nothing is changed then).
+// Writes every key of the window in one write of the settings file, and the kinds of video to
+// the player's settings file too. False when a file could not be written: the player's file is
+// written first, so that a failure there leaves both as they were.
 bool save(const Values& v, const Saved& s);
 
 // A mark or comment cannot hold "/": the list is stored joined with it.

@@ -2,6 +2,7 @@
 
 #include "catalog/store/Listing.h"
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -11,7 +12,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace catalog {
 
-QString baseOf(const QString& fileName) { return fileName.left(std::max<qsizetype>(0, fileName.size() - 4)); }
+QString baseOf(const QString& fileName) { return common::baseOfName(fileName); }
+
+bool SideFile::isVideo() const { return place == BesideVideo && common::isVideoFile(u"."_s + extension); }
 
 qsizetype sameBaseIn(const QStringList& names, const QString& base) {
   for (qsizetype i = 0; i < names.size(); ++i)
@@ -27,7 +30,7 @@ QList<SideFile> sideFilesOf(const QString& videoFolder, const QString& catalogDi
   // as another video's base ("Clip.txt" for "clip.avi" beside "Clip.avi") is that video's.
   QStringList videos;
   if (!videoFolder.isEmpty())
-    videos = store::filesMatching(videoFolder, u"*.avi"_s).value_or(QStringList());
+    videos = store::filesMatching(videoFolder, common::videoPattern()).value_or(QStringList());
   auto ownedByOther = [&](const QString& realBase) {
     return realBase != base && std::any_of(videos.cbegin(), videos.cend(),
                                            [&](const QString& v) { return baseOf(v) == realBase; });
@@ -42,13 +45,32 @@ QList<SideFile> sideFilesOf(const QString& videoFolder, const QString& catalogDi
     const QString real = found.suffix();
     out.append({place, path, real.compare(ext, Qt::CaseInsensitive) == 0 ? real : ext});
   };
-  add(SideFile::BesideVideo, videoFolder, u"avi"_s);
+  // The video: the first kind found under the base (two kinds under one base are refused
+  // before any operation; see videosOfBase).
+  for (const QString& type : common::currentVideoTypes()) {
+    const qsizetype before = out.size();
+    add(SideFile::BesideVideo, videoFolder, type.toLower());
+    if (out.size() > before) break;
+  }
   add(SideFile::BesideVideo, videoFolder, u"txt"_s);
   add(SideFile::BesideVideo, videoFolder, u"mcr"_s);
   add(SideFile::InCatalog, catalogDir, u"bmp"_s);
   add(SideFile::InCatalog, catalogDir, u"jpg"_s);
   add(SideFile::InCatalog, catalogDir, u"txt"_s);
   return out;
+}
+
+QStringList videosOfBase(const QString& videoFolder, const QString& base) {
+  QStringList out;
+  if (videoFolder.isEmpty()) return out;
+  for (const QString& v : store::filesMatching(videoFolder, common::videoPattern()).value_or(QStringList()))
+    if (baseOf(v).compare(base, Qt::CaseInsensitive) == 0) out << v;
+  return out;
+}
+
+QString sameBaseRefusal(const QString& videoFolder, const QString& base) {
+  const QList<QStringList> groups = common::sameBaseGroups(videosOfBase(videoFolder, base));
+  return common::sameBaseReport(groups);
 }
 
 QString placedAt(const SideFile& file, const QString& folder, const QString& catalogDir,

@@ -1,6 +1,7 @@
 #include "catalog/logic/VideoRename.h"
 
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "platform/paths.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ RenamePlan planRename(const info::ItemFiles& f, const QString& newName) {
   step(common::Get_Chg_Filename_Ext(f.video, u"mcr"_s), folder + common::Get_Chg_Filename_Ext(newName, u"mcr"_s),
        &F::macro);
   // The thumbnail keeps its own extension; the catalog's info file is "<base>.txt".
-  const QString base = newName.left(newName.size() - 3);  // with its full stop
+  const QString base = common::baseOfName(newName) + u'.';  // with its full stop
   step(f.thumbnail, catalogDir + base + f.thumbnail.right(3), &F::thumbnail);
   step(f.catalogInfo, catalogDir + base + u"txt"_s, &F::catalogInfo);
 
@@ -40,6 +41,10 @@ RenamePlan planRename(const info::ItemFiles& f, const QString& newName) {
   for (const RenameStep& s : plan.steps) targets << s.to;
   // A thumbnail of the other kind under the new name would show the video twice.
   targets << catalogDir + base + u"bmp"_s << catalogDir + base + u"jpg"_s;
+  // Nor may a video of another kind hold the new base: the two would share the side files.
+  for (const QString& type : common::currentVideoTypes())
+    if (QString other = folder + base + type.toLower(); other.compare(f.video, Qt::CaseInsensitive) != 0)
+      targets << other;
   for (const QString& t : targets)
     if (common::Path_Exists(t)) {
       plan.conflict = t;

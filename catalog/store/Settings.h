@@ -1,5 +1,7 @@
 #pragma once
 // The catalog's settings file: "<program>.ini" beside the program, section "<program>".
+#include "common/VideoTypes.h"
+
 #include <QString>
 
 namespace catalog::settings {
@@ -39,6 +41,8 @@ inline const QString kDragComment = QStringLiteral("ﾄﾞﾗｯｸﾞｺﾒﾝ�
 // The last folders a video was copied and moved to.
 inline const QString kCopyTo = QStringLiteral("Copy");
 inline const QString kMoveTo = QStringLiteral("Move");
+// The kinds of video (extensions separated by blanks), shared with the player's file.
+inline const QString& kVideoTypes = common::kVideoTypesKey;
 }  // namespace key
 
 // One key of the program's own section; a missing key reads as the empty text.

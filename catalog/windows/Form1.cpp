@@ -8,6 +8,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/DiskMenus.h"
 #include "catalog/windows/EventHook.h"
+#include "common/VideoTypes.h"
 #include "common/File_Manage.h"
 #include "common/Module1.h"
 #include "platform/codepage.h"
@@ -203,6 +204,8 @@ bool Form1::Form_Load() {
   model_.paths.editorProgram = editor::resolve(editor);
   if (model_.paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
 
+  // The kinds of video, once for the run (the settings window changes them).
+  common::setVideoTypes(options::readVideoTypes());
   Menu_Disp->actions().at(0)->setChecked(true);
   model_.displayMode = DisplaySmall;
   readSettings();

@@ -317,6 +317,7 @@ items::Request Form1::request(items::Request::Kind kind) {
   r.kind = kind;
   r.sourceFolder = model_.sel.videoFolder;
   r.base = baseOf(pressedName());
+  r.sameBase = sameBaseRefusal(r.sourceFolder, r.base);
   if (kind != items::Request::Copy && !r.sourceFolder.isEmpty()) r.sourceProtected = mediumProtected();
   return r;
 }

@@ -5,6 +5,7 @@
 #include "catalog/windows/Form1.h"
 #include "catalog/windows/Form_INF.h"
 #include "catalog/windows/Form_SET.h"
+#include "common/VideoTypes.h"
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 
@@ -43,6 +44,7 @@ void Form1::showSettingsWindow() {
 }
 
 void Form1::applySettings(const options::Saved& saved) {
+  common::setVideoTypes(saved.videoTypes);
   model_.removableIntervalSec = saved.monitorSec;
   if (saved.monitorSec > 1) {
     Timer1->setInterval(saved.monitorSec * 1000);

@@ -2,10 +2,12 @@
 // to the video (name, date, read-only) and to the catalog's info file (comment, mark).
 #include "catalog/windows/Form_INF.h"
 
+#include "catalog/logic/SideFiles.h"
 #include "catalog/logic/VideoRename.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/logic/CatalogModel.h"
 #include "catalog/logic/MainWindow.h"
+#include "common/VideoTypes.h"
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
 #include "common/Key_Mouse_Manegemant.h"
@@ -356,6 +358,10 @@ void Form_INF::rename() {
   const QString newName = Tex[0]->text();
   if (!info::validNewName(newName)) {
     Tex[0]->setFocus();
+    return;
+  }
+  if (const QString why = sameBaseRefusal(files_.sel.videoFolder, baseOf(files_.videoName())); !why.isEmpty()) {
+    msgBox(why);
     return;
   }
   const RenamePlan plan = planRename(files_, newName);

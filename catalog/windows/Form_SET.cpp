@@ -5,6 +5,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/logic/CatalogModel.h"
 #include "catalog/logic/MainWindow.h"
+#include "common/VideoTypes.h"
 #include "common/File_Manage.h"
 #include "common/Rot_sub.h"
 #include "common/Text_List_Box_Manage.h"
@@ -218,6 +219,10 @@ void Form_SET::buildRest() {
   Cmd_DRG->setObjectName(u"Cmd_DRG"_s);
   Cmd_DRG->setFixedWidth(28);
   connect(Cmd_DRG, &QPushButton::clicked, this, &Form_SET::Cmd_DRG_Click);
+  Tex_TYP = new QLineEdit(this);
+  Tex_TYP->setObjectName(u"Tex_TYP"_s);
+  Tex_TYP->setAccessibleName(u"ビデオの種類"_s);
+  Tex_TYP->setToolTip(u"扱うビデオの拡張子を空白で区切って指定（例：AVI MP4 MKV MOV WEBM TS）"_s);
   Cmd_OK[1] = new QPushButton(u"ＯＫ"_s, this);
   Cmd_OK[0] = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
   for (int i = 0; i < 2; ++i) {
@@ -248,6 +253,8 @@ void Form_SET::layOut() {
   drag->addWidget(Tex_DRG);
   drag->addWidget(Cmd_DRG);
   rest->addLayout(drag, 3, 2);
+  rest->addWidget(new QLabel(u"ビデオの種類："_s, this), 4, 0, 1, 2);
+  rest->addWidget(Tex_TYP, 4, 2);
   g->addLayout(rest, 2, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Img_HAN);
@@ -268,6 +275,7 @@ void Form_SET::Form_Load() {
   lists_[1] = ChoiceList(ChoiceList::Comments, model_.comments);
   Chk_DRG->setChecked(options::readDragComment());
   Tex_DRG->setText(options::readDragText());
+  Tex_TYP->setText(common::videoTypesText(options::readVideoTypes()));
   loading_ = false;
   Option1[0]->setChecked(true);
   Option1_Click(0);
@@ -483,9 +491,18 @@ void Form_SET::Cmd_OK_Click(int index) {
     v.restorePosition = !Check1[0]->isChecked() ? -1 : Check1[1]->isChecked() ? 1 : 0;
     v.dragComment = Chk_DRG->isChecked();
     v.dragText = Tex_DRG->text();
+    v.videoTypesText = Tex_TYP->text();
+    if (const QStringList bad = options::refusedVideoTypes(v.videoTypesText); !bad.isEmpty()) {
+      msgBox(u"『"_s + bad.join(u"』『"_s) + u"』は拡張子ではありません。\n拡張子（英数字8文字まで）を空白で区切って指定して下さい。"_s);
+      Tex_TYP->setFocus();
+      Cmd_OK[0]->setEnabled(true);
+      Cmd_OK[1]->setEnabled(true);
+      return;
+    }
     const options::Saved saved = options::normalise(v, model_.drives.removableLetters, options::readEnabledFlags());
     if (!options::save(v, saved)) {
-      msgBox(u"『"_s + common::App_INI_File() + u"』が書き込めません。"_s);
+      msgBox(u"『"_s + common::App_INI_File() + u"』または『"_s + options::kPlayerSection +
+             u".ini』が書き込めません。"_s);
       Cmd_OK[0]->setEnabled(true);
       Cmd_OK[1]->setEnabled(true);
       return;

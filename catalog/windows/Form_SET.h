@@ -73,6 +73,7 @@ class Form_SET : public QWidget {
   QCheckBox* Check1[2] = {};
   QCheckBox* Chk_DRG = nullptr;
   QLineEdit* Tex_DRG = nullptr;
+  QLineEdit* Tex_TYP = nullptr;  // the kinds of video, extensions separated by blanks
   QPushButton* Cmd_DRG = nullptr;
   QPushButton* Cmd_OK[2] = {};
   QLabel* Img_HAN = nullptr;

@@ -1,6 +1,7 @@
 #include "player/app/QUORVIX.h"
 
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "common/System.h"
 #include "player/app/CommandLine.h"
 #include "player/windows/Fm_MCI.h"
@@ -145,6 +146,7 @@ bool isHostFile(const QString& path) { return QFileInfo(path).isFile(); }
 int runWindow(int argc, char** argv, const StartRequest& r) {
   QApplication app(argc, argv);
   platform::useQtServices();
+  useVideoTypes(settings::read(common::kVideoTypesKey));
   Session session(realMciBackend(), StartFlags{r.thumbnail, r.textInfo});
   Fm_MCI window(session);
   std::unique_ptr<Form_SSVR> back;
@@ -240,6 +242,7 @@ int Main(int argc, char** argv) {
     case RunMode::SaverSettings: {
       QApplication app(argc, argv);
       platform::useQtServices();
+      useVideoTypes(settings::read(common::kVideoTypesKey));
       return runSaverSettings();
     }
     case RunMode::Preview:

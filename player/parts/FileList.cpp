@@ -3,6 +3,7 @@
 #include "player/parts/Shuffle.h"
 
 #include "common/File_Manage.h"
+#include "common/VideoTypes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -13,20 +14,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace player {
 
 namespace {
-const QStringList kVideoExtensions = {u".avi"_s, u".mpg"_s, u".mpeg"_s};
+QStringList& types() {
+  static QStringList kinds = common::kPlayerVideoTypes;
+  return kinds;
+}
 }  // namespace
 
-bool isVideoName(const QString& path) {
-  return std::any_of(kVideoExtensions.begin(), kVideoExtensions.end(), [&](const QString& e) {
-    return path.endsWith(e, Qt::CaseInsensitive);
-  });
-}
+void useVideoTypes(const QString& setting) { types() = common::videoTypes(setting, common::kPlayerVideoTypes); }
 
-QStringList videoPatterns() {
-  QStringList patterns;
-  for (const QString& e : kVideoExtensions) patterns << u'*' + e;
-  return patterns;
-}
+const QStringList& videoTypes() { return types(); }
+
+bool isVideoName(const QString& path) { return common::isVideoFile(path, types()); }
+
+QStringList videoPatterns() { return common::videoPatterns(types()); }
 
 QString videoDialogFilter(const QString& description) {
   return description + QChar(0) + videoPatterns().join(u';') + QChar(0);

@@ -7,9 +7,13 @@
 
 namespace player {
 
+// The kinds of video the player opens: the setting "VideoTypes" (extensions separated by
+// blanks), read once at start; AVI, MPG and MPEG until then or when it names none.
+void useVideoTypes(const QString& setting);
+const QStringList& videoTypes();
 // The one rule for the names the player opens, wherever a name comes from (the file list, a
-// drop, the command line, the file dialog, the screen saver's folder): ".avi", ".mpg" or
-// ".mpeg", in any letter case.
+// drop, the command line, the file dialog, the screen saver's folder): an extension of
+// videoTypes(), in any letter case.
 bool isVideoName(const QString& path);
 // The same rule as wildcard patterns: "*.avi", "*.mpg", "*.mpeg".
 QStringList videoPatterns();

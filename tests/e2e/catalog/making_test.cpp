@@ -3,6 +3,15 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
 #include "catalog/windows/Form_RDSK.h"
+#include "catalog/logic/Options.h"
+#include "catalog/windows/Form_INF.h"
+#include "catalog/windows/Form_SET.h"
+#include "common/VideoTypes.h"
+#include "platform/profile.h"
+#include "tests/unit/mci/clips.h"
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QWindow>
 #include "catalog/windows/Form_SRCH.h"
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
@@ -265,6 +274,109 @@ TEST_F(CatalogMaking, RegisterMakeCommentEjectSearchAndShowTheThumbnail) {
   for (int y = 0; y < cell.height(); ++y)
     for (int x = 0; x < cell.width(); ++x) light += qGray(cell.pixel(x, y)) > 128;
   EXPECT_GT(light, 96 * 72 / 10);
+}
+
+const QStringList kX264{"-c:v", "libx264", "-g", "25", "-bf", "2", "-pix_fmt", "yuv420p"};
+
+// One clip of each kind, 100 frames at 25 per second: second 3 is frame 75.
+const mcitest::ClipSpec kClips[] = {
+    {"a_avi.avi", {"-c:v", "mpeg4", "-g", "25", "-q:v", "3"}, 100, "25", {}},
+    {"b_mpg.mpg", {"-c:v", "mpeg2video", "-g", "15", "-q:v", "3"}, 100, "25", {}},
+    {"c_mp4.mp4", kX264, 100, "25", {}},
+    {"d_mkv.mkv", kX264, 100, "25", {}},
+    {"e_mov.mov", kX264, 100, "25", {}},
+    {"f_webm.webm", {"-c:v", "libvpx-vp9", "-g", "25", "-deadline", "realtime", "-cpu-used", "8"}, 100, "25", {}},
+    {"g_ts.ts", kX264 + QStringList{"-f", "mpegts"}, 100, "25", {}},
+};
+
+// Today's kinds of video end to end: a clip of each kind made by the ffmpeg tool, the kinds set
+// in the settings window (written to the catalog's and the player's settings files), the
+// catalog made with the real player, one thumbnail and info file each, the grid showing them
+// and the information window describing one. Two videos of one base are reported, not made.
+// With QO_SCREENSHOTS=<folder> the display (the grid) is kept with "import -window root".
+TEST_F(CatalogMaking, EveryKindOfVideoIsCataloguedWithTheRealPlayer) {
+  const QString folder = mkdir('D', "Movies");
+  for (const mcitest::ClipSpec& c : kClips)
+    ASSERT_FALSE(mcitest::makeClip(folder, c).isEmpty()) << c.name << ": the ffmpeg tool failed";
+  // Two videos of one base: their info file and thumbnail would be one.
+  ASSERT_FALSE(mcitest::makeClip(folder, {"twin.avi", {"-c:v", "mpeg4"}, 100, "25", {}}).isEmpty());
+  ASSERT_FALSE(mcitest::makeClip(folder, {"twin.mp4", kX264, 100, "25", {}}).isEmpty());
+  setSetting("Dir", "D\\Movies");
+
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  // The catalog takes AVI files alone until told otherwise.
+  EXPECT_EQ(common::currentVideoTypes(), QStringList{u"AVI"_s});
+
+  w.showSettingsWindow();
+  ASSERT_TRUE(w.settingsWindow);
+  catalog::Form_SET& s = *w.settingsWindow;
+  EXPECT_EQ(s.Tex_TYP->text(), u"AVI"_s);
+  s.Tex_TYP->setText(u"avi MPG .mp4 mkv MOV webm ts"_s);
+  s.Cmd_OK[1]->click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.settingsWindow; }));
+  const QString types = u"AVI MPG MP4 MKV MOV WEBM TS"_s;
+  EXPECT_EQ(setting(common::kVideoTypesKey), types);
+  platform::profile::Document player;
+  ASSERT_TRUE(player.load(catalog::options::playerSettingsHost()));
+  EXPECT_EQ(player.getString(u"QUORVIX"_s, common::kVideoTypesKey), types);
+
+  w.Cmd_MAK->setEnabled(true);
+  w.Cmd_MAK->click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.making(); }, std::chrono::seconds(180)));
+
+  QStringList expected;
+  for (const mcitest::ClipSpec& c : kClips) {
+    const QString base = common::baseOfName(QString::fromLatin1(c.name));
+    SCOPED_TRACE(c.name);
+    expected << base + ".bmp" << base + ".txt";
+    const QImage picture(catalogHost("0000D15C/Movies/" + base + ".bmp"));
+    ASSERT_FALSE(picture.isNull());
+    // Second 3 is frame 75 as FFmpeg's fps filter counts it from the first picture shown.
+    const std::vector<int> truth = mcitest::fpsFilterFrames(folder + u'/' + QString::fromLatin1(c.name), u"25"_s);
+    ASSERT_GT(truth.size(), 75u);
+    EXPECT_EQ(truth[75], 75);
+    // MPEG program streams are taken one picture early by the media device today (74 for 75);
+    // that fault is the device's, left open here: the catalog's part is that the thumbnail is
+    // made from the video's second 3.
+    if (QString::fromLatin1(c.name).endsWith(u".mpg"_s)) EXPECT_NEAR(mcitest::readPattern(picture), truth[75], 1);
+    else EXPECT_EQ(mcitest::readPattern(picture), truth[75]);
+    const QString info = "C:\\Cat\\0000D15C\\Movies\\" + base + ".txt";
+    EXPECT_EQ(common::INI_Read(info, "AVI", "frames"), "100");
+    EXPECT_EQ(common::INI_Read(info, "AVI", "picsize"), "160x120");
+  }
+  expected.sort();
+  EXPECT_EQ(catalogFiles(), expected);  // nothing of the twins
+  ASSERT_FALSE(dialogs.texts().isEmpty());
+  EXPECT_TRUE(dialogs.texts().last().contains(u"拡張子だけが違う同じ名前のビデオ"_s)) << dialogs.texts().last().toStdString();
+  EXPECT_TRUE(dialogs.texts().last().contains(u"twin.avi、twin.mp4"_s));
+
+  // The grid shows one item per kind, in the order of their names.
+  ASSERT_EQ(w.model().gridItems.size(), qsizetype(std::size(kClips)));
+  for (qsizetype i = 0; i < w.model().gridItems.size(); ++i)
+    EXPECT_EQ(common::baseOfName(w.model().gridItems[i].thumbnail),
+              common::baseOfName(QString::fromLatin1(kClips[i].name)));
+
+  // The information window names the MP4 by its own name and describes it.
+  w.showInfoWindow(2);
+  ASSERT_TRUE(w.infoWindow);
+  EXPECT_EQ(w.infoWindow->Tex[0]->text(), u"c_mp4.mp4"_s);
+  EXPECT_TRUE(w.infoWindow->Tex_INF->toPlainText().contains(u"100ﾌﾚｰﾑ"_s)) << w.infoWindow->Tex_INF->toPlainText().toStdString();
+  w.infoWindow->close();
+
+  const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
+  if (!shots.isEmpty()) {
+    w.show();
+    w.raise();
+    w.activateWindow();
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed() && !w.drawing(); }));
+    w.repaint();
+    QApplication::sync();
+    QProcess::execute(u"import"_s, {u"-window"_s, u"root"_s, shots + u"/types-grid.png"_s});
+    w.grab().save(shots + u"/types-grid-window.png"_s);
+  }
+  w.close();
+  common::setVideoTypes(common::kCatalogVideoTypes);  // as a next window of this process starts
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include "catalog/windows/Form1.h"
 #include "catalog/windows/Form_INF.h"
 #include "catalog/windows/Form_SET.h"
+#include "catalog/logic/Options.h"
+#include "common/VideoTypes.h"
+#include "platform/profile.h"
 #include "platform/dialogs.h"
 #include "tests/gui/catalog/catalog_app.h"
 #include "tests/support/catalog_sandbox.h"
@@ -154,6 +157,49 @@ TEST_F(SettingsWindow, CancelSavesNothing) {
   ASSERT_TRUE(closed());
   EXPECT_EQ(box.read(kProg + "/ORBELLE.ini"), before);
   EXPECT_EQ(w->model().bars.fileSizeBarMB, 200);
+}
+
+// The kinds of video: words that are no extension are refused with the window still open;
+// the kinds go to both programs' settings files, or to neither when one cannot be written.
+TEST_F(SettingsWindow, VideoTypesGoToBothSettingsFiles) {
+  start({});
+  const QString player = catalog::options::playerSettingsHost();
+  catalog::Form_SET& s = open();
+  EXPECT_EQ(s.Tex_TYP->text(), u"AVI"_s);
+  EXPECT_EQ(s.Tex_TYP->accessibleName(), u"ビデオの種類"_s);
+  const QByteArray before = box.read(kProg + "/ORBELLE.ini");
+  s.Tex_TYP->setText(u"mp4 * ../x a/b"_s);
+  s.Cmd_OK[1]->click();
+  EXPECT_EQ(dialogs.texts().last(), u"『*』『../x』『a/b』は拡張子ではありません。\n拡張子（英数字8文字まで）を空白で区切って指定して下さい。"_s);
+  EXPECT_TRUE(w->settingsWindow);
+  EXPECT_TRUE(s.Cmd_OK[1]->isEnabled());
+  EXPECT_EQ(box.read(kProg + "/ORBELLE.ini"), before);
+  EXPECT_FALSE(QFileInfo::exists(player));
+
+  // A player's settings file that cannot be written (a folder in its place) fails the save.
+  ASSERT_TRUE(QDir().mkpath(player));
+  s.Tex_TYP->setText(u"avi  Mp4\tmkv .ts AVI"_s);
+  s.Cmd_OK[1]->click();
+  EXPECT_TRUE(dialogs.texts().last().endsWith(u"『QUORVIX.ini』が書き込めません。"_s)) << dialogs.texts().last().toStdString();
+  EXPECT_TRUE(w->settingsWindow);
+  EXPECT_EQ(box.read(kProg + "/ORBELLE.ini"), before);
+  EXPECT_EQ(common::currentVideoTypes(), QStringList{u"AVI"_s});
+
+  ASSERT_TRUE(QDir(player).removeRecursively());
+  s.Cmd_OK[1]->click();
+  ASSERT_TRUE(closed());
+  EXPECT_EQ(setting(common::kVideoTypesKey), u"AVI MP4 MKV TS"_s);
+  platform::profile::Document written;
+  ASSERT_TRUE(written.load(player));
+  EXPECT_EQ(written.getString(u"QUORVIX"_s, common::kVideoTypesKey), u"AVI MP4 MKV TS"_s);
+  EXPECT_EQ(common::currentVideoTypes(), (QStringList{u"AVI"_s, u"MP4"_s, u"MKV"_s, u"TS"_s}));
+
+  // Emptied, the kinds are the catalog's own again.
+  open().Tex_TYP->clear();
+  w->settingsWindow->Cmd_OK[1]->click();
+  ASSERT_TRUE(closed());
+  EXPECT_EQ(setting(common::kVideoTypesKey), u"AVI"_s);
+  EXPECT_EQ(common::currentVideoTypes(), QStringList{u"AVI"_s});
 }
 
 TEST_F(SettingsWindow, WithoutRemovableDrivesTheMonitorIsOff) {

@@ -5,6 +5,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "tests/fixtures/clip_writer.h"
+#include "tests/unit/mci/clips.h"
+#include "player/parts/FileList.h"
 #include "tests/unit/drives/drive_sandbox.h"
 
 #include <QApplication>
@@ -51,8 +53,28 @@ class FileList : public drivetest::DriveSandbox {
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
   }
+  // A drop: the drag comes in, then the file is let go. Whether the drag was accepted.
+  bool dropFile(const QString& hostPath) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(hostPath)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &drop);
+    return enter.isAccepted();
+  }
   bool playing(const QString& path) {
     return window->Tex_AVI->text() == path && window->play.deviceState == kDevicePlaying;
+  }
+  // The file dialog (offering filter) opens C:\V\picked, then a drop opens C:\V\dropped.
+  void dialogAndDrop(const QString& picked, const QString& filter, const QString& dropped) {
+    dialogs.fileAnswers.push_back(platform::dialogs::FileAnswer{"C:\\V\\" + picked});
+    window->Cmd_FILE_Click();
+    ASSERT_EQ(dialogs.fileRequests.size(), 1u);
+    EXPECT_TRUE(dialogs.fileRequests[0].filter.contains(filter));
+    ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\" + picked); }));
+    EXPECT_TRUE(dropFile(host('C', "V/" + dropped)));
+    ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\" + dropped); }));
   }
 
   platform::dialogs::ScriptedDialogs dialogs;
@@ -86,22 +108,8 @@ TEST_F(FileList, MpegFilesComeInThroughEveryDoor) {
   ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\m.mpg"); }));
   EXPECT_EQ(window->windowTitle(), u"Quorvix - m.mpg"_qs);
 
-  // The dialog offers all three and opens what is chosen.
-  dialogs.fileAnswers.push_back(platform::dialogs::FileAnswer{"C:\\V\\n.MPEG"});
-  window->Cmd_FILE_Click();
-  ASSERT_EQ(dialogs.fileRequests.size(), 1u);
-  EXPECT_TRUE(dialogs.fileRequests[0].filter.contains(u"*.avi;*.mpg;*.mpeg"_qs));
-  ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\n.MPEG"); }));
-
-  // A drop: the drag comes in, then the file is let go.
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(host('C', "V/m.mpg"))});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(window.get(), &enter);
-  EXPECT_TRUE(enter.isAccepted());
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(window.get(), &drop);
-  ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\m.mpg"); }));
+  // The dialog offers all three and opens what is chosen; a drop opens its file.
+  ASSERT_NO_FATAL_FAILURE(dialogAndDrop("n.MPEG", u"*.avi;*.mpg;*.mpeg"_qs, "m.mpg"));
 
   // Anything else opens nothing: the video plays on.
   window->select_new_file("C:\\V\\o.mp4");
@@ -111,6 +119,29 @@ TEST_F(FileList, MpegFilesComeInThroughEveryDoor) {
   window->Tex_AVI->setText("C:\\V\\n.MPEG");
   EXPECT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\n.MPEG"); }));
   EXPECT_TRUE(dialogs.shown.size() == 1 && dialogs.shown[0].kind == "open");
+}
+
+// With MP4 and MKV among the kinds of the setting, a real MP4 comes in as an AVI file does;
+// a kind left out of the setting opens nothing.
+TEST_F(FileList, TheKindsOfTheSettingComeInThroughEveryDoor) {
+  player::useVideoTypes(u"avi mp4 MKV"_qs);
+  struct Back {  // the other tests take the default kinds
+    ~Back() { player::useVideoTypes(QString()); }
+  } back;
+  ASSERT_FALSE(mcitest::makeClip(host('C', "V"),
+                                 {"m.mp4", {"-c:v", "libx264", "-bf", "2", "-pix_fmt", "yuv420p"}, 250, "25", {}})
+                   .isEmpty());
+  write('C', "V/n.mpg");
+  window->select_new_file("C:\\V\\m.mp4");
+  EXPECT_EQ(names(window->File1), (QStringList{"a.AVI", "b.avi", "m.mp4"}));
+  ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\m.mp4"); }));
+
+  ASSERT_NO_FATAL_FAILURE(dialogAndDrop("b.avi", u"*.avi;*.mp4;*.mkv"_qs, "m.mp4"));
+
+  // MPG is not among them now.
+  window->Tex_AVI->setText("C:\\V\\n.mpg");
+  EXPECT_FALSE(window->Chk_PLAY->isEnabled());
+  EXPECT_EQ(window->play.deviceState, kDevicePlaying);
 }
 
 TEST_F(FileList, TheShuffleFileKeepsTheTicksOnceSaved) {

@@ -1,6 +1,7 @@
 // The file information window's logic: the item's files, the information text, the new name and
 // date checks, read-only, the magnifier, the title drum, and renaming a video with its side files.
 #include "catalog/logic/InfoView.h"
+#include "common/VideoTypes.h"
 #include "catalog/logic/VideoRename.h"
 
 #include "platform/windows.h"
@@ -116,6 +117,12 @@ TEST_F(InfoView, NewNamesAndDates) {
                {u".AVI", false}, {u"", false}, {u"D:\\B.AVI", false}, {u"a\\B.AVI", false},
                {u"x/B.AVI", false}, {u"B*.AVI", false}, {u"B?.AVI", false}};
   for (const auto& n : names) EXPECT_EQ(info::validNewName(QString::fromUtf16(n.name)), n.ok) << QString::fromUtf16(n.name).toStdString();
+  // The kinds of the setting, each with its own extension.
+  common::setVideoTypes({u"AVI"_s, u"MP4"_s, u"TS"_s});
+  for (const auto& [name, ok] : {std::pair{u"B.mp4"_s, true}, {u"b.TS"_s, true}, {u"B.mpg"_s, false},
+                                 {u".ts"_s, false}, {u"B.mp4.txt"_s, false}})
+    EXPECT_EQ(info::validNewName(name), ok) << name.toStdString();
+  common::setVideoTypes(common::kCatalogVideoTypes);
   const struct {
     const char* text;
     const char* when;  // empty: no date

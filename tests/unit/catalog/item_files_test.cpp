@@ -6,6 +6,7 @@
 #include "catalog/logic/SideFiles.h"
 #include "catalog/logic/VideoEditor.h"
 #include "catalog/store/Listing.h"
+#include "common/VideoTypes.h"
 #include "platform/dialogs.h"
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
@@ -88,12 +89,12 @@ TEST(ItemMenuChecks, CopyMoveAndDeleteRefusals) {
   // A copy of D:\Movies\a.avi (100 bytes) or a move, to a destination with 50 bytes free.
   auto copy = [](const char* dest, bool writable, const char* name) {
     R r{R::Copy, u"D:\\Movies\\"_s, false, u"a"_s, {}, QString::fromUtf8(dest), writable,
-        name ? QString::fromUtf8(name) : QString(), 100, 50};
+        name ? QString::fromUtf8(name) : QString(), 100, 50, {}};
     if (!dest) r.dest = QString();
     return r;
   };
   auto move = [](const char* dest, bool writable) {
-    return R{R::Move, u"D:\\Movies\\"_s, false, u"a"_s, {}, QString::fromUtf8(dest), writable, {}, 100, 50};
+    return R{R::Move, u"D:\\Movies\\"_s, false, u"a"_s, {}, QString::fromUtf8(dest), writable, {}, 100, 50, {}};
   };
   const struct {
     R request;
@@ -268,6 +269,35 @@ TEST_F(ItemFiles, TheSetOfAVideo) {
   // The extension keeps its letters, so that a move keeps the name.
   clip('D', "Movies/LOUD.AVI");
   EXPECT_EQ(placedAt(sideFilesOf(u"D:\\Movies\\"_s, {}, u"LOUD"_s)[0], u"E:\\"_s, {}, u"LOUD"_s), u"E:\\LOUD.AVI"_s);
+}
+
+// Any kind of the setting is a video with the same side files; two kinds under one base are
+// refused before anything moves, as their side files would be one.
+TEST_F(ItemFiles, OtherKindsOfVideoAndTwoKindsUnderOneBase) {
+  common::setVideoTypes({u"AVI"_s, u"MP4"_s, u"WEBM"_s});
+  box.write(driveRelative('D') + "/Movies/trip.WebM", "webm");
+  box.write(driveRelative('D') + "/Movies/trip.txt", "[Quorvix]\r\n");
+  box.write("drive_C/Cat/0000D15C/Movies/trip.jpg", "JPEG");
+  const QList<SideFile> f = files(u"trip"_s);
+  ASSERT_EQ(f.size(), 3);
+  EXPECT_EQ(f[0].path, u"D:\\Movies\\trip.webm"_s);
+  EXPECT_TRUE(f[0].isVideo());
+  EXPECT_EQ(placedAt(f[0], u"E:\\"_s, {}, u"trip"_s), u"E:\\trip.WebM"_s);
+  EXPECT_TRUE(sameBaseRefusal(u"D:\\Movies\\"_s, u"trip"_s).isEmpty());
+
+  box.write(driveRelative('D') + "/Movies/Clip.mp4", "mp4");
+  EXPECT_EQ(videosOfBase(u"D:\\Movies\\"_s, u"clip"_s).size(), 2);
+  const QString why = sameBaseRefusal(u"D:\\Movies\\"_s, u"clip"_s);
+  EXPECT_TRUE(why.contains(u"Clip.mp4"_s) && why.contains(u"clip.avi"_s)) << why.toStdString();
+  items::Request r;
+  r.kind = items::Request::Move;
+  r.sourceFolder = u"D:\\Movies\\"_s;
+  r.base = u"clip"_s;
+  r.sameBase = why;
+  EXPECT_EQ(items::refusal(r), why);
+  // Without the setting's kind the MP4 is no video: nothing is shared.
+  common::setVideoTypes(common::kCatalogVideoTypes);
+  EXPECT_TRUE(sameBaseRefusal(u"D:\\Movies\\"_s, u"clip"_s).isEmpty());
 }
 
 TEST_F(ItemFiles, CatalogDirectoriesAndDestinationKeys) {

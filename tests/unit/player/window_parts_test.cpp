@@ -161,6 +161,22 @@ TEST(FileList, OneRuleForTheNamesOfVideos) {
   EXPECT_EQ(videoDialogFilter(u"V"_s), u"V"_s + QChar(0) + u"*.avi;*.mpg;*.mpeg"_s + QChar(0));
 }
 
+// The setting widens (or narrows) the rule everywhere at once; nothing usable keeps the default.
+TEST(FileList, TheKindsComeFromTheSetting) {
+  useVideoTypes(u"AVI mp4 .MKV webm ts"_s);
+  EXPECT_TRUE(isVideoName(u"D:\\Movies\\clip.MP4"_s));
+  EXPECT_TRUE(isVideoName(u"rec.ts"_s));
+  EXPECT_TRUE(isVideoName(u"a.avi"_s));
+  EXPECT_FALSE(isVideoName(u"a.mpg"_s));  // not listed
+  EXPECT_FALSE(isVideoName(u"a.mov"_s));
+  EXPECT_EQ(videoDialogFilter(u"V"_s), u"V"_s + QChar(0) + u"*.avi;*.mp4;*.mkv;*.webm;*.ts"_s + QChar(0));
+  useVideoTypes(u"* ../x"_s);
+  EXPECT_EQ(videoTypes(), (QStringList{u"AVI"_s, u"MPG"_s, u"MPEG"_s}));
+  useVideoTypes(QString());
+  EXPECT_TRUE(isVideoName(u"a.mpeg"_s));
+  EXPECT_FALSE(isVideoName(u"a.mp4"_s));
+}
+
 // ---- the shuffle subset ----
 
 TEST(Shuffle, LinesUntickTheirVideoOnce) {
