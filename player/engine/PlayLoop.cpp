@@ -80,7 +80,9 @@ bool PlayLoop::pass() {
       break;
     case kOpening:
       if (opener_.avi_open()) {
-        if (!st_.quit) v_.transport.tickPlayButton();
+        if (st_.quit) break;
+        if (opener_.startAfterOpen()) v_.transport.tickPlayButton();
+        else st_.loopState = kWaiting;  // open and stopped until play is asked
       } else if (st_.thumbnail) {
         st_.exitCode = 1;
         return false;

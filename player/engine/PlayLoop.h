@@ -21,6 +21,8 @@ class OpenCloseView {
   virtual bool avi_open() = 0;
   virtual void avi_close() = 0;
   virtual bool videoChosen() = 0;  // a video to open again after closing
+  // Whether a video just opened starts playing (false: a pause came while it was opening).
+  virtual bool startAfterOpen() { return true; }
 };
 
 // Index r in the file list for the next Shuffle video.

@@ -98,6 +98,7 @@ void Playback::endProgram(int exitCode) { quit(exitCode); }
 
 void Playback::open(const OpenRequest& request) {
   dropSeek();
+  startHeld_ = false;
   request_ = request;
   st_.playMode = request.mode;
   loop_.setLoopState(st_.deviceState == kNothingOpen ? kOpening : kClosing);
@@ -118,6 +119,7 @@ void Playback::reset() {
 
 void Playback::play(bool resync) {
   flushSeek();
+  startHeld_ = false;
   switch (st_.deviceState) {
     case kNothingOpen:
     case kDeviceClosed:
@@ -139,6 +141,7 @@ void Playback::play(bool resync) {
 void Playback::pause() {
   resumeAfterSeek_ = false;
   flushSeek();
+  if (st_.loopState == kOpening || st_.loopState == kClosing) startHeld_ = true;
   if (st_.deviceState < kOpenStopped) return;
   s_.mci.MCI_Pause(true);
   st_.deviceState = kPaused;

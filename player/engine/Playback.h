@@ -109,6 +109,7 @@ class Playback : public QObject, private OpenCloseView, private ProgramView {
   bool avi_open() override;
   void avi_close() override;
   bool videoChosen() override { return !request_.path.isEmpty(); }
+  bool startAfterOpen() override { return !std::exchange(startHeld_, false); }
   void showError(const QString& text) override;
   void endProgram(int exitCode) override;
 
@@ -126,6 +127,7 @@ class Playback : public QObject, private OpenCloseView, private ProgramView {
   QTimer* seekTimer_;
   std::optional<qint32> pendingSeek_;
   bool resumeAfterSeek_ = false;
+  bool startHeld_ = false;  // a pause came while a video was being opened
   int deviceSeeks_ = 0;
   int volume_ = 100;
   bool inPass_ = false;

@@ -53,6 +53,9 @@ void FmMciMpris::play() {
 
 void FmMciMpris::pause() {
   if (w_.Chk_PLAY->isEnabled() && w_.Chk_PLAY->isChecked()) w_.Chk_PLAY->click();
+  // The button is ticked by the loop's next pass after a start; a pause asked before that
+  // goes to the owner itself, or the video would play on.
+  if (w_.play.deviceState == kDevicePlaying) w_.playback().pause();
 }
 
 void FmMciMpris::playPause() {

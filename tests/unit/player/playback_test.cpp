@@ -180,4 +180,23 @@ TEST_F(Owner, AFailedOpenIsReportedWithItsText) {
             QStringList{QStringLiteral("set ") + A + QStringLiteral(" speed 1000")});
 }
 
+TEST_F(Owner, APauseWhileAVideoIsBeingOpenedLeavesItOpenAndStopped) {
+  // Stop from the desktop's media controls right after choosing the next video: the video
+  // opens and stays stopped until play is asked.
+  testsupport::SandBoxDir box;
+  box.write(QStringLiteral("a.avi"), QByteArray("RIFF"));
+  OpenRequest r;
+  r.path = platform::paths::toWindows(box.file(QStringLiteral("a.avi")));
+  owner.open(r);
+  owner.pause();
+  owner.pass();
+  EXPECT_EQ(session.play.deviceState, kOpenStopped);
+  EXPECT_EQ(session.play.loopState, kWaiting);
+  owner.pass();
+  EXPECT_TRUE(mci.actions().filter(QStringLiteral("play")).isEmpty()) << mci.actions().join(u" | ").toStdString();
+  owner.play();
+  owner.pass();
+  EXPECT_EQ(session.play.deviceState, kDevicePlaying);
+}
+
 }  // namespace

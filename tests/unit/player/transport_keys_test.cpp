@@ -174,4 +174,22 @@ TEST(Transport, SpeedTexts) {
   EXPECT_EQ(speedText(190), QStringLiteral("10.00"));
 }
 
+
+TEST(Transport, ThePlayButtonsActionForEachDeviceState) {
+  using A = PlayButtonAction;
+  const struct {
+    DeviceState device;
+    bool ticked;
+    A action;
+  } rows[] = {
+      {kNothingOpen, true, A::Open},     {kNothingOpen, false, A::None},
+      {kDeviceClosed, true, A::Open},    {kDeviceClosed, false, A::None},
+      {kOpenStopped, true, A::Start},    {kOpenStopped, false, A::None},
+      {kPaused, true, A::Resume},        {kPaused, false, A::None},
+      {kDevicePlaying, true, A::None},   {kDevicePlaying, false, A::Pause},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(playButtonAction(r.device, r.ticked), r.action) << r.device << ' ' << r.ticked;
+}
+
 }  // namespace
