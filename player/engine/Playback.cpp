@@ -138,6 +138,10 @@ void Playback::play(bool resync) {
   report();
 }
 
+void Playback::callOffStart() {
+  if (st_.deviceState == kOpenStopped && st_.loopState == kPlaying) loop_.setLoopState(kWaiting);
+}
+
 void Playback::pause() {
   resumeAfterSeek_ = false;
   flushSeek();

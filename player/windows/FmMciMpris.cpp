@@ -56,6 +56,7 @@ void FmMciMpris::pause() {
   // The button is ticked by the loop's next pass after a start; a pause asked before that
   // goes to the owner itself, or the video would play on.
   if (w_.play.deviceState == kDevicePlaying) w_.playback().pause();
+  w_.playback().callOffStart();
 }
 
 void FmMciMpris::playPause() {

@@ -413,6 +413,7 @@ void Fm_MCI::Chk_PLAY_Click() {
   }
   switch (playButtonAction(play.deviceState, ticked)) {
     case PlayButtonAction::None:
+      if (!ticked) pb_.callOffStart();  // unticked before the device started
       break;
     case PlayButtonAction::Open:
     case PlayButtonAction::Start:

@@ -199,4 +199,17 @@ TEST_F(Owner, APauseWhileAVideoIsBeingOpenedLeavesItOpenAndStopped) {
   EXPECT_EQ(session.play.deviceState, kDevicePlaying);
 }
 
+TEST_F(Owner, AStartCalledOffBeforeTheNextPassLeavesTheVideoStopped) {
+  openPaused();
+  session.play.deviceState = kOpenStopped;
+  owner.play();  // the device starts with the next pass
+  owner.callOffStart();
+  owner.pass();
+  EXPECT_TRUE(mci.actions().filter(QStringLiteral("play")).isEmpty()) << mci.actions().join(u" | ").toStdString();
+  EXPECT_EQ(session.play.deviceState, kOpenStopped);
+  owner.play();
+  owner.pass();
+  EXPECT_EQ(session.play.deviceState, kDevicePlaying);
+}
+
 }  // namespace
