@@ -80,11 +80,11 @@ class Containers : public testing::TestWithParam<Container> {
  protected:
   void SetUp() override {
     const Container& c = GetParam();
-    mcitest::ClipSpec spec{c.name, c.args, c.frames, c.rate, c.extraFilter};
+    mcitest::ClipSpec wanted{c.name, c.args, c.frames, c.rate, c.extraFilter};
     QString name = QString::fromLatin1(c.name);
-    if (c.cut) spec.name = "source.mp4";
-    path_ = mcitest::makeClip(dir_.path(), spec);
-    ASSERT_FALSE(path_.isEmpty()) << "ffmpeg could not write " << spec.name;
+    if (c.cut) wanted.name = "source.mp4";
+    path_ = mcitest::makeClip(dir_.path(), wanted);
+    ASSERT_FALSE(path_.isEmpty()) << "ffmpeg could not write " << wanted.name;
     if (c.cut) path_ = mcitest::cutClip(path_, dir_.file(name), QString::fromLatin1(c.cut));
     ASSERT_FALSE(path_.isEmpty()) << "ffmpeg could not cut " << c.name;
     if (c.dropFront > 0) {  // whole transport packets of 188 bytes
