@@ -1,21 +1,17 @@
 #include "platform/mci/mci.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QPointer>
-#include <QWidget>
-#include <QWindow>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "platform/gdi.h"
 #include "platform/paths.h"
-#include "platform/windows.h"
 #include "platform/mci/command.h"
 #include "platform/mci/device.h"
 #include "platform/mci/errors.h"
-#include "platform/mci/window.h"
+#include "platform/mci/views.h"
 
 namespace platform::mci {
 namespace {
@@ -27,9 +23,7 @@ struct Entry {
   int id = 0;
   std::unique_ptr<Device> device;
   QString style;  // "", "child", "overlapped", "popup"
-  QString title;  // file-name part of the path as the open command gave it
-  QPointer<VideoView> view;
-  QPointer<VideoView> fullView;
+  std::unique_ptr<DeviceWindows> windows;
 };
 
 std::map<QString, std::unique_ptr<Entry>>& devices() {  // key: alias folded to lower case
@@ -45,8 +39,6 @@ QString hostPathOf(const QString& path) {
   return host.isEmpty() ? path : host;
 }
 
-bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
 Entry* findEntry(int id) {
   for (auto& [alias, e] : devices())
     if (e->id == id) return e.get();
@@ -56,12 +48,9 @@ Entry* findEntry(int id) {
 // Repaints the device's windows; called from worker threads, runs on the GUI thread.
 void requestRepaint(int id) {
   QCoreApplication* app = QCoreApplication::instance();
-  if (!app || !haveWidgets()) return;
+  if (!app || !DeviceWindows::available()) return;
   QMetaObject::invokeMethod(app, [id] {
-    if (Entry* e = findEntry(id)) {
-      if (e->view) e->view->update();
-      if (e->fullView) e->fullView->update();
-    }
+    if (Entry* e = findEntry(id)) e->windows->repaint();
   }, Qt::QueuedConnection);
 }
 
@@ -76,56 +65,9 @@ unsigned integerArg(Words& w, long long* out) {
 // Keywords that change nothing here (notification and waiting are the caller's business).
 bool acceptFlag(Words& w) { return w.accept("notify") || w.accept("wait") || w.accept("test"); }
 
-// ---- windows (GUI thread) ----
-
-unsigned makeView(Entry& e, WId parentHandle) {
-  if (!haveWidgets()) return e.style.isEmpty() ? NoError : ErrNoWindow;
-  QWidget* parent = nullptr;
-  if (parentHandle) parent = QWidget::find(parentHandle);
-  if (e.style == u"child") {
-    if (!parent) return ErrNoWindow;
-    e.view = new VideoView(e.device->screen(), parent);
-    e.view->setGeometry(QRect(QPoint(0, 0), e.device->size()));
-    e.view->show();
-  } else if (e.style == u"overlapped" || e.style == u"popup") {
-    e.view = new VideoView(e.device->screen(), nullptr);
-    e.view->setAttribute(Qt::WA_DeleteOnClose, false);
-    e.view->setWindowTitle(e.title);
-    if (e.style == u"popup") e.view->setWindowFlag(Qt::FramelessWindowHint);
-    e.view->resize(e.device->size());
-  }
-  return NoError;
-}
-
-void closeViews(Entry& e) {
-  delete e.view.data();
-  delete e.fullView.data();
-}
-
 quint64& fullScreenHost() {
   static quint64 host = 0;
   return host;
-}
-
-void showFullScreen(Entry& e, const QString& alias) {
-  if (!haveWidgets()) return;
-  if (!e.fullView) {
-    e.fullView = new VideoView(e.device->screen(), nullptr);
-    e.fullView->setWindowTitle(e.title);
-    e.fullView->onClick = [alias] { mciSendString(QStringLiteral("stop ") + alias); };
-  }
-  const auto host = static_cast<platform::windows::Handle>(fullScreenHost());
-  const auto rect = host ? platform::windows::windowRect(host) : std::nullopt;
-  if (rect) {
-    e.fullView->winId();
-    e.fullView->windowHandle()->setParent(QWindow::fromWinId(host));
-    e.fullView->setGeometry(0, 0, rect->right - rect->left, rect->bottom - rect->top);
-    e.fullView->show();
-    e.fullView->raise();
-    return;
-  }
-  e.fullView->showFullScreen();
-  e.fullView->raise();
 }
 
 // ---- commands ----
@@ -134,7 +76,7 @@ unsigned cmdOpen(Words& w, QString*) {
   if (w.atEnd()) return ErrMissingParameter;
   const QString path = w.take();
   QString alias = path, type, style;
-  WId parent = 0;
+  quint64 parent = 0;
   while (!w.atEnd()) {
     if (w.accept("alias")) {
       if (w.atEnd()) return ErrMissingParameter;
@@ -149,7 +91,7 @@ unsigned cmdOpen(Words& w, QString*) {
     } else if (w.accept("parent")) {
       long long h;
       if (const unsigned e = integerArg(w, &h)) return e;
-      parent = static_cast<WId>(h);
+      parent = static_cast<quint64>(h);
     } else if (!w.accept("shareable") && !acceptFlag(w)) {
       return ErrUnrecognizedKeyword;
     }
@@ -172,11 +114,12 @@ unsigned cmdOpen(Words& w, QString*) {
   static int nextId = 0;
   e->id = ++nextId;
   e->style = style;
-  // The player finds the window by the file name of the path it opened (a short name).
-  e->title = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
   e->device = std::make_unique<Device>();
   if (const unsigned err = e->device->open(hostPathOf(path), kind)) return err;
-  if (const unsigned err = makeView(*e, parent)) return err;
+  // The player finds the window by the file name of the path it opened (a short name).
+  e->windows = std::make_unique<DeviceWindows>(
+      e->device->screen(), path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1));
+  if (const unsigned err = e->windows->open(style, parent, e->device->size())) return err;
   const int id = e->id;
   e->device->screen()->setListener([id] { requestRepaint(id); });
   devices()[key] = std::move(e);
@@ -186,13 +129,13 @@ unsigned cmdOpen(Words& w, QString*) {
 unsigned cmdClose(const QString& alias) {
   auto& table = devices();
   if (isKeyword(alias, "all")) {
-    for (auto& [k, e] : table) closeViews(*e);
+    for (auto& [k, e] : table) e->windows->close();
     table.clear();
     return NoError;
   }
   auto it = table.find(alias.toLower());
   if (it == table.end()) return ErrInvalidDeviceName;
-  closeViews(*it->second);
+  it->second->windows->close();
   table.erase(it);
   return NoError;
 }
@@ -222,8 +165,9 @@ unsigned cmdPlay(Entry& e, const QString& alias, Words& w) {
   if (from < 0) from = d.position();
   if (to < 0) to = reverse ? 0 : d.length() - 1;
   if (reverse && to > from) std::swap(from, to);
-  if (fullscreen) showFullScreen(e, alias);
-  else if (e.view && e.style != u"child") e.view->show();
+  if (fullscreen)
+    e.windows->showFullScreen(fullScreenHost(), [alias] { mciSendString(QStringLiteral("stop ") + alias); });
+  else if (e.style != u"child") e.windows->setViewState(DeviceWindows::State::Show);
   d.play(from, to);
   if (wait) d.waitForStop();  // blocks by its nature, as the system's "wait" does
   return NoError;
@@ -282,8 +226,8 @@ unsigned cmdStatus(Entry& e, Words& w, QString* reply) {
   if (w.accept("ready")) return *reply = QStringLiteral("true"), NoError;
   if (w.acceptAll({"start", "position"})) return number(0);
   if (w.acceptAll({"window", "handle"})) {
-    if (!e.view) return ErrNoWindow;
-    return number(static_cast<long long>(e.view->winId()));
+    if (!e.windows->hasView()) return ErrNoWindow;
+    return number(static_cast<long long>(e.windows->viewHandle()));
   }
   return ErrUnrecognizedKeyword;
 }
@@ -308,33 +252,29 @@ unsigned cmdUpdate(Device& d, Words& w) {
 }
 
 unsigned cmdWindow(Entry& e, Words& w) {
+  DeviceWindows& windows = *e.windows;
   if (w.accept("handle")) {
     if (w.accept("default")) return NoError;
     long long h;
     if (const unsigned err = integerArg(w, &h)) return err;
-    if (!haveWidgets()) return ErrNoWindow;
-    QWidget* parent = QWidget::find(static_cast<WId>(h));
-    if (!parent) return ErrNoWindow;
-    if (!e.view) e.view = new VideoView(e.device->screen(), parent);
-    e.view->setParent(parent);
-    e.view->setGeometry(QRect(QPoint(0, 0), e.device->size()));
-    e.view->show();
+    if (const unsigned err = windows.attach(static_cast<quint64>(h), e.device->size())) return err;
     e.style = QStringLiteral("child");
     return NoError;
   }
   if (w.accept("state")) {
-    if (!e.view) return ErrNoWindow;
-    if (w.accept("show")) e.view->show();
-    else if (w.accept("hide")) e.view->hide();
-    else if (w.accept("maximized") || w.accept("maximize")) e.view->showMaximized();
-    else if (w.accept("minimized") || w.accept("minimize")) e.view->showMinimized();
-    else if (w.accept("restore")) e.view->showNormal();
+    if (!windows.hasView()) return ErrNoWindow;
+    using State = DeviceWindows::State;
+    if (w.accept("show")) windows.setViewState(State::Show);
+    else if (w.accept("hide")) windows.setViewState(State::Hide);
+    else if (w.accept("maximized") || w.accept("maximize")) windows.setViewState(State::Maximized);
+    else if (w.accept("minimized") || w.accept("minimize")) windows.setViewState(State::Minimized);
+    else if (w.accept("restore")) windows.setViewState(State::Restore);
     else return w.atEnd() ? ErrMissingParameter : ErrBadConstant;
     return NoError;
   }
   if (w.accept("text")) {
-    if (!e.view) return ErrNoWindow;
-    e.view->setWindowTitle(w.take());
+    if (!windows.hasView()) return ErrNoWindow;
+    windows.setViewText(w.take());
     return NoError;
   }
   return w.atEnd() ? ErrMissingParameter : ErrUnrecognizedKeyword;
@@ -370,7 +310,7 @@ unsigned dispatch(const QString& command, QString* reply) {
   if (verb == u"pause") d.pause();
   else if (verb == u"resume") d.resume();
   else if (verb == u"stop") d.stop();
-  if (verb == u"stop" && e.fullView) e.fullView->hide();
+  if (verb == u"stop") e.windows->hideFullScreen();
   return NoError;
 }
 
