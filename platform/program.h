@@ -7,7 +7,8 @@ namespace platform {
 
 // Host folder of the real executable (symlinks resolved), without trailing slash.
 QString programHostDir();
-// Base name of the real executable, e.g. "QUORVIX".
+// Base name of the real executable without its last suffix, e.g. "QUORVIX" (for the player's
+// window program QUORVIX.window as well: both halves share the settings and help text).
 QString programBaseName();
 // Host folder of the settings files and the drive table, without trailing slash: the program
 // folder when the running user may write there (a build folder, a portable copy), else

@@ -12,7 +12,6 @@
 #include "platform/windows.h"
 #include "player/engine/MCI_Sub.h"
 #include "player/engine/Settings.h"
-#include "player/app/ThumbnailRun.h"
 #include "player/parts/FileList.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -35,26 +34,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace player {
 namespace {
-
-// A Windows path: a drive ("C:"), a drive label ("[CD]") or a share ("\\server").
-bool isWindowsPath(const QString& path) {
-  return (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter()) ||
-         path.startsWith(u'[') || path.startsWith(u"\\"_s);
-}
-
-// A path of this machine (absolute or relative to the working folder) becomes the absolute
-// Windows path through the drive that holds it; a Windows path stays.
-QString windowsPathOf(const QString& path) {
-  if (path.isEmpty() || isWindowsPath(path)) return path;
-  const QString win = platform::paths::toWindows(QFileInfo(path).absoluteFilePath());
-  return win.isEmpty() ? path : win;
-}
-
-// The long form of a path given on the command line (8.3 names become long names).
-QString longPathOf(const QString& path) {
-  const QString longPath = common::Get_Long_Name(path);
-  return longPath.isEmpty() ? path : longPath;
-}
 
 void applyCatalogSwitches(Fm_MCI& w, const StartRequest& r) {
   if (r.seconds) w.Tex_SEC->setText(*r.seconds);
@@ -132,17 +111,6 @@ int runPreview(int argc, char** argv, qint64 handle) {
   return app.exec();
 }
 
-// A thumbnail run at a given second needs no window: its request with the video's full path;
-// nullopt for any other request.
-std::optional<StartRequest> automaticThumbnail(const StartRequest& r) {
-  if (r.mode != RunMode::Thumbnail || r.captureChoice != 0) return std::nullopt;
-  StartRequest headless = r;
-  headless.videoPath = longPathOf(windowsPathOf(r.videoPath));
-  return headless;
-}
-
-bool isHostFile(const QString& path) { return QFileInfo(path).isFile(); }
-
 int runWindow(int argc, char** argv, const StartRequest& r) {
   QApplication app(argc, argv);
   platform::useQtServices();
@@ -200,41 +168,10 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
 
 }  // namespace
 
-MciBackend realMciBackend() {
-  MciBackend b;
-  b.send = [](const QString& command, QString* reply) {
-    return platform::mci::mciSendString(command, reply);
-  };
-  b.errorString = [](unsigned code) { return platform::mci::mciGetErrorString(code); };
-  b.tickMs = [] { return qint64(platform::clock::tickCount()); };
-  b.waitForChange = [](const QString& alias, int ms) { platform::mci::mciWaitForChange(alias, ms); };
-  b.timeOfDay = [] { return QTime::currentTime(); };
-  return b;
-}
-
-QString argumentText(int argc, char** argv) {
-  QStringList parts;
-  for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
-  return parts.join(u' ');
-}
-
 int Main(int argc, char** argv) {
   // The sound library must leave SIGTERM and SIGINT to the program.
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
-  // A file manager's thumbnailer: "--thumbnail SIZE INPUT OUTPUT", each its own argument, so
-  // the names are never read as switches.
-  if (argc == 5 && qstrcmp(argv[1], "--thumbnail") == 0) {
-    bool ok = false;
-    const int size = QByteArray(argv[2]).toInt(&ok);
-    return runDesktopThumbnail(argc, argv,
-                               DesktopThumbnail{QFile::decodeName(argv[3]), QFile::decodeName(argv[4]),
-                                                ok ? size : 0},
-                               realMciBackend());
-  }
-  if (argc == 2 && qstrcmp(argv[1], "--worker") == 0)
-    return runThumbnailWorker(
-        argc, argv, [](const QString& text) { return automaticThumbnail(parseCommandLine(text, isHostFile)); },
-        realMciBackend);
+  if (const auto status = runWithoutWindow(argc, argv)) return *status;
   const StartRequest r = parseCommandLine(argumentText(argc, argv), isHostFile);
   switch (r.mode) {
     case RunMode::EndAtOnce:
@@ -247,10 +184,6 @@ int Main(int argc, char** argv) {
     }
     case RunMode::Preview:
       return runPreview(argc, argv, r.previewHandle);
-    case RunMode::Thumbnail:
-      if (const auto headless = automaticThumbnail(r))
-        return runThumbnail(argc, argv, *headless, realMciBackend());
-      return runWindow(argc, argv, r);
     default:
       return runWindow(argc, argv, r);
   }

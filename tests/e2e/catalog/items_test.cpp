@@ -39,10 +39,12 @@ class ItemActions : public catalogtest::CatalogSandbox {
     testsupport::widgetApp();
     platform::files::useProgressDialogs();
     setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}, {'E', "FIX", "0000E0E0", "BACKUP"}});
-    // A copy, not a link: the player finds its drive table beside its own executable.
-    const QString player = programFolder() + "/QUORVIX";
-    QFile::remove(player);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVIX_EXE), player));
+    // Copies, not links: the player finds its drive table beside its own executable (its
+    // window program lies beside it).
+    for (const auto& [from, name] : {std::pair{QUORVIX_EXE, "/QUORVIX"}, std::pair{QUORVIX_WINDOW_EXE, "/QUORVIX.window"}}) {
+      QFile::remove(programFolder() + name);
+      ASSERT_TRUE(QFile::copy(QString::fromUtf8(from), programFolder() + name));
+    }
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELLE_HELP), programFolder() + "/ORBELLE.txt"));
     useCatalogFolder();
     mkdir('E', "Backup");

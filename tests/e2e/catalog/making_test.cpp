@@ -41,10 +41,12 @@ class CatalogMaking : public catalogtest::CatalogSandbox {
   void SetUp() override {
     testsupport::widgetApp();
     setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}});
-    // A copy, not a link: the player finds its drive table beside its own executable.
-    const QString player = programFolder() + "/QUORVIX";
-    QFile::remove(player);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVIX_EXE), player));
+    // Copies, not links: the player finds its drive table beside its own executable (its
+    // window program lies beside it).
+    for (const auto& [from, name] : {std::pair{QUORVIX_EXE, "/QUORVIX"}, std::pair{QUORVIX_WINDOW_EXE, "/QUORVIX.window"}}) {
+      QFile::remove(programFolder() + name);
+      ASSERT_TRUE(QFile::copy(QString::fromUtf8(from), programFolder() + name));
+    }
     useCatalogFolder();
   }
   // A 160x120 clip of 60 frames at 15 frames per second: second 3 is frame 45.

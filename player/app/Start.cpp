@@ -1,0 +1,104 @@
+#include "player/app/Start.h"
+
+#include "common/File_Manage.h"
+#include "player/app/ThumbnailRun.h"
+#include "platform/clock.h"
+#include "platform/mci/mci.h"
+#include "platform/paths.h"
+#include "platform/program.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTime>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace player {
+namespace {
+
+// A Windows path: a drive ("C:"), a drive label ("[CD]") or a share ("\\server").
+bool isWindowsPath(const QString& path) {
+  return (path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter()) ||
+         path.startsWith(u'[') || path.startsWith(u"\\"_s);
+}
+
+// A thumbnail run at a given second needs no window: its request with the video's full path;
+// nullopt for any other request.
+std::optional<StartRequest> automaticThumbnail(const StartRequest& r) {
+  if (r.mode != RunMode::Thumbnail || r.captureChoice != 0) return std::nullopt;
+  StartRequest headless = r;
+  headless.videoPath = longPathOf(windowsPathOf(r.videoPath));
+  return headless;
+}
+
+}  // namespace
+
+MciBackend realMciBackend() {
+  MciBackend b;
+  b.send = [](const QString& command, QString* reply) {
+    return platform::mci::mciSendString(command, reply);
+  };
+  b.errorString = [](unsigned code) { return platform::mci::mciGetErrorString(code); };
+  b.tickMs = [] { return qint64(platform::clock::tickCount()); };
+  b.waitForChange = [](const QString& alias, int ms) { platform::mci::mciWaitForChange(alias, ms); };
+  b.timeOfDay = [] { return QTime::currentTime(); };
+  return b;
+}
+
+QString argumentText(int argc, char** argv) {
+  QStringList parts;
+  for (int i = 1; i < argc; ++i) parts << QString::fromLocal8Bit(argv[i]);
+  return parts.join(u' ');
+}
+
+QString windowsPathOf(const QString& path) {
+  if (path.isEmpty() || isWindowsPath(path)) return path;
+  const QString win = platform::paths::toWindows(QFileInfo(path).absoluteFilePath());
+  return win.isEmpty() ? path : win;
+}
+
+QString longPathOf(const QString& path) {
+  const QString longPath = common::Get_Long_Name(path);
+  return longPath.isEmpty() ? path : longPath;
+}
+
+bool isHostFile(const QString& path) { return QFileInfo(path).isFile(); }
+
+std::optional<int> runWithoutWindow(int argc, char** argv) {
+  // A file manager's thumbnailer: "--thumbnail SIZE INPUT OUTPUT", each its own argument, so
+  // the names are never read as switches.
+  if (argc == 5 && qstrcmp(argv[1], "--thumbnail") == 0) {
+    bool ok = false;
+    const int size = QByteArray(argv[2]).toInt(&ok);
+    return runDesktopThumbnail(argc, argv,
+                               DesktopThumbnail{QFile::decodeName(argv[3]), QFile::decodeName(argv[4]),
+                                                ok ? size : 0},
+                               realMciBackend());
+  }
+  if (argc == 2 && qstrcmp(argv[1], "--worker") == 0)
+    return runThumbnailWorker(
+        argc, argv, [](const QString& text) { return automaticThumbnail(parseCommandLine(text, isHostFile)); },
+        realMciBackend);
+  const StartRequest r = parseCommandLine(argumentText(argc, argv), isHostFile);
+  if (const auto headless = automaticThumbnail(r)) return runThumbnail(argc, argv, *headless, realMciBackend());
+  return std::nullopt;
+}
+
+QString windowProgramPath() {
+  return platform::programHostDir() + u'/' + platform::programBaseName() + u".window"_s;
+}
+
+int startWindowProgram(int, char** argv) {
+  const QByteArray program = QFile::encodeName(windowProgramPath());
+  // The arguments go on as they came (the program's name included): no shell reads them.
+  ::execv(program.constData(), argv);
+  std::fprintf(stderr, "QUORVIX: cannot start %s: %s\n", program.constData(), std::strerror(errno));
+  return 127;
+}
+
+}  // namespace player

@@ -1,0 +1,192 @@
+// How the installed QUORVIX starts: the runs without a window (here the catalog's worker) stay
+// in a process without the widgets, the window system's plugin, the sound libraries or any
+// connection to a display or server; every other command line goes on to QUORVIX.window beside
+// it, with the same arguments, and fails plainly when that program is missing.
+#include "platform/paths.h"
+#include "platform/windows.h"
+#include "tests/fixtures/clip_reader.h"
+#include "tests/fixtures/clip_writer.h"
+#include "tests/support/sandbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace fixtures;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const bool kQuiet = (quietFfmpegLog(), true);
+
+QString procFile(qint64 pid, const char* name) { return QStringLiteral("/proc/%1/%2").arg(pid).arg(name); }
+
+// File names of the shared objects mapped into the process (the files', "libQt6Core.so.6.4.2").
+QStringList mappedLibraries(qint64 pid) {
+  QFile maps(procFile(pid, "maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  QStringList names;
+  for (const QByteArray& line : maps.readAll().split('\n')) {
+    const int slash = line.indexOf('/');
+    if (slash < 0) continue;
+    const QString name = QFileInfo(QString::fromLocal8Bit(line.mid(slash))).fileName();
+    if (name.contains(u".so") && !names.contains(name)) names << name;
+  }
+  return names;
+}
+
+// Mapped files of Qt's plugin folders (a window system's platform plugin, image formats...).
+QStringList mappedPlugins(qint64 pid) {
+  QFile maps(procFile(pid, "maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  QStringList plugins;
+  for (const QByteArray& line : maps.readAll().split('\n'))
+    if (line.contains("/plugins/")) plugins << QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+  return plugins;
+}
+
+// The process's open descriptors that are sockets (a display, a bus, a sound server).
+QStringList socketsOf(qint64 pid) {
+  QStringList sockets;
+  const QString fds = procFile(pid, "fd");
+  for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    const QString target = QFile::symLinkTarget(fds + '/' + fd);
+    if (target.contains(u"socket:")) sockets << fd + " -> " + target;
+  }
+  return sockets;
+}
+
+QString exeOf(qint64 pid) { return QFile::symLinkTarget(procFile(pid, "exe")); }
+
+QStringList commandLineOf(qint64 pid) {
+  QFile f(procFile(pid, "cmdline"));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QStringList args;
+  for (const QByteArray& arg : f.readAll().split('\0')) args << QString::fromLocal8Bit(arg);
+  if (!args.isEmpty() && args.last().isEmpty()) args.removeLast();
+  return args;
+}
+
+// Libraries that only the windows and the sound bring: a process without them has neither.
+const char* const kWindowAndSoundLibraries[] = {"libQt6Widgets", "libQt6XcbQpa", "libSDL2", "libasound",
+                                                "libpulse", "libXtst", "libXi.", "libXrandr", "libXcursor",
+                                                "libwayland-client"};
+
+QStringList windowAndSoundLibrariesIn(const QStringList& libraries) {
+  QStringList found;
+  for (const QString& lib : libraries)
+    for (const char* prefix : kWindowAndSoundLibraries)
+      if (lib.startsWith(QLatin1String(prefix))) found << lib;
+  return found;
+}
+
+// A program folder of the test's own holding the player; with its window program or without.
+QString programFolder(const testsupport::SandBoxDir& box, bool withWindowProgram) {
+  const QString prog = box.mkdir("prog");
+  QList<std::pair<const char*, QString>> files{{QUORVIX_EXE, prog + "/QUORVIX"}};
+  if (withWindowProgram) files.append({QUORVIX_WINDOW_EXE, prog + "/QUORVIX.window"});
+  for (const auto& [from, to] : files)
+    if (::link(from, QFile::encodeName(to).constData()) != 0 && !QFile::copy(QString::fromUtf8(from), to)) return {};
+  return prog;
+}
+
+TEST(LeanStart, AThumbnailWorkerHasNoWidgetsWindowSystemSoundOrConnection) {
+  testsupport::SandBoxDir box;
+  // A clip with sound: opening it must not wake a sound library either.
+  ASSERT_TRUE(writeClip(box.file("a.avi"), ClipSpec{VideoCodec::Mjpeg, 160, 120, {15, 1}, 60, AudioKind::Pcm16Stereo}));
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(QStringLiteral(QUORVIX_EXE), {QStringLiteral("--worker")});
+  ASSERT_TRUE(p.waitForStarted());
+  p.write(" AVI=" + platform::paths::toWindows(box.file("a.avi")).toUtf8() + "/TIMR=3/BMP=" +
+          platform::paths::toWindows(box.file("a.bmp")).toUtf8() + "/BS50%/TXT\n");
+  // Once it has answered, everything a thumbnail run loads is loaded; the worker waits for more.
+  QByteArray answer;
+  while (!answer.endsWith('\n') && p.waitForReadyRead(30000)) answer += p.readAllStandardOutput();
+  ASSERT_EQ(answer, "0\n");
+  EXPECT_TRUE(QFileInfo(box.file("a.bmp")).isFile());
+  const qint64 pid = p.processId();
+  EXPECT_EQ(exeOf(pid), QFileInfo(QStringLiteral(QUORVIX_EXE)).canonicalFilePath());
+  const QStringList libraries = mappedLibraries(pid);
+  EXPECT_FALSE(libraries.filter(QRegularExpression(u"^libQt6Core\\.so"_s)).isEmpty()) << libraries.join(' ').toStdString();
+  EXPECT_EQ(windowAndSoundLibrariesIn(libraries).join(u' ').toStdString(), "");
+  EXPECT_EQ(mappedPlugins(pid).join(u' ').toStdString(), "");
+  EXPECT_EQ(socketsOf(pid).join(u' ').toStdString(), "");
+  p.closeWriteChannel();
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0);
+}
+
+TEST(LeanStart, AClipToPlayGoesOnToTheWindowProgramWithItsArguments) {
+  testsupport::SandBoxDir box;
+  const QString clip = box.file("a b.avi");
+  ASSERT_TRUE(writeClip(clip, ClipSpec{VideoCodec::Mjpeg, 160, 120, {15, 1}, 150}));
+  const QString prog = programFolder(box, true);
+  ASSERT_FALSE(prog.isEmpty());
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", box.path());
+  env.insert("XDG_CONFIG_HOME", box.file("config"));
+  env.insert("SDL_AUDIODRIVER", "dummy");
+  env.remove("DBUS_SESSION_BUS_ADDRESS");
+  p.setProcessEnvironment(env);
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(prog + "/QUORVIX", {clip});
+  ASSERT_TRUE(p.waitForStarted());
+  const qint64 pid = p.processId();
+  // The same process, now the window program, with its window and sound libraries.
+  const QString window = QFileInfo(prog + "/QUORVIX.window").canonicalFilePath();
+  EXPECT_TRUE(testsupport::waitFor(
+      [&] { return exeOf(pid) == window && !mappedLibraries(pid).filter(QRegularExpression(u"^libQt6Widgets\\.so"_s)).isEmpty(); },
+      std::chrono::seconds(30)))
+      << exeOf(pid).toStdString();
+  EXPECT_EQ(commandLineOf(pid).join(u'|').toStdString(), (prog + "/QUORVIX|" + clip).toStdString());
+  EXPECT_FALSE(windowAndSoundLibrariesIn(mappedLibraries(pid)).isEmpty());
+  // Its window shows the clip; then the player ends as by its close box.
+  EXPECT_TRUE(testsupport::waitFor([] {
+    for (platform::windows::Handle h : platform::windows::topLevelWindows())
+      if (platform::windows::windowTitle(h) == u"Quorvix - a b.avi") return true;
+    return false;
+  }, std::chrono::seconds(30)));
+  p.terminate();
+  EXPECT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+}
+
+TEST(LeanStart, ACommandLineForTheWindowProgramFailsPlainlyWithoutIt) {
+  // "/A" ends at once, in the window program; a file manager's thumbnail needs none.
+  struct Case {
+    QStringList args;
+    bool withWindowProgram;
+    int exitCode;
+  };
+  testsupport::SandBoxDir clips;
+  const QString clip = clips.file("a.avi");
+  ASSERT_TRUE(writeClip(clip, ClipSpec{VideoCodec::Mjpeg, 160, 120, {15, 1}, 60}));
+  const QString png = clips.file("a.png");
+  const Case cases[] = {
+      {{"/A"}, true, 0},
+      {{"/A"}, false, 127},
+      {{"--thumbnail", "64", clip, png}, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString() + (c.withWindowProgram ? " with" : " without"));
+    testsupport::SandBoxDir box;
+    const QString prog = programFolder(box, c.withWindowProgram);
+    ASSERT_FALSE(prog.isEmpty());
+    QProcess p;
+    p.start(prog + "/QUORVIX", c.args);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), c.exitCode);
+    const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
+    EXPECT_EQ(errors.contains(prog + "/QUORVIX.window"), c.exitCode == 127) << errors.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(png).isFile());
+}
+
+}  // namespace
