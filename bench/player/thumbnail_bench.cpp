@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
   out << "medians of " << runs << " runs, " << size.width() << "x" << size.height()
       << ", 150 frames at 25 fps; wall and processor (user + system) milliseconds\n"
       << "format        QUORVIX wall  ffmpeg wall  ratio   QUORVIX cpu  ffmpeg cpu  ratio"
-      << "   thumbnailer wall  ratio   --thumbnail 256  thumbnailer -s 256  ratio\n";
+      << "   thumbnailer wall  ratio   thumbnailer cpu  ratio   --thumbnail 256  thumbnailer -s 256  ratio"
+      << "   cpu of both  ratio\n";
   const QString thumbnailer = QStandardPaths::findExecutable(QStringLiteral("ffmpegthumbnailer"));
   const std::pair<VideoCodec, AudioKind> formats[] = {
       {VideoCodec::Mjpeg, AudioKind::Pcm16Stereo}, {VideoCodec::Mpeg4, AudioKind::Mp3},
@@ -149,15 +150,18 @@ int main(int argc, char** argv) {
     const QStringList desktop = {"--thumbnail", "256", clip, dir.filePath(codecName(codec) + "-d.png")};
     const QStringList peer256 = {"-i", clip, "-o", dir.filePath(codecName(codec) + "-t256.png"), "-t",
                                  "00:00:03", "-s", "256"};
-    std::vector<double> wa, wb, ca, cb, wt, wd, wt256;
+    std::vector<double> wa, wb, ca, cb, wt, ct, wd, cd, wt256, ct256;
     for (int i = 0; i < runs; ++i) {  // interleaved, so all see the same machine load
       const Times a = timeRun(QStringLiteral(QUORVIX_EXE), {ours});
       const Times b = timeRun(QStringLiteral("ffmpeg"), theirs);
       wa.push_back(a.wall), ca.push_back(a.cpu), wb.push_back(b.wall), cb.push_back(b.cpu);
-      wd.push_back(timeRun(QStringLiteral(QUORVIX_EXE), desktop).wall);
+      const Times d = timeRun(QStringLiteral(QUORVIX_EXE), desktop);
+      wd.push_back(d.wall), cd.push_back(d.cpu);
       if (!thumbnailer.isEmpty()) {
-        wt.push_back(timeRun(thumbnailer, peer).wall);
-        wt256.push_back(timeRun(thumbnailer, peer256).wall);
+        const Times t = timeRun(thumbnailer, peer);
+        wt.push_back(t.wall), ct.push_back(t.cpu);
+        const Times t256 = timeRun(thumbnailer, peer256);
+        wt256.push_back(t256.wall), ct256.push_back(t256.cpu);
       }
     }
     const auto cell = [](double v) { return QString::number(v, 'f', 1).rightJustified(11); };
@@ -167,8 +171,10 @@ int main(int argc, char** argv) {
         << cell(median(ca)) << " " << cell(median(cb)) << "  " << ratio(median(ca), median(cb));
     if (!wt.empty())
       out << "   " << cell(median(wt)).rightJustified(16) << "  " << ratio(median(wa), median(wt))
+          << "   " << cell(median(ct)).rightJustified(15) << "  " << ratio(median(ca), median(ct))
           << "   " << cell(median(wd)).rightJustified(15) << "  " << cell(median(wt256)).rightJustified(18)
-          << "  " << ratio(median(wd), median(wt256));
+          << "  " << ratio(median(wd), median(wt256)) << "   " << cell(median(cd)) << " / "
+          << cell(median(ct256)).trimmed() << "  " << ratio(median(cd), median(ct256));
     out << "\n";
     out.flush();
   }
