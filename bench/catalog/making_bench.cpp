@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
   }
   // Copies, not links: each program finds its settings and the drive table beside itself.
   for (const auto& [from, name] : {std::pair{QStringLiteral(QUORVIX_EXE), u"QUORVIX"_s},
-                                   std::pair{QStringLiteral(QUORVIX_WINDOW_EXE), u"QUORVIX.window"_s},
+                                   std::pair{QStringLiteral(QUORVIX_EXE ".thumbnail"), u"QUORVIX.thumbnail"_s},
+                                   std::pair{QStringLiteral(QUORVIX_EXE ".window"), u"QUORVIX.window"_s},
                                    std::pair{QStringLiteral(PELTRAN_EXE), u"PELTRAN"_s},
                                    std::pair{QStringLiteral(ORBELLE_HELP), u"ORBELLE.txt"_s}}) {
     if (!QFile::copy(from, prog + u'/' + name)) {

@@ -1,8 +1,8 @@
 #pragma once
 // What every start of the player shares, window or none: the real media device, the command
 // line's paths, and the runs that need no window (the catalog's thumbnail run and worker, the
-// file managers' thumbnailer). The installed QUORVIX carries only these, so that a thumbnail
-// run loads no window system, fonts or sound; any other command line goes on to the window
+// file managers' thumbnailer). QUORVIX.thumbnail carries only these, so that a thumbnail run
+// loads no widgets, window system or sound; any other command line goes on to the window
 // program beside it, QUORVIX.window, with the same arguments.
 #include "player/app/CommandLine.h"
 #include "player/engine/MCI_Sub.h"

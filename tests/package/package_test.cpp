@@ -121,8 +121,8 @@ TEST_F(Package, HoldsTheProgramsTheirDesktopFilesAndDependencies) {
   const QString list = contents.out;
   for (const char* path :
        {"./usr/bin/quorvix -> ../lib/quorvix/QUORVIX", "./usr/bin/orbelle -> ../lib/quorvix/ORBELLE",
-        "./usr/lib/quorvix/QUORVIX", "./usr/lib/quorvix/QUORVIX.window", "./usr/lib/quorvix/ORBELLE",
-        "./usr/lib/quorvix/PELTRAN",
+        "./usr/lib/quorvix/QUORVIX", "./usr/lib/quorvix/QUORVIX.thumbnail", "./usr/lib/quorvix/QUORVIX.window",
+        "./usr/lib/quorvix/ORBELLE", "./usr/lib/quorvix/PELTRAN",
         "./usr/lib/quorvix/QUORVIX.txt", "./usr/lib/quorvix/ORBELLE.txt", "./usr/lib/quorvix/ReadMe.jpg",
         "./usr/share/man/man1/quorvix.1.gz", "./usr/share/man/man1/orbelle.1.gz",
         "./usr/share/applications/org.quorvix.Quorvix.desktop", "./usr/share/applications/org.quorvix.Orbelle.desktop",

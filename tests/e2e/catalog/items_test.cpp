@@ -40,10 +40,11 @@ class ItemActions : public catalogtest::CatalogSandbox {
     platform::files::useProgressDialogs();
     setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}, {'E', "FIX", "0000E0E0", "BACKUP"}});
     // Copies, not links: the player finds its drive table beside its own executable (its
-    // window program lies beside it).
-    for (const auto& [from, name] : {std::pair{QUORVIX_EXE, "/QUORVIX"}, std::pair{QUORVIX_WINDOW_EXE, "/QUORVIX.window"}}) {
-      QFile::remove(programFolder() + name);
-      ASSERT_TRUE(QFile::copy(QString::fromUtf8(from), programFolder() + name));
+    // halves lie beside it).
+    for (const char* suffix : {"", ".thumbnail", ".window"}) {
+      const QString to = programFolder() + "/QUORVIX" + suffix;
+      QFile::remove(to);
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVIX_EXE) + suffix, to));
     }
     ASSERT_TRUE(QFile::copy(QStringLiteral(ORBELLE_HELP), programFolder() + "/ORBELLE.txt"));
     useCatalogFolder();

@@ -42,10 +42,11 @@ class CatalogMaking : public catalogtest::CatalogSandbox {
     testsupport::widgetApp();
     setDrives({{'C', "FIX", "0000C0DE"}, {'D', "FIX", "0000D15C"}});
     // Copies, not links: the player finds its drive table beside its own executable (its
-    // window program lies beside it).
-    for (const auto& [from, name] : {std::pair{QUORVIX_EXE, "/QUORVIX"}, std::pair{QUORVIX_WINDOW_EXE, "/QUORVIX.window"}}) {
-      QFile::remove(programFolder() + name);
-      ASSERT_TRUE(QFile::copy(QString::fromUtf8(from), programFolder() + name));
+    // halves lie beside it).
+    for (const char* suffix : {"", ".thumbnail", ".window"}) {
+      const QString to = programFolder() + "/QUORVIX" + suffix;
+      QFile::remove(to);
+      ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVIX_EXE) + suffix, to));
     }
     useCatalogFolder();
   }

@@ -171,12 +171,13 @@ class PlayerProcess : public ::testing::Test {
     folder = box.mkdir("clips");
     for (const char* name : {"a.avi", "b.avi", "c.avi"})
       ASSERT_TRUE(writeClip(folder + "/" + name, ClipSpec{VideoCodec::Mjpeg, 160, 120, {15, 1}, 150}));
-    // The player (with its window program) in a program folder of the test's own, so that
-    // its settings stay there.
+    // The player (with its halves) in a program folder of the test's own, so that its
+    // settings stay there.
     const QString prog = box.mkdir("prog");
-    for (const auto& [from, name] : {std::pair{QUORVIX_EXE, "/QUORVIX"}, std::pair{QUORVIX_WINDOW_EXE, "/QUORVIX.window"}}) {
-      const QString exe = prog + name;
-      if (::link(from, exe.toLocal8Bit().constData()) != 0) {
+    for (const char* suffix : {"", ".thumbnail", ".window"}) {
+      const QString from = QStringLiteral(QUORVIX_EXE) + suffix;
+      const QString exe = prog + "/QUORVIX" + suffix;
+      if (::link(from.toLocal8Bit().constData(), exe.toLocal8Bit().constData()) != 0) {
         ASSERT_TRUE(QFile::copy(from, exe));
       }
     }

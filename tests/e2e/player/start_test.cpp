@@ -1,7 +1,7 @@
-// How the installed QUORVIX starts: the runs without a window (here the catalog's worker) stay
-// in a process without the widgets, the window system's plugin, the sound libraries or any
-// connection to a display or server; every other command line goes on to QUORVIX.window beside
-// it, with the same arguments, and fails plainly when that program is missing.
+// How the installed QUORVIX starts: it becomes QUORVIX.thumbnail for the runs that may need no
+// window (here the catalog's worker), a process without the widgets, the window system's
+// plugin, the sound libraries or any connection to a display or server, and QUORVIX.window for
+// every other command line, with the same arguments; a missing half fails plainly.
 #include "platform/paths.h"
 #include "platform/windows.h"
 #include "tests/fixtures/clip_reader.h"
@@ -84,15 +84,18 @@ QStringList windowAndSoundLibrariesIn(const QStringList& libraries) {
   return found;
 }
 
-// A program folder of the test's own holding the player; with its window program or without.
-QString programFolder(const testsupport::SandBoxDir& box, bool withWindowProgram) {
+// A program folder of the test's own holding QUORVIX and the halves named by their suffixes.
+QString programFolder(const testsupport::SandBoxDir& box, const QStringList& halves) {
   const QString prog = box.mkdir("prog");
-  QList<std::pair<const char*, QString>> files{{QUORVIX_EXE, prog + "/QUORVIX"}};
-  if (withWindowProgram) files.append({QUORVIX_WINDOW_EXE, prog + "/QUORVIX.window"});
-  for (const auto& [from, to] : files)
-    if (::link(from, QFile::encodeName(to).constData()) != 0 && !QFile::copy(QString::fromUtf8(from), to)) return {};
+  for (const QString& suffix : QStringList{QString()} + halves) {
+    const QString from = QStringLiteral(QUORVIX_EXE) + suffix, to = prog + "/QUORVIX" + suffix;
+    if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0 && !QFile::copy(from, to))
+      return {};
+  }
   return prog;
 }
+
+const QStringList kBothHalves = {".thumbnail", ".window"};
 
 TEST(LeanStart, AThumbnailWorkerHasNoWidgetsWindowSystemSoundOrConnection) {
   testsupport::SandBoxDir box;
@@ -110,7 +113,7 @@ TEST(LeanStart, AThumbnailWorkerHasNoWidgetsWindowSystemSoundOrConnection) {
   ASSERT_EQ(answer, "0\n");
   EXPECT_TRUE(QFileInfo(box.file("a.bmp")).isFile());
   const qint64 pid = p.processId();
-  EXPECT_EQ(exeOf(pid), QFileInfo(QStringLiteral(QUORVIX_EXE)).canonicalFilePath());
+  EXPECT_EQ(exeOf(pid), QFileInfo(QStringLiteral(QUORVIX_EXE ".thumbnail")).canonicalFilePath());
   const QStringList libraries = mappedLibraries(pid);
   EXPECT_FALSE(libraries.filter(QRegularExpression(u"^libQt6Core\\.so"_s)).isEmpty()) << libraries.join(' ').toStdString();
   EXPECT_EQ(windowAndSoundLibrariesIn(libraries).join(u' ').toStdString(), "");
@@ -125,7 +128,7 @@ TEST(LeanStart, AClipToPlayGoesOnToTheWindowProgramWithItsArguments) {
   testsupport::SandBoxDir box;
   const QString clip = box.file("a b.avi");
   ASSERT_TRUE(writeClip(clip, ClipSpec{VideoCodec::Mjpeg, 160, 120, {15, 1}, 150}));
-  const QString prog = programFolder(box, true);
+  const QString prog = programFolder(box, kBothHalves);
   ASSERT_FALSE(prog.isEmpty());
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -157,26 +160,34 @@ TEST(LeanStart, AClipToPlayGoesOnToTheWindowProgramWithItsArguments) {
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
 }
 
-TEST(LeanStart, ACommandLineForTheWindowProgramFailsPlainlyWithoutIt) {
-  // "/A" ends at once, in the window program; a file manager's thumbnail needs none.
+TEST(LeanStart, EachCommandLineReachesTheHalfItNeedsAndAMissingHalfFailsPlainly) {
+  // "/A" ends at once in the window program; a file manager's thumbnail needs no window; a
+  // catalog line for the user's own capture ("/TIMR=-1") goes through QUORVIX.thumbnail on to
+  // the window program.
   struct Case {
     QStringList args;
-    bool withWindowProgram;
+    QStringList halves;
     int exitCode;
+    QString missing;  // the program the error output names; empty: none
   };
   testsupport::SandBoxDir clips;
   const QString clip = clips.file("a.avi");
   ASSERT_TRUE(writeClip(clip, ClipSpec{VideoCodec::Mjpeg, 160, 120, {15, 1}, 60}));
   const QString png = clips.file("a.png");
+  const QString manual = " AVI=" + platform::paths::toWindows(clip) + "/TIMR=-1/BMP=" +
+                         platform::paths::toWindows(clips.file("m.bmp"));
   const Case cases[] = {
-      {{"/A"}, true, 0},
-      {{"/A"}, false, 127},
-      {{"--thumbnail", "64", clip, png}, false, 0},
+      {{"/A"}, kBothHalves, 0, {}},
+      {{"/A"}, {".window"}, 0, {}},
+      {{"/A"}, {".thumbnail"}, 127, "QUORVIX.window"},
+      {{"--thumbnail", "64", clip, png}, {".thumbnail"}, 0, {}},
+      {{"--thumbnail", "64", clip, png}, {".window"}, 127, "QUORVIX.thumbnail"},
+      {{manual}, {".thumbnail"}, 127, "QUORVIX.window"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.join(' ').toStdString() + (c.withWindowProgram ? " with" : " without"));
+    SCOPED_TRACE(c.args.join(' ').toStdString() + " with " + c.halves.join(' ').toStdString());
     testsupport::SandBoxDir box;
-    const QString prog = programFolder(box, c.withWindowProgram);
+    const QString prog = programFolder(box, c.halves);
     ASSERT_FALSE(prog.isEmpty());
     QProcess p;
     p.start(prog + "/QUORVIX", c.args);
@@ -184,7 +195,8 @@ TEST(LeanStart, ACommandLineForTheWindowProgramFailsPlainlyWithoutIt) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), c.exitCode);
     const QString errors = QString::fromLocal8Bit(p.readAllStandardError());
-    EXPECT_EQ(errors.contains(prog + "/QUORVIX.window"), c.exitCode == 127) << errors.toStdString();
+    if (c.missing.isEmpty()) EXPECT_FALSE(errors.contains(u"cannot start"_s)) << errors.toStdString();
+    else EXPECT_TRUE(errors.contains(prog + '/' + c.missing)) << errors.toStdString();
   }
   EXPECT_TRUE(QFileInfo(png).isFile());
 }
