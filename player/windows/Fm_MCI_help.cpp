@@ -12,7 +12,6 @@
 #include "platform/program.h"
 #include "player/parts/SaverInstall.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -32,6 +31,10 @@ QString programFile(const QString& extension) {
   return platform::paths::toWindows(platform::programHostDir() + u'/' +
                                     platform::programBaseName() + extension);
 }
+
+// The player as the desktop starts it (QUORVIX, which chooses the half a command line needs),
+// not the half that runs now: what other programs keep to start it again.
+QString playerProgram() { return platform::programHostDir() + u'/' + platform::programBaseName(); }
 
 // A copy that is checked: the target replaced, then compared with its source.
 bool copyChecked(const QString& from, const QString& to) {
@@ -110,7 +113,7 @@ void Fm_MCI::installScreenSaver() {
   if (platform::dialogs::msgBox(u"ビデオを再生するスクリーンセーバーです。"_s,
                                 platform::dialogs::YesNo, title) != platform::dialogs::IdYes)
     return;
-  const QString line = saver::entryLine(QCoreApplication::applicationFilePath());
+  const QString line = saver::entryLine(playerProgram());
   if (QStandardPaths::findExecutable(u"xscreensaver"_s).isEmpty()) {
     platform::dialogs::msgBox(
         u"xscreensaver がインストールされていません。\nインストール後、~/.xscreensaver の programs: に次の行を加えて下さい。\n\n"_s +
@@ -145,7 +148,7 @@ void Fm_MCI::installScreenSaver() {
     const QString found = QStandardPaths::findExecutable(tool);
     if (!found.isEmpty() && startProgram(found, {})) break;
   }
-  startProgram(QCoreApplication::applicationFilePath(), {u"/C"_s});
+  startProgram(playerProgram(), {u"/C"_s});
 }
 
 }  // namespace player

@@ -100,13 +100,14 @@ TEST_F(Help, InstallAddsTheEntryKeepsTheUsersLinesAndCopiesTheManual) {
   dialogs.messageAnswers = {platform::dialogs::IdYes, platform::dialogs::IdOk};
   choose(u"ｽｸﾘﾝｾｰﾊﾞｲﾝｽﾄｰﾙ"_s);
   const QString written = QString::fromUtf8(box.read("home/.xscreensaver"));
-  EXPECT_TRUE(written.contains(u"\"Quorvix\"  '"_s + QCoreApplication::applicationFilePath() + u"' /S"_s));
+  // The installed name, not the half of the player that runs (here the test).
+  EXPECT_TRUE(written.contains(u"\"Quorvix\"  '"_s + box.file("prog/QUORVIX") + u"' /S"_s)) << written.toStdString();
   EXPECT_TRUE(written.contains(u"\t\tmaze -root\t\\n\n"_s));
   EXPECT_TRUE(written.startsWith(u"timeout: 0:10:00\n"_s));
   EXPECT_TRUE(written.endsWith(u"lock: True\n"_s));
   EXPECT_EQ(box.read("data/QuorvixOrbelle/Windows/QUORVIX.txt"), box.read("prog/QUORVIX.txt"));
   EXPECT_EQ(dialogs.texts().last(), u"ｽｸﾘｰﾝｾｰﾊﾞｰ『Quorvix』の設定をして下さい。"_s);
-  EXPECT_EQ(started, QStringList{QCoreApplication::applicationFilePath() + u" /C"_s});
+  EXPECT_EQ(started, QStringList{box.file("prog/QUORVIX") + u" /C"_s});
 }
 
 TEST_F(Help, InstallReportsACopyThatFailsAndNeverClaimsSuccess) {
