@@ -336,11 +336,7 @@ TEST_F(CatalogMaking, EveryKindOfVideoIsCataloguedWithTheRealPlayer) {
     const std::vector<int> truth = mcitest::fpsFilterFrames(folder + u'/' + QString::fromLatin1(c.name), u"25"_s);
     ASSERT_GT(truth.size(), 75u);
     EXPECT_EQ(truth[75], 75);
-    // MPEG program streams are taken one picture early by the media device today (74 for 75);
-    // that fault is the device's, left open here: the catalog's part is that the thumbnail is
-    // made from the video's second 3.
-    if (QString::fromLatin1(c.name).endsWith(u".mpg"_s)) EXPECT_NEAR(mcitest::readPattern(picture), truth[75], 1);
-    else EXPECT_EQ(mcitest::readPattern(picture), truth[75]);
+    EXPECT_EQ(mcitest::readPattern(picture), truth[75]);
     const QString info = "C:\\Cat\\0000D15C\\Movies\\" + base + ".txt";
     EXPECT_EQ(common::INI_Read(info, "AVI", "frames"), "100");
     EXPECT_EQ(common::INI_Read(info, "AVI", "picsize"), "160x120");
