@@ -1,4 +1,5 @@
 // Catalog making with the real player: one process per video, two at once on a fixed disk.
+#include "catalog/logic/CatalogList.h"
 #include "catalog/logic/MakeRun.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
@@ -346,6 +347,9 @@ TEST_F(CatalogMaking, EveryKindOfVideoIsCataloguedWithTheRealPlayer) {
   ASSERT_FALSE(dialogs.texts().isEmpty());
   EXPECT_TRUE(dialogs.texts().last().contains(u"拡張子だけが違う同じ名前のビデオ"_s)) << dialogs.texts().last().toStdString();
   EXPECT_TRUE(dialogs.texts().last().contains(u"twin.avi、twin.mp4"_s));
+  // Only the twins are left without a thumbnail: an update can do nothing for them.
+  EXPECT_FALSE(w.Cmd_MAK->isEnabled());
+  EXPECT_FALSE(catalog::updateButtonEnabled(w.model().sel.catalogDir, w.model().sel.videoFolder));
 
   // The grid shows one item per kind, in the order of their names.
   ASSERT_EQ(w.model().gridItems.size(), qsizetype(std::size(kClips)));
