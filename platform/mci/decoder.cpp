@@ -248,9 +248,9 @@ struct VideoDecoder::Impl {
 
   void rewind() {
     const int64_t s = fmt->start_time == AV_NOPTS_VALUE ? 0 : fmt->start_time;
-    // A transport stream sought by time may land past its first key picture: its start is
-    // its first byte.
-    if (format != "mpegts" || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+    // An MPEG stream sought by time may land past its first picture: its start is its first
+    // byte.
+    if (!mpegContainer || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
       avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
     resetAfterSeek();
     untimed = false;  // from the file's first picture on, pictures count on from frame 0

@@ -65,6 +65,9 @@ std::vector<Container> containers() {
       {"mpeg2.mpg", {"-c:v", "mpeg2video", "-g", "15", "-q:v", "3"}},
       {"mpeg2_bframes.mpg", withSound({"-c:v", "mpeg2video", "-g", "12", "-bf", "2", "-q:v", "3"}, "mp2")},
       {"mpeg1.mpg", {"-c:v", "mpeg1video", "-g", "15", "-q:v", "3"}},
+      // Pictures larger than a pack: seeking by time to the start lands past the first.
+      {"mpeg1_large.mpg", {"-c:v", "mpeg1video", "-g", "15", "-q:v", "1"}, "25", 90,
+       QStringLiteral(",noise=alls=12:allf=t+u")},
       {"mpeg1_bframes.mpg", {"-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-q:v", "3"}, "30000/1001"},
   };
 }
