@@ -87,9 +87,11 @@ QStringList entryMimeTypes(const char* name) {
 }
 }  // namespace
 
-// What the desktop is told the player takes (the entry that opens files, the file managers'
-// thumbnailer, the AppStream data) is the MIME types of every kind the player knows, from the
-// one table; each kind's MIME type is one the desktop's MIME database gives its extension.
+// What the desktop is told, from the one table: the entry that opens files and the AppStream
+// data name the kinds the player takes as installed (a file of another kind would be refused
+// until the user adds it to the setting); the file managers' thumbnailer, which takes no
+// setting, names every kind the player knows. Each kind's MIME type is one the desktop's MIME
+// database gives its extension.
 TEST(VideoTypes, DesktopFilesNameEveryKnownKind) {
   const QStringList known = knownVideoTypes();
   for (const QString& kind : kPlayerVideoTypes + kNewVideoTypes) EXPECT_TRUE(known.contains(kind)) << kind.toStdString();
@@ -98,9 +100,9 @@ TEST(VideoTypes, DesktopFilesNameEveryKnownKind) {
             (QStringList{u"video/x-msvideo"_s, u"video/avi"_s, u"video/msvideo"_s, u"video/mp4"_s}));
   EXPECT_EQ(videoMimeTypes({u"MPG"_s, u"MPEG"_s}), QStringList{u"video/mpeg"_s});
 
-  const QStringList mimes = videoMimeTypes(known);
+  const QStringList mimes = videoMimeTypes(kPlayerVideoTypes);
   EXPECT_EQ(entryMimeTypes("org.quorvix.Quorvix.desktop"), mimes);
-  EXPECT_EQ(entryMimeTypes("quorvix.thumbnailer"), mimes);
+  EXPECT_EQ(entryMimeTypes("quorvix.thumbnailer"), videoMimeTypes(known));
   QStringList provided;
   const QRegularExpression mediatype(u"<mediatype>([^<]*)</mediatype>"_s);
   for (auto m = mediatype.globalMatch(QString::fromUtf8(desktopFile("org.quorvix.Quorvix.metainfo.xml")));
