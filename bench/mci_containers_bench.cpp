@@ -5,6 +5,7 @@
 //      opening and seeking to the middle, against the file's size (rchar of /proc/self/io:
 //      every byte read by the process, page cache or not).
 // Usage: mci_containers_bench [folder for the clips, kept between runs] [seconds of the clips]
+//        [only the clips whose names contain this; (b) is then left out]
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ bool tool(const QStringList& args) {
   return p.waitForFinished(-1) && p.exitCode() == 0;
 }
 
-void framesAndSeeks(const QString& dir, int seconds) {
+void framesAndSeeks(const QString& dir, int seconds, const QString& only) {
   const QStringList x264{"-c:v", "libx264", "-g", "25", "-pix_fmt", "yuv420p"};
   const QStringList sound{"-f", "lavfi", "-i", QStringLiteral("sine=d=%1").arg(seconds)};
   const Recipe recipes[] = {
@@ -70,12 +71,17 @@ void framesAndSeeks(const QString& dir, int seconds) {
       {"h264-640.ts", sound + x264 + QStringList{"-bf", "3", "-c:a", "mp2", "-f", "mpegts"}},
       {"av1-640.mp4", {"-c:v", "libaom-av1", "-cpu-used", "8", "-g", "25"}},
       {"mpeg4-640.mp4", {"-c:v", "mpeg4", "-bf", "2", "-g", "12", "-q:v", "3"}},
+      // Program streams: times on the pictures their packets start with only.
+      {"mpeg2-640.mpg", sound + QStringList{"-c:v", "mpeg2video", "-bf", "2", "-g", "15", "-b:v", "4M",
+                                            "-c:a", "mp2"}},
+      {"mpeg1-640.mpg", {"-c:v", "mpeg1video", "-g", "15", "-q:v", "3"}},
   };
   std::printf("(a) %d s clips, 640x360 (the numbered pattern scaled up, with moving noise); every frame sought in "
               "random order, timed from \"seek\" to the picture drawn by \"update\"\n", seconds);
   std::printf("%-16s %7s %9s %11s %11s\n", "clip", "frames", "matching", "median ms", "p95 ms");
   const int hdc = gdi::registerSurface(QSize(640, 360));
   for (const Recipe& r : recipes) {
+    if (!QString::fromLatin1(r.name).contains(only)) continue;
     const int frames = int(QString::fromLatin1(r.rate).split('/').first().toDouble() /
                            (QString::fromLatin1(r.rate).contains('/') ? 1001 : 1) * seconds);
     QString path = dir + '/' + r.name;
@@ -161,7 +167,8 @@ int main(int argc, char** argv) {
   const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
   QDir().mkpath(dir);
   const int seconds = argc > 2 ? std::max(2, atoi(argv[2])) : 20;
-  framesAndSeeks(dir, seconds);
-  openBytes(dir);
+  const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+  framesAndSeeks(dir, seconds, only);
+  if (only.isEmpty()) openBytes(dir);
   return 0;
 }

@@ -22,7 +22,34 @@ QStringList& current() {
   return types;
 }
 
+struct KindMime {
+  const char* kind;
+  const char* mime;
+};
+const KindMime kMimeTypes[] = {
+    {"AVI", "video/x-msvideo"}, {"AVI", "video/avi"},        {"AVI", "video/msvideo"},
+    {"MPG", "video/mpeg"},      {"MPEG", "video/mpeg"},      {"MP4", "video/mp4"},
+    {"MKV", "video/x-matroska"}, {"MOV", "video/quicktime"}, {"WEBM", "video/webm"},
+    {"TS", "video/mp2t"},
+};
+
 }  // namespace
+
+QStringList knownVideoTypes() {
+  QStringList kinds = kPlayerVideoTypes;
+  for (const QString& t : kNewVideoTypes)
+    if (!kinds.contains(t)) kinds << t;
+  return kinds;
+}
+
+QStringList videoMimeTypes(const QStringList& types) {
+  QStringList out;
+  for (const QString& t : types)
+    for (const KindMime& m : kMimeTypes)
+      if (t.compare(QLatin1String(m.kind), Qt::CaseInsensitive) == 0 && !out.contains(QLatin1String(m.mime)))
+        out << QString::fromLatin1(m.mime);
+  return out;
+}
 
 VideoTypesParse parseVideoTypes(const QString& setting) {
   VideoTypesParse out;

@@ -18,6 +18,13 @@ inline const QStringList kNewVideoTypes = {QStringLiteral("MP4"), QStringLiteral
                                            QStringLiteral("MOV"), QStringLiteral("WEBM"),
                                            QStringLiteral("TS")};
 
+// Every kind the player's media device is known to play: the player's defaults and the kinds
+// the settings window offers. The desktop entries name these kinds' MIME types.
+QStringList knownVideoTypes();
+// The MIME types desktops give the kinds (each once, in the order of the kinds; AVI also by
+// its older names); a kind without one adds nothing.
+QStringList videoMimeTypes(const QStringList& types);
+
 struct VideoTypesParse {
   QStringList types;    // upper case, without dots, each once, in the order written
   QStringList refused;  // words that are no extension ("*", "../x", "a/b"), as written

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace catalog {
@@ -50,7 +51,6 @@ bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) 
   const auto thumbs = store::filesMatching(catalogDir, QStringLiteral("*.bmp;*.jpg"));
   const auto videos = store::filesMatching(videoFolder, common::videoPattern());
   if (!thumbs || !videos) return false;
-  if (thumbs->isEmpty()) return !videos->isEmpty();
   if (videos->isEmpty()) {
     for (const QString& t : *thumbs) {
       common::Delete_File(catalogDir + t);
@@ -61,9 +61,15 @@ bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) 
   // Each thumbnail pairs with a video of its base, spelled alike or else in other letters
   // (sameBaseIn): all pair up exactly when every base, letters folded, counts as many
   // thumbnails as videos. Counted in one pass over each list: a folder holds thousands.
+  // Videos of one base and different extensions get no thumbnail from an update (it reports
+  // them): they leave nothing for it to do.
+  QSet<QString> shared;
+  for (const QStringList& group : common::sameBaseGroups(*videos)) shared.insert(baseOf(group.first()).toCaseFolded());
   QHash<QString, qsizetype> balance;
-  for (const QString& v : *videos) ++balance[baseOf(v).toCaseFolded()];
-  for (const QString& t : *thumbs) --balance[baseOf(t).toCaseFolded()];
+  for (const QString& v : *videos)
+    if (const QString b = baseOf(v).toCaseFolded(); !shared.contains(b)) ++balance[b];
+  for (const QString& t : *thumbs)
+    if (const QString b = baseOf(t).toCaseFolded(); !shared.contains(b)) --balance[b];
   return std::any_of(balance.cbegin(), balance.cend(), [](qsizetype n) { return n != 0; });
 }
 

@@ -51,6 +51,13 @@ struct VideoDecoder::Impl {
   QByteArray format;           // FFmpeg's demuxer name
   bool aviContainer = false;   // frames counted by index entry
   bool mpegContainer = false;  // program or transport stream
+  // A program stream carries times for some pictures only (those its packets start with).
+  // The demuxer is told to invent none: a picture the file gives a time (its own, or the
+  // decode time of the packet it comes out with) is numbered by it, the others count on from
+  // the one before. The times the demuxer would guess after a seek start from where the seek
+  // landed and stay off by a picture or half of one until the file's next own time, which
+  // comes long after the next key picture where pictures are small.
+  bool programStream = false;
   // Neither: pictures carry their own times (MP4, MKV, WebM, ...). Frame n is the picture on
   // show at n / nominal rate after the first shown picture, as FFmpeg's fps filter gives it
   // (setpts=PTS-STARTPTS,fps=rate): a picture counts from frame round((t - t0) x rate); of
@@ -79,9 +86,12 @@ struct VideoDecoder::Impl {
   int lastNumber = -1;   // number of the last picture out of the decoder since the seek
   bool positioned = false;
   // Key pictures still to come before pictures are given out after a seek. In an MPEG
-  // program stream the times of the first group after a seek are one picture off until the
-  // parser meets the next key picture, so there the second key picture is the first trusted.
+  // transport stream the times of the first group after a seek are not trusted: there the
+  // second key picture is the first given out.
   int keysToSkip = 0;
+  // Program stream after a seek: no picture with a time of its own has come yet, so none has
+  // a number; pictures are not given out until one has.
+  bool untimed = false;
   int keysSeen = 0;
   int skipBefore = -1;  // frame number before which unreferenced pictures are skipped
   int dropped = 0;
@@ -182,14 +192,21 @@ struct VideoDecoder::Impl {
     while (!decoderEnd) {
       const int r = avcodec_receive_frame(dec, into);
       if (r == 0) {
+        const bool key = into->key_frame || into->pict_type == AV_PICTURE_TYPE_I;
+        if (key && keysToSkip > 0) --keysToSkip;
+        if (untimed && keysToSkip == 0 && into->best_effort_timestamp != AV_NOPTS_VALUE)
+          untimed = false;
+        if (untimed && ++dropped < kMaxDroppedAfterSeek) {
+          av_frame_unref(into);
+          continue;
+        }
+        untimed = false;
         int n = numberOf(into);
         // Never backwards within one run. AVI and MPEG count each picture as a frame of its
         // own; elsewhere a picture that falls on the frame before takes that frame.
         if (n <= lastNumber) n = timestamped ? lastNumber : lastNumber + 1;
         if (timestamped && n < 0) n = 0;  // nothing before the first picture shown
         lastNumber = n;
-        const bool key = into->key_frame || into->pict_type == AV_PICTURE_TYPE_I;
-        if (key && keysToSkip > 0) --keysToSkip;
         if (keysToSkip > 0 && ++dropped < kMaxDroppedAfterSeek) {
           av_frame_unref(into);
           continue;
@@ -223,6 +240,7 @@ struct VideoDecoder::Impl {
     positioned = true;
     // An edit list may drop the key picture the file starts from.
     keysToSkip = timestamped || recovers ? 0 : 1;
+    untimed = programStream;
     keysSeen = 0;
     dropped = 0;
     demuxEnd = decoderEnd = false;
@@ -230,11 +248,12 @@ struct VideoDecoder::Impl {
 
   void rewind() {
     const int64_t s = fmt->start_time == AV_NOPTS_VALUE ? 0 : fmt->start_time;
-    // A transport stream sought by time may land past its first key picture: its start is
-    // its first byte.
-    if (format != "mpegts" || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+    // An MPEG stream sought by time may land past its first picture: its start is its first
+    // byte.
+    if (!mpegContainer || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
       avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
     resetAfterSeek();
+    untimed = false;  // from the file's first picture on, pictures count on from frame 0
   }
 
   // Seeks so that decoding starts at a key frame at or before timestamp ts.
@@ -247,7 +266,7 @@ struct VideoDecoder::Impl {
     }
     if (r < 0) return rewind();
     resetAfterSeek();
-    if (mpegContainer && !recovers) keysToSkip = 2;
+    if (mpegContainer && !programStream && !recovers) keysToSkip = 2;
   }
 
   // MPEG: the number of the last picture, found by decoding the end of the file (the
@@ -372,7 +391,7 @@ struct VideoDecoder::Impl {
       if (heldNumber >= 0) return true;
     }
     const int delay = std::max(dec->has_b_frames, 2);
-    // In a program stream the first group after a seek is not trusted: start a second early.
+    // In an MPEG stream the first pictures after a seek are not given out: start a second early.
     int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
     for (;;) {
       const int64_t target = n - delay - back;
@@ -426,6 +445,8 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->aviContainer = format == "avi";
   d->mpegContainer = format.startsWith("mpeg");
   d->timestamped = !d->aviContainer && !d->mpegContainer;
+  d->programStream = format == "mpeg";
+  if (d->programStream) d->fmt->flags |= AVFMT_FLAG_NOFILLIN;
   d->format = format;
   const AVCodec* codec = avcodec_find_decoder(d->st->codecpar->codec_id);
   const AVCodecID id = d->st->codecpar->codec_id;

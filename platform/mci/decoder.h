@@ -3,7 +3,10 @@
 // AVI and MPEG devices number frames (0-based). Frame n shows the picture the file's own
 // timing puts on screen at n / rate (as a constant-rate decode gives it): in AVI, counted from
 // the first picture, a chunk that gives out no picture (empty, not coded, an encoder's delay)
-// repeats the one before.
+// repeats the one before. MPEG program streams: every picture is a frame of its own; one the
+// file gives a time t falls on frame round((t - t0) x rate), t0 the file's first time, and
+// the others follow the one before, as the fps filter counts a whole stream; after a seek
+// the same numbers, never times guessed from where the seek landed.
 // Every other container (MP4, MOV, MKV, WebM, MPEG-TS, ...): frame n is the picture on show
 // at time t0 + n / nominal rate, t0 the time of the first picture shown (after an edit list,
 // or the first decodable picture of a recording joined late), exactly as FFmpeg's fps filter

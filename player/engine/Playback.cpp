@@ -139,7 +139,9 @@ void Playback::play(bool resync) {
 }
 
 void Playback::callOffStart() {
-  if (st_.deviceState == kOpenStopped && st_.loopState == kPlaying) loop_.setLoopState(kWaiting);
+  // A video being opened (or the one before it being closed) would start once open.
+  if (st_.loopState == kOpening || st_.loopState == kClosing) startHeld_ = true;
+  else if (st_.deviceState == kOpenStopped && st_.loopState == kPlaying) loop_.setLoopState(kWaiting);
 }
 
 void Playback::pause() {

@@ -50,7 +50,8 @@ class Playback : public QObject, private OpenCloseView, private ProgramView {
   // closed.
   void play(bool resync = false);
   void pause();
-  // A start asked for but not yet made by the device (the next pass makes it) is called off.
+  // A start asked for but not yet made by the device (the next pass makes it, or the open
+  // under way would make it) is called off.
   void callOffStart();
   // The frame to show: seeks asked within one pass are merged; the device seeks once, at the
   // next turn of the event loop (or before any other command). A video that was playing plays

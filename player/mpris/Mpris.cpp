@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "common/VideoTypes.h"
+#include "player/parts/FileList.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace player::mpris {
@@ -57,9 +60,8 @@ class RootAdaptor : public QDBusAbstractAdaptor {
   QString identity() const { return u"Quorvix"_s; }
   QString desktopEntry() const { return u"org.quorvix.Quorvix"_s; }
   QStringList uriSchemes() const { return {u"file"_s}; }
-  QStringList mimeTypes() const {
-    return {u"video/x-msvideo"_s, u"video/avi"_s, u"video/msvideo"_s, u"video/mpeg"_s};
-  }
+  // What this player opens: the kinds of its settings.
+  QStringList mimeTypes() const { return common::videoMimeTypes(player::videoTypes()); }
 
  public Q_SLOTS:
   void Raise() { s_->target().raise(); }

@@ -1,4 +1,5 @@
 // Catalog making with the real player: one process per video, two at once on a fixed disk.
+#include "catalog/logic/CatalogList.h"
 #include "catalog/logic/MakeRun.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
@@ -339,11 +340,7 @@ TEST_F(CatalogMaking, EveryKindOfVideoIsCataloguedWithTheRealPlayer) {
     const std::vector<int> truth = mcitest::fpsFilterFrames(folder + u'/' + QString::fromLatin1(c.name), u"25"_s);
     ASSERT_GT(truth.size(), 75u);
     EXPECT_EQ(truth[75], 75);
-    // MPEG program streams are taken one picture early by the media device today (74 for 75);
-    // that fault is the device's, left open here: the catalog's part is that the thumbnail is
-    // made from the video's second 3.
-    if (QString::fromLatin1(c.name).endsWith(u".mpg"_s)) EXPECT_NEAR(mcitest::readPattern(picture), truth[75], 1);
-    else EXPECT_EQ(mcitest::readPattern(picture), truth[75]);
+    EXPECT_EQ(mcitest::readPattern(picture), truth[75]);
     const QString info = "C:\\Cat\\0000D15C\\Movies\\" + base + ".txt";
     EXPECT_EQ(common::INI_Read(info, "AVI", "frames"), "100");
     EXPECT_EQ(common::INI_Read(info, "AVI", "picsize"), "160x120");
@@ -353,6 +350,9 @@ TEST_F(CatalogMaking, EveryKindOfVideoIsCataloguedWithTheRealPlayer) {
   ASSERT_FALSE(dialogs.texts().isEmpty());
   EXPECT_TRUE(dialogs.texts().last().contains(u"拡張子だけが違う同じ名前のビデオ"_s)) << dialogs.texts().last().toStdString();
   EXPECT_TRUE(dialogs.texts().last().contains(u"twin.avi、twin.mp4"_s));
+  // Only the twins are left without a thumbnail: an update can do nothing for them.
+  EXPECT_FALSE(w.Cmd_MAK->isEnabled());
+  EXPECT_FALSE(catalog::updateButtonEnabled(w.model().sel.catalogDir, w.model().sel.videoFolder));
 
   // The grid shows one item per kind, in the order of their names.
   ASSERT_EQ(w.model().gridItems.size(), qsizetype(std::size(kClips)));

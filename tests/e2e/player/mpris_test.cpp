@@ -3,6 +3,7 @@
 // the real player playing clips of a folder.
 #include "platform/windows.h"
 #include "player/mpris/Mpris.h"
+#include "player/parts/FileList.h"
 #include "tests/fixtures/clip_writer.h"
 #include "tests/support/sandbox.h"
 
@@ -43,10 +44,10 @@ int setProperty(const QString& name, const QString& typedValue) {
 }
 
 // A property of the player interface as the bus gives it: "double 2", "string \"Playing\"".
-QString property(const QString& name) {
+QString property(const QString& name, const QString& interface = "org.mpris.MediaPlayer2.Player") {
   const QString reply = run("dbus-send", {"--session", "--print-reply", "--dest=org.mpris.MediaPlayer2.quorvix",
                                           "/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties.Get",
-                                          "string:org.mpris.MediaPlayer2.Player", "string:" + name});
+                                          "string:" + interface, "string:" + name});
   const qsizetype at = reply.indexOf("variant");
   return at < 0 ? QString() : reply.mid(at + 7).simplified();
 }
@@ -157,6 +158,17 @@ TEST_F(MprisService, PropertiesAndTheirChangesReadAsTheDesktopReadsThem) {
   })) << seen.join('|').toStdString();
   follow.kill();
   follow.waitForFinished();
+}
+
+// The MIME types the player opens are those of the kinds of its settings.
+TEST_F(MprisService, SupportedMimeTypesFollowTheKindsOfVideo) {
+  const QString root = "org.mpris.MediaPlayer2";
+  EXPECT_EQ(property("SupportedMimeTypes", root),
+            R"(array [ string "video/x-msvideo" string "video/avi" string "video/msvideo" string "video/mpeg" ])");
+  player::useVideoTypes("MKV mp4 TS");
+  EXPECT_EQ(property("SupportedMimeTypes", root),
+            R"(array [ string "video/x-matroska" string "video/mp4" string "video/mp2t" ])");
+  player::useVideoTypes({});
 }
 
 // ---- the real player ----

@@ -4,6 +4,7 @@
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/DiskInfo.h"
+#include "common/VideoTypes.h"
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
 
@@ -250,7 +251,16 @@ TEST_F(Store, UpdateButtonFollowsThumbnailsAndVideos) {
       {{"Clip.bmp"}, {"clip.avi", "CLIP.avi"}, true, {"Clip.bmp"}},
       // Every video gone: thumbnails and their info files are deleted.
       {{"a.bmp", "b.jpg"}, {}, false, {}},
+      // Videos of one base and different extensions: the update makes nothing for them (it
+      // reports them), so they alone leave it disabled; a thumbnail made before the second
+      // came stays. Other videos count as ever.
+      {{}, {"twin.avi", "Twin.MP4"}, false, {}},
+      {{"twin.bmp"}, {"twin.avi", "twin.mp4"}, false, {"twin.bmp"}},
+      {{}, {"twin.avi", "twin.mp4", "b.avi"}, true, {}},
+      {{"b.bmp", "twin.bmp"}, {"twin.avi", "twin.mp4", "b.mp4"}, false, {"b.bmp", "twin.bmp"}},
+      {{"b.bmp"}, {"twin.avi", "twin.mp4", "b.mp4", "c.avi"}, true, {"b.bmp"}},
   };
+  common::setVideoTypes({"AVI", "MP4"});
   for (const Case& c : cases) {
     QDir(catalogHost("0000D15C/V")).removeRecursively();
     QDir(host('D', "V")).removeRecursively();
@@ -270,6 +280,7 @@ TEST_F(Store, UpdateButtonFollowsThumbnailsAndVideos) {
       EXPECT_TRUE(QDir(catalogHost("0000D15C/V")).entryList(QDir::Files).isEmpty());
     }
   }
+  common::setVideoTypes(common::kCatalogVideoTypes);
   EXPECT_FALSE(updateButtonEnabled(dir, ""));                       // disk not present
   EXPECT_TRUE(updateButtonEnabled(catalogFolder() + "NEW\\", "D:\\V\\"));  // no directory yet
 }

@@ -61,6 +61,16 @@ std::vector<Container> containers() {
       {"joined_late.ts", kX264 + QStringList{"-bf", "3", "-f", "mpegts"}, "25", 90, {}, nullptr,
        0.4},
       {"mpeg4.mp4", {"-c:v", "mpeg4", "-bf", "2", "-g", "12", "-q:v", "3"}},
+      // Program streams as the ffmpeg tool writes them: times on a few packets only.
+      {"mpeg2.mpg", {"-c:v", "mpeg2video", "-g", "15", "-q:v", "3"}},
+      {"mpeg2_bframes.mpg", withSound({"-c:v", "mpeg2video", "-g", "12", "-bf", "2", "-q:v", "3"}, "mp2")},
+      {"mpeg2_interlaced.mpg", {"-c:v", "mpeg2video", "-flags", "+ilme+ildct", "-top", "1", "-g", "15",
+                                "-bf", "2", "-q:v", "2"}},
+      {"mpeg1.mpg", {"-c:v", "mpeg1video", "-g", "15", "-q:v", "3"}},
+      // Pictures larger than a pack: seeking by time to the start lands past the first.
+      {"mpeg1_large.mpg", {"-c:v", "mpeg1video", "-g", "15", "-q:v", "1"}, "25", 90,
+       QStringLiteral(",noise=alls=12:allf=t+u")},
+      {"mpeg1_bframes.mpg", {"-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-q:v", "3"}, "30000/1001"},
   };
 }
 

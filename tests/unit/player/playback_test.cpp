@@ -199,6 +199,42 @@ TEST_F(Owner, APauseWhileAVideoIsBeingOpenedLeavesItOpenAndStopped) {
   EXPECT_EQ(session.play.deviceState, kDevicePlaying);
 }
 
+TEST_F(Owner, AStartCalledOffWhileTheNextVideoIsBeingOpenedLeavesItOpenAndStopped) {
+  // The next video chosen while one plays: the loop closes the old one in one pass and opens
+  // the new one in the next. A pause or an unticked play button at either moment holds the
+  // start the open would make.
+  struct Case {
+    const char* name;
+    int passesFirst;  // 0: before the old video is closed; 1: between the close and the open
+    bool byPause;     // Playback::pause, else callOffStart (the play button unticked)
+  };
+  for (const Case c : {Case{"pause before the close", 0, true}, Case{"untick before the close", 0, false},
+                       Case{"pause after the close", 1, true}, Case{"untick after the close", 1, false}}) {
+    SCOPED_TRACE(c.name);
+    testsupport::SandBoxDir box;
+    box.write(QStringLiteral("b.avi"), QByteArray("RIFF"));
+    openPaused();
+    session.play.deviceState = kDevicePlaying;
+    OpenRequest r;
+    r.path = platform::paths::toWindows(box.file(QStringLiteral("b.avi")));
+    owner.open(r);
+    for (int i = 0; i < c.passesFirst; ++i) owner.pass();
+    if (c.byPause) owner.pause();
+    else owner.callOffStart();
+    mci.commands.clear();
+    owner.pass();
+    owner.pass();
+    owner.pass();
+    EXPECT_EQ(session.play.deviceState, kOpenStopped);
+    EXPECT_EQ(session.play.loopState, kWaiting);
+    EXPECT_TRUE(mci.actions().filter(QStringLiteral("play")).isEmpty()) << mci.actions().join(u" | ").toStdString();
+    owner.play();
+    owner.pass();
+    EXPECT_EQ(session.play.deviceState, kDevicePlaying);
+    owner.close();
+  }
+}
+
 TEST_F(Owner, AStartCalledOffBeforeTheNextPassLeavesTheVideoStopped) {
   openPaused();
   session.play.deviceState = kOpenStopped;

@@ -1,6 +1,9 @@
 // The kinds of video a setting names, and the names that share a base.
 #include "common/VideoTypes.h"
 
+#include <QFile>
+#include <QMimeDatabase>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace common;
@@ -68,4 +71,54 @@ TEST(VideoTypes, SameBaseGroups) {
   const QString report = sameBaseReport(groups);
   EXPECT_TRUE(report.contains(u"A.avi、a.MP4"_s));
   EXPECT_TRUE(report.contains(u"c.ts、C.webm"_s));
+}
+
+namespace {
+QByteArray desktopFile(const char* name) {
+  QFile f(QStringLiteral(DESKTOP_DIR "/") + QLatin1String(name));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+// The MIME types of an entry's MimeType line.
+QStringList entryMimeTypes(const char* name) {
+  for (const QByteArray& line : desktopFile(name).split('\n'))
+    if (line.startsWith("MimeType="))
+      return QString::fromUtf8(line.mid(9)).split(u';', Qt::SkipEmptyParts);
+  return {};
+}
+}  // namespace
+
+// What the desktop is told, from the one table: the entry that opens files and the AppStream
+// data name the kinds the player takes as installed (a file of another kind would be refused
+// until the user adds it to the setting); the file managers' thumbnailer, which takes no
+// setting, names every kind the player knows. Each kind's MIME type is one the desktop's MIME
+// database gives its extension.
+TEST(VideoTypes, DesktopFilesNameEveryKnownKind) {
+  const QStringList known = knownVideoTypes();
+  for (const QString& kind : kPlayerVideoTypes + kNewVideoTypes) EXPECT_TRUE(known.contains(kind)) << kind.toStdString();
+  EXPECT_EQ(QStringList(known).removeDuplicates(), 0);
+  EXPECT_EQ(videoMimeTypes({u"avi"_s, u"Mp4"_s, u"AVI"_s, u"XYZ"_s}),
+            (QStringList{u"video/x-msvideo"_s, u"video/avi"_s, u"video/msvideo"_s, u"video/mp4"_s}));
+  EXPECT_EQ(videoMimeTypes({u"MPG"_s, u"MPEG"_s}), QStringList{u"video/mpeg"_s});
+
+  const QStringList mimes = videoMimeTypes(kPlayerVideoTypes);
+  EXPECT_EQ(entryMimeTypes("org.quorvix.Quorvix.desktop"), mimes);
+  EXPECT_EQ(entryMimeTypes("quorvix.thumbnailer"), videoMimeTypes(known));
+  QStringList provided;
+  const QRegularExpression mediatype(u"<mediatype>([^<]*)</mediatype>"_s);
+  for (auto m = mediatype.globalMatch(QString::fromUtf8(desktopFile("org.quorvix.Quorvix.metainfo.xml")));
+       m.hasNext();)
+    provided << m.next().captured(1);
+  EXPECT_EQ(provided, mimes);
+
+  const QMimeDatabase db;
+  for (const QString& kind : known) {
+    const QStringList own = videoMimeTypes({kind});
+    EXPECT_FALSE(own.isEmpty()) << kind.toStdString();
+    bool named = false;
+    for (const QMimeType& t : db.mimeTypesForFileName(u"clip."_s + kind.toLower())) {
+      const QStringList names = t.aliases() << t.name();
+      for (const QString& name : names) named = named || own.contains(name);
+    }
+    EXPECT_TRUE(named) << kind.toStdString();
+  }
 }
