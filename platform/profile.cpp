@@ -9,6 +9,7 @@
 #include <QHash>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <fcntl.h>
@@ -63,6 +64,73 @@ bool sameName(const QByteArray& cp932Name, const QString& name) {
 QByteArray stripQuotes(const QByteArray& v) {
   if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.mid(1, v.size() - 2);
   return v;
+}
+
+// The line rules of Document::classify on a piece of the content, without copies.
+bool isBlankByte(char c) { return c == ' ' || c == '\t'; }
+
+QByteArrayView trimView(QByteArrayView b) {
+  qsizetype s = 0, e = b.size();
+  while (s < e && isBlankByte(b[s])) ++s;
+  while (e > s && isBlankByte(b[e - 1])) --e;
+  return b.sliced(s, e - s);
+}
+
+// sameName's comparison for a wanted name already known to be trimmed plain ASCII.
+bool sameAscii(QByteArrayView cp932Name, QByteArrayView wanted) {
+  if (cp932Name.size() != wanted.size()) return false;
+  for (qsizetype i = 0; i < wanted.size(); ++i) {
+    const char a = cp932Name[i];
+    const char b = wanted[i];
+    if (a != b && asciiLower(a) != asciiLower(b)) return false;
+  }
+  return true;
+}
+
+// The wanted name as the bytes sameName compares on its ASCII way; nullopt when it would not.
+std::optional<QByteArray> asciiName(const QString& name) {
+  const QString wanted = trimBlanks(name);
+  QByteArray out;
+  out.reserve(wanted.size());
+  for (QChar c : wanted) {
+    if (c.unicode() >= 0x80 || c == u'\\') return std::nullopt;
+    out.append(char(c.unicode()));
+  }
+  return out;
+}
+
+QByteArrayView stripQuotes(QByteArrayView v) {
+  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.sliced(1, v.size() - 2);
+  return v;
+}
+
+// Document::value's search, line by line over the bytes: lines end at LF, one CR before it (or
+// at the end) is cut; the first header of the name opens the section, the next header of any
+// name ends it; the first entry of the key in it gives the value.
+std::optional<QByteArray> scanValue(QByteArrayView content, QByteArrayView section, QByteArrayView key) {
+  const char* p = content.data();
+  const char* const end = p + content.size();
+  bool inSection = false;
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    const char* lineEnd = nl ? nl : end;
+    if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
+    const QByteArrayView t = trimView(QByteArrayView(p, lineEnd - p));
+    if (!t.isEmpty()) {
+      if (t[0] == '[') {
+        if (inSection) return std::nullopt;  // only the first section of the name counts
+        const qsizetype close = t.indexOf(']');
+        inSection = sameAscii(trimView(t.sliced(1, (close < 0 ? t.size() : close) - 1)), section);
+      } else if (inSection) {
+        const qsizetype eq = t.indexOf('=');
+        if (sameAscii(eq < 0 ? t : trimView(t.first(eq)), key))
+          return (eq < 0 ? QByteArrayView() : stripQuotes(trimView(t.sliced(eq + 1)))).toByteArray();
+      }
+    }
+    if (!nl) break;
+    p = nl + 1;
+  }
+  return std::nullopt;
 }
 
 // ---- the cache of parsed files ----
@@ -273,6 +341,17 @@ std::optional<QString> Document::value(const QString& section, const QString& ke
   const qsizetype k = findKey(range, key);
   if (k < 0) return std::nullopt;
   return fromCp932(stripQuotes(lines_[k].value));
+}
+
+std::optional<QByteArray> Document::valueIn(QByteArrayView content, const QString& section, const QString& key) {
+  const std::optional<QByteArray> s = asciiName(section), k = asciiName(key);
+  if (s && k) return scanValue(content, *s, *k);
+  Document doc;
+  doc.loadContent(content.toByteArray());
+  const auto range = doc.findSection(section);
+  const qsizetype at = range.first < 0 ? -1 : doc.findKey(range, key);
+  if (at < 0) return std::nullopt;
+  return stripQuotes(doc.lines_[at].value);
 }
 
 int Document::getString(const QString& section, const QString& key, const QString& defaultValue,

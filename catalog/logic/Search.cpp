@@ -77,7 +77,7 @@ bool CatalogSearch::test(const QString& file, QString* name) const {
   QString comment;
   if (query_.comments) {
     // unreadable counts as empty
-    comment = common::info::parse(open_->read(file).value_or(QByteArray())).comment;
+    comment = platform::codepage::fromCp932(common::info::commentBytes(open_->read(file).value_or(QByteArray())));
   }
   const QString text = searchedText(query_, *name, comment);
   const QString folded = platform::codepage::foldForCompare(text);
