@@ -1,7 +1,10 @@
 // Catalog search over a generated catalog (20,000 videos on 40 disks, info files with comment
 // words), one word, AND and OR, cold (file pages dropped) and warm, against grep -rli WORD over
-// the same folder. Run by hand: build/bin/search_bench [videos] [disks] [folder]; with a folder
-// the generated catalog is kept there and reused by the next run with the same counts.
+// the same folder. Run by hand: build/bin/search_bench [videos] [disks] [folder] [repeat]; with a
+// folder the generated catalog is kept there and reused by the next run with the same counts.
+// With repeat, only the comment search (or, with a fifth argument "names", the name search) runs,
+// warm, that many times, its user and system time printed (for a profiler: perf record
+// --no-inherit).
 #include "catalog/logic/Search.h"
 #include "common/File_Manage.h"
 #include "platform/codepage.h"
@@ -15,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -133,6 +137,21 @@ int main(int argc, char** argv) {
   }
   if (!reuse) write(cat + u"/Disk_Ent.ini"_s, platform::codepage::toCp932(entry));
 
+  if (argc > 4) {
+    const bool names = argc > 5 && std::strcmp(argv[5], "names") == 0;
+    const catalog::SearchQuery q{names, !names, names ? u"concert"_s : u"運動会"_s, {}, {}};
+    for (int i = std::atoi(argv[4]); i > 0; --i) {
+      rusage a{}, b{};
+      ::getrusage(RUSAGE_SELF, &a);
+      int hits = 0;
+      searchMs(paths, q, &hits);
+      ::getrusage(RUSAGE_SELF, &b);
+      auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+      std::printf("search: user %.1f ms, system %.1f ms, %d hits\n", ms(b.ru_utime) - ms(a.ru_utime),
+                  ms(b.ru_stime) - ms(a.ru_stime), hits);
+    }
+    return 0;
+  }
   struct Run {
     const char* label;
     catalog::SearchQuery q;
