@@ -135,35 +135,18 @@ std::optional<QByteArray> scanValue(QByteArrayView content, QByteArrayView secti
 
 // ---- the cache of parsed files ----
 
-// What tells one version of a file from another. The change time moves with every write and
-// every time stamp set, and cannot be set back.
-struct Stamp {
-  qint64 size = 0;
-  qint64 modifiedNs = 0;
-  qint64 changedNs = 0;
-  quint64 device = 0;
-  quint64 inode = 0;
-  bool operator==(const Stamp&) const = default;
-};
-
-qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+using files::Stamp;
 
 std::optional<Stamp> stampOf(const QString& hostFile) {
   struct stat st {};
   if (::stat(QFile::encodeName(hostFile).constData(), &st) != 0 || !S_ISREG(st.st_mode))
     return std::nullopt;
-  return Stamp{st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), st.st_dev, st.st_ino};
+  return files::stampOf(st);
 }
 
-// A file whose last change is older than the file system's time stamp step cannot change
-// again without a new change time.
 std::atomic<qint64> settleNs{3'000'000'000};
 
-bool settled(const Stamp& s) {
-  timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return nanoseconds(now) - s.changedNs >= settleNs;
-}
+bool settled(const Stamp& s) { return files::settled(s, settleNs); }
 
 struct CacheEntry {
   Stamp stamp;

@@ -43,6 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (search.step(3, &hits)) {
   }
   check(!search.running(), "a search ends");
+  // With the derived index (built by the first run, used by the second): the same hits.
+  for (int run = 0; run < 2; ++run) {
+    CatalogSearch indexed;
+    indexed.setIndexFolder(fuzz::scratch() + QStringLiteral("/index"));
+    indexed.start(paths, q);
+    QList<SearchHit> again;
+    while (indexed.step(3, &again)) {
+    }
+    check(again == hits, "the index gives the hits the files give");
+  }
   for (const SearchHit& hit : hits) {
     check(hit.name == QLatin1String("ROOT") || hit.name == QLatin1String("IN FOLDER"), "a hit is a video", hit.name);
     check(hit.place == (hit.name == QLatin1String("ROOT") ? QStringLiteral("NICK") : QStringLiteral("NICK\\CLIPS")),
