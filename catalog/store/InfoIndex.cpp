@@ -112,6 +112,8 @@ std::optional<InfoIndex> InfoIndex::load(const QString& indexFolder, const QStri
       e.stamp = in.stamp();
       e.comment = in.bytes();
     }
+    // In listing order (sorted, each name once), as written: anything else is not ours.
+    if (e.name.isEmpty() || (!index.entries.isEmpty() && !(index.entries.back().name < e.name))) return std::nullopt;
     index.entries.append(std::move(e));
   }
   if (!in.ok() || !in.atEnd()) return std::nullopt;
