@@ -3,9 +3,11 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace catalog::store {
 namespace {
@@ -135,9 +137,24 @@ bool InfoIndex::save(const QString& indexFolder) const {
     w.stamp(e.stamp);
     w.bytes(e.comment);
   }
-  QSaveFile f(indexFile(indexFolder, folder));
-  if (!f.open(QIODevice::WriteOnly) || f.write(w.out) != w.out.size()) return false;
-  return f.commit();
+  // A new file renamed over the old, not flushed to disk: after a crash the index holds the old
+  // version, the new one or a damaged one, and the reader takes none but a whole one (every
+  // entry is checked against its file anyway).
+  const QByteArray target = QFile::encodeName(indexFile(indexFolder, folder));
+  const QByteArray temporary = target + ".new-" + QByteArray::number(qint64(::getpid()));
+  const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  qsizetype done = 0;
+  while (done < w.out.size()) {
+    const ssize_t n = ::write(fd, w.out.constData() + done, size_t(w.out.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += n;
+  }
+  const bool written = ::close(fd) == 0 && done == w.out.size();
+  if (written && ::rename(temporary.constData(), target.constData()) == 0) return true;
+  ::unlink(temporary.constData());
+  return false;
 }
 
 }  // namespace catalog::store

@@ -33,7 +33,8 @@ struct InfoIndex {
 
   // The index of hostFolder kept in indexFolder; nullopt when there is none that can be used.
   static std::optional<InfoIndex> load(const QString& indexFolder, const QString& hostFolder);
-  // Writes it (a new file renamed over the old); false when it could not.
+  // Writes it (a new file renamed over the old, not flushed: it can be made again); false when
+  // it could not.
   bool save(const QString& indexFolder) const;
 
   // Time stamps come from a coarse clock, so a file changed twice within one tick may keep its
