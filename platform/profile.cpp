@@ -77,26 +77,24 @@ QByteArrayView trimView(QByteArrayView b) {
 }
 
 // sameName's comparison for a wanted name already known to be trimmed plain ASCII.
-bool sameAscii(QByteArrayView cp932Name, QByteArrayView wanted) {
+bool sameAscii(QByteArrayView cp932Name, QStringView wanted) {
   if (cp932Name.size() != wanted.size()) return false;
   for (qsizetype i = 0; i < wanted.size(); ++i) {
     const char a = cp932Name[i];
-    const char b = wanted[i];
+    const char b = char(wanted[i].unicode());
     if (a != b && asciiLower(a) != asciiLower(b)) return false;
   }
   return true;
 }
 
-// The wanted name as the bytes sameName compares on its ASCII way; nullopt when it would not.
-std::optional<QByteArray> asciiName(const QString& name) {
-  const QString wanted = trimBlanks(name);
-  QByteArray out;
-  out.reserve(wanted.size());
-  for (QChar c : wanted) {
+// The wanted name trimmed as sameName trims it, when sameName compares it on its ASCII way.
+std::optional<QStringView> asciiName(const QString& name) {
+  QStringView wanted(name);
+  while (!wanted.isEmpty() && (wanted.front() == u' ' || wanted.front() == u'\t')) wanted = wanted.sliced(1);
+  while (!wanted.isEmpty() && (wanted.back() == u' ' || wanted.back() == u'\t')) wanted.chop(1);
+  for (QChar c : wanted)
     if (c.unicode() >= 0x80 || c == u'\\') return std::nullopt;
-    out.append(char(c.unicode()));
-  }
-  return out;
+  return wanted;
 }
 
 QByteArrayView stripQuotes(QByteArrayView v) {
@@ -107,7 +105,7 @@ QByteArrayView stripQuotes(QByteArrayView v) {
 // Document::value's search, line by line over the bytes: lines end at LF, one CR before it (or
 // at the end) is cut; the first header of the name opens the section, the next header of any
 // name ends it; the first entry of the key in it gives the value.
-std::optional<QByteArray> scanValue(QByteArrayView content, QByteArrayView section, QByteArrayView key) {
+std::optional<QByteArray> scanValue(QByteArrayView content, QStringView section, QStringView key) {
   const char* p = content.data();
   const char* const end = p + content.size();
   bool inSection = false;
@@ -327,7 +325,7 @@ std::optional<QString> Document::value(const QString& section, const QString& ke
 }
 
 std::optional<QByteArray> Document::valueIn(QByteArrayView content, const QString& section, const QString& key) {
-  const std::optional<QByteArray> s = asciiName(section), k = asciiName(key);
+  const std::optional<QStringView> s = asciiName(section), k = asciiName(key);
   if (s && k) return scanValue(content, *s, *k);
   Document doc;
   doc.loadContent(content.toByteArray());
