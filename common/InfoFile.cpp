@@ -91,6 +91,10 @@ Info parse(const QByteArray& content) {
   return infoOf(doc);
 }
 
+QByteArray commentBytes(QByteArrayView content) {
+  return platform::profile::Document::valueIn(content, kSection, kComment).value_or(QByteArray());
+}
+
 Written writeTechnical(const QString& windowsFile, const Technical& technical) {
   return change(windowsFile, [&technical](platform::profile::Document&, auto& set) {
     for (const TechnicalField& f : kTechnicalFields)

@@ -83,6 +83,9 @@ ReadResult read(const QString& windowsFile);
 ReadResult readHost(const QString& hostFile);
 // The section of file content the caller has read itself.
 Info parse(const QByteArray& content);
+// The comment of such content undecoded, as parse(content).comment holds it decoded (empty when
+// missing), found without parsing the rest: what a search over every info file reads.
+QByteArray commentBytes(QByteArrayView content);
 
 // What a write did: ok, or why not in words the user reads.
 struct Written {

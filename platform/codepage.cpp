@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <stdexcept>
@@ -95,6 +96,12 @@ QByteArray cutBytes(const QByteArray& cp932, int maxBytes) {
 }
 
 QString foldForCompare(const QString& text) {
+  // Most names and words hold none of the characters mapped below: only the case is folded.
+  const bool mapped = std::any_of(text.begin(), text.end(), [](QChar ch) {
+    const char16_t c = ch.unicode();
+    return (c >= 0x3000 && c <= 0x3096) || (c >= 0xFF01 && c <= 0xFF9F);
+  });
+  if (!mapped) return text.toCaseFolded();
   QString out;
   out.reserve(text.size());
   for (qsizetype i = 0; i < text.size(); ++i) {

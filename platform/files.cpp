@@ -102,6 +102,17 @@ bool syncFileSystem(const QString& hostPath) {
   return ok;
 }
 
+Stamp stampOf(const struct stat& st) {
+  auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+  return {st.st_size, ns(st.st_mtim), ns(st.st_ctim), st.st_dev, st.st_ino};
+}
+
+bool settled(const Stamp& stamp, qint64 settleNs) {
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec - stamp.changedNs >= settleNs;
+}
+
 bool wildcardMatch(const QString& pattern, const QString& name) {
   if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*")) return true;
   // "*.txt" and the like, asked for every name of big folders, without building an expression.

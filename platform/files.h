@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+struct stat;
+
 namespace platform::files {
 
 struct Entry {
@@ -20,6 +22,23 @@ struct Entry {
   qint64 size = 0;
   QDateTime modified;  // local time
 };
+
+// What tells one version of a file or folder from another. The change time moves with every
+// write, rename and time stamp set, and cannot be set back.
+struct Stamp {
+  qint64 size = 0;
+  qint64 modifiedNs = 0;
+  qint64 changedNs = 0;
+  quint64 device = 0;
+  quint64 inode = 0;
+  bool operator==(const Stamp&) const = default;
+};
+// The stamp of what stat() told.
+Stamp stampOf(const struct stat& st);
+// Time stamps come from a coarse clock (a tick; two seconds on FAT), so a file changed twice
+// within one tick may keep its stamp. One unchanged for settleNs by its change time cannot
+// change again without a new one.
+bool settled(const Stamp& stamp, qint64 settleNs);
 
 // Windows wildcard match without regard to case: "*" any run, "?" one character;
 // "*.*" matches every name, names without a full stop included.

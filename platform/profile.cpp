@@ -9,6 +9,7 @@
 #include <QHash>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <fcntl.h>
@@ -65,37 +66,85 @@ QByteArray stripQuotes(const QByteArray& v) {
   return v;
 }
 
+// The line rules of Document::classify on a piece of the content, without copies.
+bool isBlankByte(char c) { return c == ' ' || c == '\t'; }
+
+QByteArrayView trimView(QByteArrayView b) {
+  qsizetype s = 0, e = b.size();
+  while (s < e && isBlankByte(b[s])) ++s;
+  while (e > s && isBlankByte(b[e - 1])) --e;
+  return b.sliced(s, e - s);
+}
+
+// sameName's comparison for a wanted name already known to be trimmed plain ASCII.
+bool sameAscii(QByteArrayView cp932Name, QStringView wanted) {
+  if (cp932Name.size() != wanted.size()) return false;
+  for (qsizetype i = 0; i < wanted.size(); ++i) {
+    const char a = cp932Name[i];
+    const char b = char(wanted[i].unicode());
+    if (a != b && asciiLower(a) != asciiLower(b)) return false;
+  }
+  return true;
+}
+
+// The wanted name trimmed as sameName trims it, when sameName compares it on its ASCII way.
+std::optional<QStringView> asciiName(const QString& name) {
+  QStringView wanted(name);
+  while (!wanted.isEmpty() && (wanted.front() == u' ' || wanted.front() == u'\t')) wanted = wanted.sliced(1);
+  while (!wanted.isEmpty() && (wanted.back() == u' ' || wanted.back() == u'\t')) wanted.chop(1);
+  for (QChar c : wanted)
+    if (c.unicode() >= 0x80 || c == u'\\') return std::nullopt;
+  return wanted;
+}
+
+QByteArrayView stripQuotes(QByteArrayView v) {
+  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.sliced(1, v.size() - 2);
+  return v;
+}
+
+// Document::value's search, line by line over the bytes: lines end at LF, one CR before it (or
+// at the end) is cut; the first header of the name opens the section, the next header of any
+// name ends it; the first entry of the key in it gives the value.
+std::optional<QByteArray> scanValue(QByteArrayView content, QStringView section, QStringView key) {
+  const char* p = content.data();
+  const char* const end = p + content.size();
+  bool inSection = false;
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    const char* lineEnd = nl ? nl : end;
+    if (lineEnd > p && lineEnd[-1] == '\r') --lineEnd;
+    const QByteArrayView t = trimView(QByteArrayView(p, lineEnd - p));
+    if (!t.isEmpty()) {
+      if (t[0] == '[') {
+        if (inSection) return std::nullopt;  // only the first section of the name counts
+        const qsizetype close = t.indexOf(']');
+        inSection = sameAscii(trimView(t.sliced(1, (close < 0 ? t.size() : close) - 1)), section);
+      } else if (inSection) {
+        const qsizetype eq = t.indexOf('=');
+        if (sameAscii(eq < 0 ? t : trimView(t.first(eq)), key))
+          return (eq < 0 ? QByteArrayView() : stripQuotes(trimView(t.sliced(eq + 1)))).toByteArray();
+      }
+    }
+    if (!nl) break;
+    p = nl + 1;
+  }
+  return std::nullopt;
+}
+
 // ---- the cache of parsed files ----
 
-// What tells one version of a file from another. The change time moves with every write and
-// every time stamp set, and cannot be set back.
-struct Stamp {
-  qint64 size = 0;
-  qint64 modifiedNs = 0;
-  qint64 changedNs = 0;
-  quint64 device = 0;
-  quint64 inode = 0;
-  bool operator==(const Stamp&) const = default;
-};
-
-qint64 nanoseconds(const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+using files::Stamp;
 
 std::optional<Stamp> stampOf(const QString& hostFile) {
   struct stat st {};
   if (::stat(QFile::encodeName(hostFile).constData(), &st) != 0 || !S_ISREG(st.st_mode))
     return std::nullopt;
-  return Stamp{st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), st.st_dev, st.st_ino};
+  return files::stampOf(st);
 }
 
-// A file whose last change is older than the file system's time stamp step cannot change
-// again without a new change time.
 std::atomic<qint64> settleNs{3'000'000'000};
 
-bool settled(const Stamp& s) {
-  timespec now {};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return nanoseconds(now) - s.changedNs >= settleNs;
-}
+bool settled(const Stamp& s) { return files::settled(s, settleNs); }
 
 struct CacheEntry {
   Stamp stamp;
@@ -273,6 +322,17 @@ std::optional<QString> Document::value(const QString& section, const QString& ke
   const qsizetype k = findKey(range, key);
   if (k < 0) return std::nullopt;
   return fromCp932(stripQuotes(lines_[k].value));
+}
+
+std::optional<QByteArray> Document::valueIn(QByteArrayView content, const QString& section, const QString& key) {
+  const std::optional<QStringView> s = asciiName(section), k = asciiName(key);
+  if (s && k) return scanValue(content, *s, *k);
+  Document doc;
+  doc.loadContent(content.toByteArray());
+  const auto range = doc.findSection(section);
+  const qsizetype at = range.first < 0 ? -1 : doc.findKey(range, key);
+  if (at < 0) return std::nullopt;
+  return stripQuotes(doc.lines_[at].value);
 }
 
 int Document::getString(const QString& section, const QString& key, const QString& defaultValue,

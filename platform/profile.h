@@ -48,6 +48,12 @@ class Document {
   // The whole value (quotes removed, not cut), or nullopt when the key is missing.
   std::optional<QString> value(const QString& section, const QString& key) const;
 
+  // value(section, key) of file content before it is decoded (quotes removed), without
+  // building a document: one pass over the bytes, no line list, when the names are plain ASCII
+  // (the names a program asks for); other names go through a document. A search that wants one
+  // key of each of thousands of files reads it this way.
+  static std::optional<QByteArray> valueIn(QByteArrayView content, const QString& section, const QString& key);
+
   // Section names in file order, each name once (its first spelling).
   QStringList sections() const;
   // Keys of a section in file order (entries without "=" included).

@@ -1,8 +1,14 @@
 // Catalog search over a generated catalog (20,000 videos on 40 disks, info files with comment
-// words), one word, AND and OR, cold (file pages dropped) and warm, against grep -rli WORD over
-// the same folder. Run by hand: build/bin/search_bench [videos] [disks] [folder]; with a folder
-// the generated catalog is kept there and reused by the next run with the same counts.
+// words), one word, AND and OR, cold (file pages dropped) and warm, without and with the search's
+// derived index (kept in the folder's "index"), against grep -rli WORD over
+// the same folder. Run by hand: build/bin/search_bench [videos] [disks] [folder] [repeat]; with a
+// folder the generated catalog is kept there and reused by the next run with the same counts.
+// With repeat, only the comment search (with a fifth argument "index", with the index; "names",
+// the name search instead) runs,
+// warm, that many times, its user and system time printed (for a profiler: perf record
+// --no-inherit).
 #include "catalog/logic/Search.h"
+#include "catalog/store/InfoIndex.h"
 #include "common/File_Manage.h"
 #include "platform/codepage.h"
 #include "platform/program.h"
@@ -14,7 +20,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -64,11 +72,14 @@ struct Timing {
   }
 };
 
+QString indexFolder;  // the search's derived index; empty: none
+
 Timing searchMs(const catalog::CatalogPaths& paths, const catalog::SearchQuery& q, int* hits) {
   const double cpu0 = ownCpuMs();
   QElapsedTimer t;
   t.start();
   catalog::CatalogSearch s;
+  s.setIndexFolder(indexFolder);
   s.start(paths, q);
   QList<catalog::SearchHit> found;
   while (s.step(200, &found)) {}
@@ -133,6 +144,25 @@ int main(int argc, char** argv) {
   }
   if (!reuse) write(cat + u"/Disk_Ent.ini"_s, platform::codepage::toCp932(entry));
 
+  if (argc > 4) {
+    const bool names = argc > 5 && std::strcmp(argv[5], "names") == 0;
+    if (argc > 5 && std::strcmp(argv[5], "index") == 0) {
+      catalog::store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
+      indexFolder = root + u"/index"_s;
+    }
+    const catalog::SearchQuery q{names, !names, names ? u"concert"_s : u"運動会"_s, {}, {}};
+    for (int i = std::atoi(argv[4]); i > 0; --i) {
+      rusage a{}, b{};
+      ::getrusage(RUSAGE_SELF, &a);
+      int hits = 0;
+      searchMs(paths, q, &hits);
+      ::getrusage(RUSAGE_SELF, &b);
+      auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+      std::printf("search: user %.1f ms, system %.1f ms, %d hits\n", ms(b.ru_utime) - ms(a.ru_utime),
+                  ms(b.ru_stime) - ms(a.ru_stime), hits);
+    }
+    return 0;
+  }
   struct Run {
     const char* label;
     catalog::SearchQuery q;
@@ -144,25 +174,38 @@ int main(int argc, char** argv) {
       {"OR", {true, true, u"concert"_s, u"旅行"_s, u"OR"_s}, "concert"},
   };
   std::printf("%d videos on %d disks\n", perDisk * disks, disks);
-  std::printf("%-20s %9s %9s %9s %9s %9s %6s %6s %6s\n", "query", "cold ms", "warm ms", "grep ms",
-              "cpu ms", "grep cpu", "wall", "cpu", "hits");
-  std::printf("(best of 5 warm runs each; wall and cpu: ours / grep's; last columns: our hits, grep's files)\n");
+  std::printf("%-20s %8s %8s %8s %8s %8s %8s %6s %6s %6s %6s %6s\n", "query", "cold ms", "warm ms", "grep ms",
+              "cpu ms", "idx cpu", "grep cpu", "wall", "cpu", "idx", "hits", "grep");
+  std::printf("(best of 5 warm runs each; wall and cpu: ours / grep's, idx: ours with the index built by a\n"
+              " first indexed run / grep's; last columns: our hits, grep's files)\n");
+  const QString indexHome = root + u"/index"_s;
+  // The generated files are seconds old: the index takes them at once (nothing changes here).
+  catalog::store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
   for (const Run& r : runs) {
-    int hits = 0, grepHits = 0;
+    int hits = 0, indexedHits = 0, grepHits = 0;
     dropPages(cat);
     const Timing cold = searchMs(paths, r.q, &hits);
-    Timing warm, grep;
-    // Taken in turns, so that a burst of the machine's other work falls on both.
+    indexFolder = indexHome;
+    searchMs(paths, r.q, &indexedHits);
+    indexFolder.clear();
+    Timing warm, indexed, grep;
+    // Taken in turns, so that a burst of the machine's other work falls on all.
     for (int i = 0; i < 5; ++i) {
       const Timing a = searchMs(paths, r.q, &hits);
       warm.keepBest(a.wall, a.cpu);
+      indexFolder = indexHome;
+      const Timing c = searchMs(paths, r.q, &indexedHits);
+      indexFolder.clear();
+      indexed.keepBest(c.wall, c.cpu);
       // grep reads the same files (it sees the CP932 bytes, so its hit count for a Japanese
       // word is not ours; its time is the yardstick).
       const Timing b = grepMs(cat, QString::fromUtf8(r.grepWord), &grepHits);
       grep.keepBest(b.wall, b.cpu);
     }
-    std::printf("%-20s %9.1f %9.1f %9.1f %9.1f %9.1f %6.2f %6.2f %6d %6d\n", r.label, cold.wall, warm.wall,
-                grep.wall, warm.cpu, grep.cpu, warm.wall / grep.wall, warm.cpu / grep.cpu, hits, grepHits);
+    std::printf("%-20s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %6.2f %6.2f %6.2f %6d %6d\n", r.label, cold.wall,
+                warm.wall, grep.wall, warm.cpu, indexed.cpu, grep.cpu, warm.wall / grep.wall, warm.cpu / grep.cpu,
+                indexed.cpu / grep.cpu, hits, grepHits);
+    if (indexedHits != hits) std::printf("  the indexed search found %d, not %d\n", indexedHits, hits);
   }
   return 0;
 }

@@ -4,15 +4,17 @@
 // so it works with every medium absent. Long work as start/step/cancel: the window drives the
 // steps from its event loop and shows the hits of each step as they come.
 #include "catalog/logic/CatalogState.h"
+#include "catalog/store/InfoIndex.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace catalog::store {
 class DiskValues;
-class OpenFolder;
 }
 
 namespace catalog {
@@ -64,16 +66,24 @@ class CatalogSearch {
   bool step(int budget, QList<SearchHit>* hits);
   void cancel();
   bool running() const { return running_; }
+  // Where a comment search keeps its derived index of the info files (one file per catalog
+  // folder, store/InfoIndex): a folder of this machine, outside the catalog. Empty (the
+  // default): none, every info file is read.
+  void setIndexFolder(const QString& hostFolder) { indexFolder_ = hostFolder; }
 
  private:
   struct Folder {
     QString path;   // Windows path ending with "\"
     QString place;  // NICK or NICK\FOLDER
     QString entry;
-    QString host = {};  // its host folder, found when the folder is listed
+    QString host;   // its host folder (empty: none)
   };
   void expandDisk(const QString& serial);
-  bool test(const QString& file, QString* name) const;
+  void listFolder();
+  QByteArray commentBytes(const QString& file);
+  void finishFolder();
+  bool test(const QString& file, QString* name);
+  bool matches(const QString& text) const;
 
   CatalogPaths paths_;
   SearchQuery query_;
@@ -86,6 +96,21 @@ class CatalogSearch {
   std::unique_ptr<store::OpenFolder> open_;  // the current folder, while its files are read
   std::unique_ptr<store::DiskValues> diskValues_;  // Disk_Ent.ini as the search started
   bool running_ = false;
+  // The index of the current folder: as found (none when missing or unusable), as it will be
+  // written when its files have all been read, and how far the found one has been walked.
+  QString indexFolder_;
+  bool indexing_ = false;
+  std::optional<store::InfoIndex> oldIndex_;
+  store::InfoIndex newIndex_;
+  qsizetype oldAt_ = 0;
+  // Comments met in this search: the text of their bytes and, when the comment alone is
+  // searched, the answer.
+  struct Memo {
+    QString text;
+    bool match = false;
+  };
+  QHash<QByteArray, Memo> memo_;
+  static constexpr qsizetype kMemoEntries = 20000;
 };
 
 }  // namespace catalog

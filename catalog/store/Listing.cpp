@@ -29,10 +29,8 @@ std::optional<QString> openable(const QString& folder) {
 std::optional<QStringList> subFolders(const QString& folder) {
   const auto host = openable(folder);
   if (!host) return std::nullopt;
-  QStringList names;
-  for (const auto& e : platform::files::search(*host, QStringLiteral("*")))
-    if (e.isDir && !e.name.startsWith(QLatin1Char('.'))) names << e.name;
-  return names;
+  // By the directory entries: a catalog folder holds a folder per disk and thousands of files.
+  return OpenFolder(*host).folders();
 }
 
 std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern,

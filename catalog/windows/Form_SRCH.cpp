@@ -2,6 +2,7 @@
 
 #include "catalog/logic/CatalogModel.h"
 #include "catalog/logic/MainWindow.h"
+#include "platform/program.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -136,6 +137,8 @@ void Form_SRCH::Cmd_SRCH_Click() {
   busy->setData(kBusyRole, true);
   busy->setFlags(Qt::ItemIsEnabled);
   List2->addItem(busy);
+  // The index the search derives from the info files lives with this machine's settings.
+  search_.setIndexFolder(platform::settingsHostDir() + QStringLiteral("/SearchIndex"));
   search_.start(model_.paths, q);
   stepper_->start();
 }

@@ -2,6 +2,7 @@
 // video at its root and one in a folder. Input: the info file, the first word, the second word
 // and the options (first byte: bit 0 names, bit 1 comments, bits 2-3 the mode), cut at "\n--\n".
 #include "catalog/logic/Search.h"
+#include "common/InfoFile.h"
 #include "platform/codepage.h"
 #include "platform/program.h"
 #include "platform/volumes.h"
@@ -42,6 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   while (search.step(3, &hits)) {
   }
   check(!search.running(), "a search ends");
+  // With the derived index (built by the first run, used by the second): the same hits.
+  for (int run = 0; run < 2; ++run) {
+    CatalogSearch indexed;
+    indexed.setIndexFolder(fuzz::scratch() + QStringLiteral("/index"));
+    indexed.start(paths, q);
+    QList<SearchHit> again;
+    while (indexed.step(3, &again)) {
+    }
+    check(again == hits, "the index gives the hits the files give");
+  }
   for (const SearchHit& hit : hits) {
     check(hit.name == QLatin1String("ROOT") || hit.name == QLatin1String("IN FOLDER"), "a hit is a video", hit.name);
     check(hit.place == (hit.name == QLatin1String("ROOT") ? QStringLiteral("NICK") : QStringLiteral("NICK\\CLIPS")),
@@ -52,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       QStringLiteral("ROOT").contains(q.word1, Qt::CaseInsensitive))
     check(std::any_of(hits.begin(), hits.end(), [](const SearchHit& h) { return h.name == QLatin1String("ROOT"); }),
           "a name holding the word is found", q.word1);
+  // The search reads the comment from the bytes alone, as the whole section's reader does.
+  check(platform::codepage::fromCp932(common::info::commentBytes(parts[0])) == common::info::parse(parts[0]).comment,
+        "the comment read alone is the section's");
   const WordMatcher matcher(q.word1);
   const QString text = platform::codepage::fromCp932(parts[0]);
   (void)matcher.matches(text, platform::codepage::foldForCompare(text));

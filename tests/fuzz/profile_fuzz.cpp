@@ -39,6 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Document doc;
   check(doc.load(file), "an existing file loads");
   const auto before = contents(doc);
+  // One key found in the bytes without the document reads as the document reads it: every
+  // listed key, and the info file's comment.
+  auto scanned = [&](const QString& section, const QString& key) -> std::optional<QString> {
+    const auto v = Document::valueIn(parts[0], section, key);
+    if (!v) return std::nullopt;
+    return platform::codepage::fromCp932(*v);
+  };
+  check(scanned(QStringLiteral("AVI"), QStringLiteral("edit")) == doc.value(QStringLiteral("AVI"), QStringLiteral("edit")),
+        "a key found in the bytes is the document's");
+  for (const auto& [where, value] : before) {
+    const QString section = where.section(QLatin1Char('\n'), 0, 0);
+    const QString key = where.section(QLatin1Char('\n'), 1);
+    check(scanned(section, key) == doc.value(section, key), "a listed key found in the bytes is the document's",
+          section + QLatin1Char('/') + key);
+  }
   for (const auto& [where, value] : before) {
     const QString section = where.section(QLatin1Char('\n'), 0, 0);
     const QString key = where.section(QLatin1Char('\n'), 1);

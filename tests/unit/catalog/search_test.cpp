@@ -3,7 +3,11 @@
 #include "catalog/store/OpenFolder.h"
 #include "tests/support/catalog_sandbox.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,8 +39,9 @@ class Search : public CatalogSandbox {
   void info(const QString& rel, const QString& edit) {
     box.write("drive_C/Cat/" + rel, platform::codepage::toCp932("[AVI]\r\nframes=5\r\nedit=" + edit + "\r\n"));
   }
-  QStringList run(const SearchQuery& q, bool byFolder = false) {
+  QStringList run(const SearchQuery& q, bool byFolder = false, const QString& indexFolder = {}) {
     CatalogSearch s;
+    s.setIndexFolder(indexFolder);
     s.start(paths, q);
     QList<SearchHit> hits;
     int steps = 0;
@@ -50,12 +55,12 @@ class Search : public CatalogSandbox {
   }
 };
 
-TEST_F(Search, TableOfQueries) {
-  struct Case {
-    const char* name;
-    SearchQuery q;
-    QStringList hits;
-  } cases[] = {
+struct Case {
+  const char* name;
+  SearchQuery q;
+  QStringList hits;
+};
+const Case cases[] = {
       {"name, case ignored", {true, false, "clip", "", ""}, {"CLIP01 / HOME", "myclip / HOME"}},
       {"wildcard", {true, false, "c*p", "", ""}, {"CLIP01 / HOME", "myclip / HOME"}},
       {"wildcard ? and #", {true, false, "clip#?", "", ""}, {"CLIP01 / HOME"}},
@@ -68,11 +73,120 @@ TEST_F(Search, TableOfQueries) {
       {"AND", {true, true, "clip", "テスト", "AND"}, {"CLIP01 / HOME"}},
       {"AND none", {true, true, "myclip", "テスト", "AND"}, {}},
       {"empty first word", {true, true, "", "x", "OR"}, {}},
-  };
+};
+
+TEST_F(Search, TableOfQueries) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(run(c.q), c.hits);
   }
+}
+
+// The search's derived index of the comments gives what reading every info file gives.
+class IndexedSearch : public Search {
+ protected:
+  QString index;
+  void SetUp() override {
+    Search::SetUp();
+    index = box.file("index");
+    store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
+  }
+  void TearDown() override { store::InfoIndex::setSettleTime(std::chrono::seconds(3)); }
+  // Gives the file and its folder modification time n of their own (seconds after a point in
+  // the past): each version a stamp of its own even when the clock has not moved on between
+  // two writes.
+  void age(const QString& rel, int n) {
+    const timespec back{::time(nullptr) - 1000 + n, 0};
+    const timespec times[2] = {back, back};
+    for (const QString& f : {box.file("drive_C/Cat/" + rel), QFileInfo(box.file("drive_C/Cat/" + rel)).path()})
+      ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(f).constData(), times, 0), 0) << f.toStdString();
+  }
+  std::optional<store::InfoIndex> indexOf(const QString& rel) {
+    return store::InfoIndex::load(index, box.file("drive_C/Cat/" + rel));
+  }
+};
+
+TEST_F(IndexedSearch, SameHitsAsTheFilesAndTheCommentsKept) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.q, false, index), c.hits) << "building";
+    EXPECT_EQ(run(c.q, false, index), c.hits) << "using";
+  }
+  const auto root = indexOf("AAAA0001");
+  ASSERT_TRUE(root);
+  EXPECT_TRUE(root->listingHolds);
+  ASSERT_EQ(root->entries.size(), 2);
+  EXPECT_EQ(root->entries[0].name, "CLIP01.txt");
+  EXPECT_TRUE(root->entries[0].known);
+  EXPECT_EQ(root->entries[0].comment, platform::codepage::toCp932(u"保存版 テスト"_s));
+  EXPECT_EQ(root->entries[1].name, "myclip.txt");
+  EXPECT_FALSE(indexOf("CCCC0003")) << "a disk without videos is not read";
+}
+
+TEST_F(IndexedSearch, EveryChangeToTheInfoFilesIsSeen) {
+  const SearchQuery saved{false, true, u"保存版"_s, "", ""};
+  const SearchQuery edited{false, true, u"編集済"_s, "", ""};
+  ASSERT_EQ(run(saved, false, index), QStringList{"CLIP01 / HOME"});
+  // Rewritten in place, same size: the folder does not change, the file's stamp does.
+  {
+    QFile f(box.file("drive_C/Cat/AAAA0001/CLIP01.txt"));
+    const QByteArray before = box.read("drive_C/Cat/AAAA0001/CLIP01.txt");
+    QByteArray after = before;
+    after.replace(platform::codepage::toCp932(u"保存版"_s), platform::codepage::toCp932(u"編集済"_s));
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(after), after.size());
+  }
+  age("AAAA0001/CLIP01.txt", 1);
+  EXPECT_EQ(run(saved, false, index), QStringList{});
+  EXPECT_EQ(run(edited, false, index), QStringList{"CLIP01 / HOME"});
+  // A file added, one removed, one replaced by a rename over it.
+  info("AAAA0001/added.txt", u"保存版"_s);
+  age("AAAA0001/added.txt", 2);
+  EXPECT_EQ(run(saved, false, index), QStringList{"added / HOME"});
+  ASSERT_TRUE(QFile::remove(box.file("drive_C/Cat/AAAA0001/CLIP01.txt")));
+  age("AAAA0001/added.txt", 3);
+  EXPECT_EQ(run(edited, false, index), QStringList{});
+  info("AAAA0001/new.tmp", u"編集済"_s);
+  ASSERT_EQ(::rename(QFile::encodeName(box.file("drive_C/Cat/AAAA0001/new.tmp")).constData(),
+                     QFile::encodeName(box.file("drive_C/Cat/AAAA0001/myclip.txt")).constData()), 0);
+  age("AAAA0001/myclip.txt", 4);
+  EXPECT_EQ(run(edited, false, index), QStringList{"myclip / HOME"});
+  // A damaged index, or one written for another folder, counts as none and is written again.
+  const QStringList files = QDir(index).entryList(QDir::Files);
+  ASSERT_FALSE(files.isEmpty());
+  for (const QString& f : files) {
+    QFile file(index + '/' + f);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.resize(file.size() - 3);
+  }
+  EXPECT_EQ(run(edited, false, index), QStringList{"myclip / HOME"});
+  const auto trip = indexOf("AAAA0001/TRIP");
+  ASSERT_TRUE(trip) << "written again";
+  QString tripFile;
+  for (const QString& f : QDir(index).entryList(QDir::Files))
+    if (box.read("index/" + f).contains(box.file("drive_C/Cat/AAAA0001/TRIP").toUtf8())) tripFile = index + '/' + f;
+  ASSERT_FALSE(tripFile.isEmpty());
+  for (const QString& f : QDir(index).entryList(QDir::Files)) {
+    if (index + '/' + f == tripFile) continue;
+    QFile::remove(index + '/' + f);
+    ASSERT_TRUE(QFile::copy(tripFile, index + '/' + f));
+  }
+  EXPECT_EQ(run(edited, false, index), QStringList{"myclip / HOME"});
+  EXPECT_EQ(run({false, true, u"マスター"_s, "", ""}, false, index), QStringList{"holiday / HOME\\TRIP"});
+}
+
+TEST_F(IndexedSearch, WhatChangedJustNowIsReadAgainNextTime) {
+  store::InfoIndex::setSettleTime(std::chrono::hours(1));
+  const SearchQuery saved{false, true, u"保存版"_s, "", ""};
+  EXPECT_EQ(run(saved, false, index), QStringList{"CLIP01 / HOME"});
+  EXPECT_EQ(run(saved, false, index), QStringList{"CLIP01 / HOME"});
+  const auto root = indexOf("AAAA0001");
+  ASSERT_TRUE(root);
+  EXPECT_FALSE(root->listingHolds);
+  ASSERT_EQ(root->entries.size(), 2);
+  EXPECT_FALSE(root->entries[0].known);
+  EXPECT_FALSE(root->entries[1].known);
 }
 
 TEST_F(Search, NicknameWithSlashKeepsNameAndPlaceApart) {
@@ -114,6 +228,18 @@ TEST_F(Search, OpenFolderReadsOnlyItsOwnFiles) {
   EXPECT_EQ(folder.filesMatching("*.txt"), (QStringList{"CLIP01.txt", "myclip.txt"}));
   EXPECT_EQ(folder.filesMatching("*.bin;*.TXT"), (QStringList{"CLIP01.txt", "big.bin", "myclip.txt"}));
   EXPECT_EQ(folder.read("big.bin"), QByteArray(40000, 'b'));
+  // Folders by their entries: a link to a folder is one, a link to a file or to nothing is not.
+  const QByteArray at = QFile::encodeName(box.file("drive_C/Cat/AAAA0001/"));
+  ASSERT_EQ(::symlink("TRIP", at + "LINK"), 0);
+  ASSERT_EQ(::symlink("myclip.txt", at + "linked.txt"), 0);
+  ASSERT_EQ(::symlink("none", at + "NOWHERE"), 0);
+  EXPECT_EQ(folder.folders(), (QStringList{"LINK", "TRIP"}));
+  bool onlyFiles = true;
+  EXPECT_EQ(folder.filesMatching("*.txt", &onlyFiles), (QStringList{"CLIP01.txt", "linked.txt", "myclip.txt"}));
+  EXPECT_FALSE(onlyFiles) << "a link is listed";
+  EXPECT_TRUE(folder.stamp("linked.txt"));
+  EXPECT_FALSE(folder.stamp("TRIP"));
+  EXPECT_FALSE(folder.stamp("NOWHERE"));
   EXPECT_EQ(folder.read("myclip.txt"), platform::codepage::toCp932("[AVI]\r\nframes=5\r\nedit=\r\n"));
   for (const char* name : {"../outside.txt", "TRIP/deep.txt", "..", ".", "", "missing.txt", "TRIP"}) {
     SCOPED_TRACE(name);
@@ -123,6 +249,7 @@ TEST_F(Search, OpenFolderReadsOnlyItsOwnFiles) {
   EXPECT_FALSE(missing.isOpen());
   EXPECT_FALSE(missing.filesMatching("*.txt"));
   EXPECT_FALSE(missing.read("x.txt"));
+  EXPECT_FALSE(missing.folders());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 
@@ -61,6 +62,95 @@ TEST_F(Profile, ReaderBehaviourTable) {
     const int n = getString(f, u(r.section), u(r.key), u(r.def), out, r.size);
     EXPECT_EQ(out, u(r.expected)) << "row " << r.line;
     EXPECT_EQ(n, r.returned) << "row " << r.line;
+  }
+}
+
+// Document::valueIn finds one key in the bytes without building the document: for every
+// content it gives what a loaded document's value() gives, before decoding.
+std::optional<QString> documentValue(const QByteArray& content, const QString& section, const QString& key) {
+  Document doc;
+  doc.loadContent(content);
+  return doc.value(section, key);
+}
+std::optional<QString> scanned(const QByteArray& content, const QString& section, const QString& key) {
+  const auto v = Document::valueIn(content, section, key);
+  if (!v) return std::nullopt;
+  return fromCp932(*v);
+}
+
+TEST(ProfileScan, OneKeyFromTheBytesTable) {
+  const struct {
+    const char* content;
+    const char* expected;  // nullptr: missing
+  } rows[] = {
+      {"[AVI]\r\nedit=a b\r\n", "a b"},
+      {"[avi]\r\nEDIT=x", "x"},                                   // case of names, no final end
+      {"  [ AVI ] tail ]\r\n\t edit \t= \t v w \t\r\n", "v w"},  // blanks and tabs trimmed
+      {"[AVI\r\nedit=open bracket\r\n", "open bracket"},          // a header without "]"
+      {"[AVI]x]\r\nedit=1\r\n", "1"},                              // the first "]" ends the name
+      {"[AVI ]]\r\nedit=1\r\n", "1"},
+      {"[[AVI]]\r\nedit=1\r\n", nullptr},
+      {"[AVI]\r\nedit\r\n", ""},                                  // an entry without "="
+      {"[AVI]\r\n edit \r\n", ""},
+      {"[AVI]\r\nedit=\r\n", ""},
+      {"[AVI]\r\nedit = \"q \" \r\n", "q "},                      // matching quotes removed
+      {"[AVI]\r\nedit='q'\r\n", "q"},
+      {"[AVI]\r\nedit=\"q'\r\n", "\"q'"},
+      {"[AVI]\r\nedit=\"\r\n", "\""},
+      {"[AVI]\r\nedit=\"\"\r\n", ""},
+      {"[AVI]\r\nedit=a=b\r\n", "a=b"},
+      {"[AVI]\r\nedits=no\r\nedit=yes\r\n", "yes"},
+      {"[AVI]\r\nedit=1\r\nedit=2\r\n", "1"},                    // the first key counts
+      {"[AVI]\r\nx=1\r\n[AVI]\r\nedit=2\r\n", nullptr},        // only the first section counts
+      {"[AVI]\r\n[other]\r\nedit=2\r\n", nullptr},
+      {"edit=0\r\n[AVI]\r\n", nullptr},                           // before any section
+      {"[other]\r\nedit=0\r\n[AVI]\r\nedit=1\r\n", "1"},
+      {"[AVI]\nedit=LF only\n", "LF only"},
+      {"[AVI]\r\redit=two returns\r\r\n", nullptr},             // one line: "[AVI]\r\redit=..."
+      {"[AVI]\r\nedit=two returns\r\r\n", "two returns\r"},      // only one CR is cut
+      {"[AVI]\r\n\redit=x\r\n", nullptr},                          // the key is "\redit"
+      {"[AVI]\r\nedit=ends in CR\r", "ends in CR"},
+      {"\xEF\xBB\xBF[AVI]\r\nedit=bom\r\n", nullptr},               // a BOM is text, no header
+      {"[AVI]\r\n;edit=1\r\n", nullptr},
+      {"[AVI]\r\n\x82\xA0" "edit=1\r\nedit=\x95\x5C\r\n", "\x95\x5C"},
+      {"[AVI]\r\n[]\r\nedit=1\r\n", nullptr},
+      {"", nullptr},
+      {"\r\n\n\r", nullptr},
+  };
+  for (const auto& r : rows) {
+    const QByteArray content(r.content);
+    const auto got = Document::valueIn(content, "AVI", "edit");
+    EXPECT_EQ(got.has_value(), r.expected != nullptr) << r.content;
+    if (got && r.expected) {
+      EXPECT_EQ(*got, QByteArray(r.expected)) << r.content;
+    }
+    EXPECT_EQ(scanned(content, "AVI", "edit"), documentValue(content, "AVI", "edit")) << r.content;
+  }
+  // NUL bytes are ordinary bytes of a line.
+  static const char nul[] = "[AVI]\r\ned\0it=1\r\nedit=a\0b\r\n";
+  const QByteArray withNul(nul, sizeof nul - 1);
+  EXPECT_EQ(Document::valueIn(withNul, "AVI", "edit"), QByteArray("a\0b", 3));
+  EXPECT_EQ(scanned(withNul, "AVI", "edit"), documentValue(withNul, "AVI", "edit"));
+  // Names asked for are trimmed; a name that is not plain ASCII goes through the document.
+  EXPECT_EQ(Document::valueIn("[AVI]\r\nedit=1\r\n", " AVI\t", "edit "), QByteArray("1"));
+  EXPECT_EQ(Document::valueIn("[\x95\x5C\x8E\xA6]\r\n\xB7\xB0=\x92\x6C\r\n", u(u"表示"), u(u"ｷｰ")), QByteArray("\x92\x6C"));
+  EXPECT_EQ(scanned("[a\\b]\r\nk=1\r\n", "a\\b", "k"), documentValue("[a\\b]\r\nk=1\r\n", "a\\b", "k"));
+  EXPECT_EQ(scanned("[a\\b]\r\nk=1\r\n", "a\\b", "k"), QStringLiteral("1"));
+}
+
+// Random files made of the pieces that matter to the line rules, against the document.
+TEST(ProfileScan, RandomFilesReadAsTheDocumentReadsThem) {
+  const QByteArray pieces[] = {"[", "]", "AVI", "avi", "Avi ", "edit", "EDIT", "edi", "=", " ", "\t", "\r", "\n",
+                               "\r\n", "\"", "'", QByteArray(1, '\0'), "\x82", "\xA0", "\x5C", "x", "[AVI]\r\n",
+                               "edit=", "[other]\n", ";"};
+  const QString names[][2] = {{"AVI", "edit"}, {"avi", "EDIT"}, {"other", "x"}, {"", ""}, {"AVI", "x"}};
+  std::mt19937 rng(11);
+  for (int n = 0; n < 20000; ++n) {
+    QByteArray content;
+    for (int k = int(rng() % 24); k > 0; --k) content += pieces[rng() % std::size(pieces)];
+    for (const auto& [section, key] : names)
+      ASSERT_EQ(scanned(content, section, key), documentValue(content, section, key))
+          << content.toHex().constData() << " " << section.toStdString() << "/" << key.toStdString();
   }
 }
 
