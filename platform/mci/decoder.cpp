@@ -10,6 +10,7 @@ extern "C" {
 
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -269,6 +270,65 @@ struct VideoDecoder::Impl {
     if (mpegContainer && !programStream && !recovers) keysToSkip = 2;
   }
 
+  // After a seek, pictures give out from a key picture on exactly as from the start of the
+  // file: every picture shown at or after it decodes the same (timestamped containers, and
+  // transport streams of codecs that hold back by themselves what they cannot show), and its
+  // number is its own time's.
+  bool startsAtKey() const { return timestamped || (mpegContainer && !programStream && recovers); }
+
+  // After a seek: reads to the first packet of our stream and hands it to the decoder when it
+  // is a key picture with a time on or before frame n (and not one an edit list leaves out);
+  // false when it is not, and nothing is handed over.
+  bool keyPictureFirst(int n, int64_t pts = AV_NOPTS_VALUE) {
+    while (av_read_frame(fmt, pkt) >= 0) {
+      if (pkt->stream_index != st->index || pkt->size <= 0) {
+        av_packet_unref(pkt);
+        continue;
+      }
+      const bool key = (pkt->flags & AV_PKT_FLAG_KEY) && !(pkt->flags & AV_PKT_FLAG_DISCARD) &&
+                       pkt->pts != AV_NOPTS_VALUE && toFrame(pkt->pts) <= n &&
+                       (pts == AV_NOPTS_VALUE || pkt->pts == pts);
+      if (key) {
+        dec->skip_frame = AVDISCARD_DEFAULT;
+        avcodec_send_packet(dec, pkt);
+      }
+      av_packet_unref(pkt);
+      return key;
+    }
+    return false;
+  }
+
+  // MPEG-TS of a codec that holds back what it cannot show: positions the decoder on the last
+  // key picture of the packets from frame `from` to the end, where those packets prove that
+  // decoding the end from there gives the last picture the number decoding from `from` gives:
+  // every packet has its times, their pictures fall on frames of their own (none counts on from
+  // the one before), and no packet before the key picture is shown after it.
+  bool startAtLastKey(int64_t from) {
+    seekTs(toTs(from));
+    int64_t keyDts = AV_NOPTS_VALUE, keyPts = AV_NOPTS_VALUE, latest = INT64_MIN;
+    std::vector<int> frames;
+    bool timed = true;
+    while (av_read_frame(fmt, pkt) >= 0) {
+      if (pkt->stream_index == st->index && pkt->size > 0) {
+        if (pkt->pts == AV_NOPTS_VALUE || pkt->dts == AV_NOPTS_VALUE) timed = false;
+        if (timed) {
+          frames.push_back(toFrame(pkt->pts));
+          // (Pictures after it in the file but shown before it do not matter.)
+          if (pkt->flags & AV_PKT_FLAG_KEY)
+            keyDts = pkt->pts > latest ? pkt->dts : AV_NOPTS_VALUE, keyPts = pkt->pts;
+          latest = std::max(latest, pkt->pts);
+        }
+      }
+      av_packet_unref(pkt);
+    }
+    std::sort(frames.begin(), frames.end());
+    if (!timed || keyDts == AV_NOPTS_VALUE ||
+        std::adjacent_find(frames.begin(), frames.end()) != frames.end())
+      return false;
+    seekTs(keyDts);
+    return keyPictureFirst(INT_MAX, keyPts);
+  }
+
   // MPEG: the number of the last picture, found by decoding the end of the file (the
   // duration the demuxer estimates may be short by several pictures). -1 when none.
   int lastPictureNumber(int64_t estimate) {
@@ -277,14 +337,19 @@ struct VideoDecoder::Impl {
     dec->skip_idct = AVDISCARD_ALL;
     dec->skip_loop_filter = AVDISCARD_ALL;
     int last = -1;
-    for (int64_t back = 3 * second;; back *= 2) {
-      const int64_t target = estimate - back;
-      if (target <= 0) rewind(); else seekTs(toTs(target));
+    const auto decodeToEnd = [&] {
       for (int m; (m = decodeNext()) >= 0;) {
         last = m;
         av_frame_unref(frame);
       }
-      if (last >= 0 || target <= 0) break;
+    };
+    if (startsAtKey() && estimate > 3 * second && startAtLastKey(estimate - 3 * second))
+      decodeToEnd();
+    for (int64_t back = 3 * second; last < 0; back *= 2) {
+      const int64_t target = estimate - back;
+      if (target <= 0) rewind(); else seekTs(toTs(target));
+      decodeToEnd();
+      if (target <= 0) break;
     }
     dec->skip_idct = AVDISCARD_DEFAULT;
     dec->skip_loop_filter = AVDISCARD_DEFAULT;
@@ -391,6 +456,19 @@ struct VideoDecoder::Impl {
       if (heldNumber >= 0) return true;
     }
     const int delay = std::max(dec->has_b_frames, 2);
+    if (startsAtKey() && n > 0) {
+      // The seek by time lands on the key picture of frame n itself where one is there (MP4,
+      // MKV and WebM find it by its time; a transport stream's search by decode time finds it
+      // a reorder delay earlier). Anything else is left to the seeks below.
+      for (const int target : {n, n - delay}) {
+        if (target <= 0) break;
+        seekTs(toTs(target));
+        if (!keyPictureFirst(n)) continue;
+        decodeTo(n);
+        if (heldNumber >= 0) return true;
+        break;
+      }
+    }
     // In an MPEG stream the first pictures after a seek are not given out: start a second early.
     int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
     for (;;) {

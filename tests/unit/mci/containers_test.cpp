@@ -53,6 +53,10 @@ std::vector<Container> containers() {
                               "-cpu-used", "8"}, "libopus")},
       {"h264.mov", kX264 + QStringList{"-bf", "2", "-g", "15"}, "30000/1001"},
       {"h264.ts", withSound(kX264 + QStringList{"-bf", "3"}, "mp2") + QStringList{"-f", "mpegts"}},
+      // Open groups: pictures after a key picture in the file, shown before it, refer to the
+      // group before (a seek that starts at the key picture cannot decode them).
+      {"open_gop.ts", kX264 + QStringList{"-bf", "3", "-x264-params", "open-gop=1", "-f", "mpegts"}},
+      {"open_gop.mkv", kX264 + QStringList{"-bf", "3", "-x264-params", "open-gop=1"}},
       {"variable.mkv", QStringList{"-fps_mode", "passthrough", "-bf", "2"} + kX264, "25", 80,
        kVariable, nullptr, 0, true},
       {"av1.mp4", {"-c:v", "libaom-av1", "-cpu-used", "8", "-g", "25"}},
