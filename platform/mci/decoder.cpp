@@ -16,6 +16,7 @@ extern "C" {
 
 #include "platform/mci/avinput.h"
 #include "platform/mci/errors.h"
+#include "platform/mci/mediainfo.h"
 
 namespace platform::mci {
 
@@ -516,6 +517,7 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   av_log_set_level(AV_LOG_QUIET);
   if (openMediaFile(&d->fmt, hostPath) < 0) return ErrInvalidFile;
   if (avformat_find_stream_info(d->fmt, nullptr) < 0) return ErrInvalidFile;
+  rememberProbedStreams(hostPath, d->fmt);  // the technical data needs the same probe
   const int si = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (si < 0) return ErrInvalidFile;
   d->st = d->fmt->streams[si];

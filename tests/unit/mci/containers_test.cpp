@@ -2,6 +2,7 @@
 // gives (seeks, play both ways, length) against FFmpeg's fps filter on the same file.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <algorithm>
 #include <mutex>
 #include <random>
@@ -9,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/mci/device.h"
 #include "platform/mci/mci.h"
+#include "platform/mci/mediainfo.h"
 #include "tests/support/sandbox.h"
 #include "tests/unit/mci/clips.h"
 
@@ -197,6 +199,40 @@ TEST_P(Containers, UnpacedPlayShowsEveryPictureInOrderBothWays) {
     EXPECT_EQ(distinct(seen), distinct(expected));
   }
   screen->setListener({});
+}
+
+// The device's stream probe stands in for the technical data's own, of that file as it is: a
+// file written anew under the same name after the device opened it is probed again.
+TEST(ProbedStreams, StandInForTheSameFileOnly) {
+  testsupport::SandBoxDir dir;
+  const auto transport = [&](const char* name, const char* sampleRate) {
+    return mcitest::makeClip(dir.path(), {name, QStringList{"-f", "lavfi", "-i",
+                                                            QStringLiteral("sine=d=3:r=%1").arg(sampleRate)} +
+                                                    kX264 + QStringList{"-c:a", "mp2", "-f", "mpegts"}, 40, "25", {}});
+  };
+  const QString clip = transport("a.ts", "48000");
+  const QString other = transport("b.ts", "22050");
+  ASSERT_FALSE(clip.isEmpty());
+  ASSERT_FALSE(other.isEmpty());
+  {
+    mci::Device device;
+    ASSERT_EQ(device.open(clip, mci::MediaKind::Mpeg), 0u);
+    const auto facts = mci::readMediaFacts(clip);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->videoCodec, "H.264");
+    EXPECT_EQ(facts->audioCodec, "MP2");
+    EXPECT_EQ(facts->sampleRate, 48000);
+    EXPECT_EQ(facts->channels, 1);
+    // Another file is probed for itself.
+    const auto second = mci::readMediaFacts(other);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->sampleRate, 22050);
+  }
+  ASSERT_TRUE(QFile::remove(clip));
+  ASSERT_TRUE(QFile::copy(other, clip));
+  const auto rewritten = mci::readMediaFacts(clip);
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->sampleRate, 22050);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Containers, testing::ValuesIn(containers()),
