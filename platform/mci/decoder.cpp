@@ -570,10 +570,17 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   if (d->aviContainer) d->measureOutDelay();
   // The end first: finding frame 0 then leaves its picture ready to be shown.
   const int64_t lastTime = d->timestamped ? d->lastPictureTime(frames) : AV_NOPTS_VALUE;
+  // MPEG numbers the last picture from the start: from the stream's own start, and once more
+  // in the rare stream whose first picture shown comes later (a recording joined late).
+  int lastNumber = d->mpegContainer ? d->lastPictureNumber(frames) : -1;
   // An MPEG program stream keeps its start: the times of its first group are not to be trusted.
-  if (d->timestamped || format == "mpegts") d->measureStart();
+  if (d->timestamped || format == "mpegts") {
+    const int64_t streamStart = d->startTs;
+    d->measureStart();
+    if (d->mpegContainer && d->startTs != streamStart) lastNumber = d->lastPictureNumber(frames);
+  }
   if (!d->aviContainer) {
-    const int last = !d->timestamped               ? d->lastPictureNumber(frames)
+    const int last = !d->timestamped               ? lastNumber
                      : lastTime == AV_NOPTS_VALUE ? -1
                                                   : std::max(0, d->toFrame(lastTime));
     if (last >= 0) frames = last + 1;
