@@ -300,34 +300,47 @@ struct VideoDecoder::Impl {
   }
 
   // MPEG-TS of a codec that holds back what it cannot show: positions the decoder on the last
-  // key picture of the packets from frame `from` to the end, where those packets prove that
-  // decoding the end from there gives the last picture the number decoding from `from` gives:
-  // every packet has its times, their pictures fall on frames of their own (none counts on from
-  // the one before), and no packet before the key picture is shown after it.
-  bool startAtLastKey(int64_t from) {
-    seekTs(toTs(from));
-    int64_t keyDts = AV_NOPTS_VALUE, keyPts = AV_NOPTS_VALUE, latest = INT64_MIN;
+  // key picture of the stream, found from the packets alone (the last second, then the two
+  // before, the four before that, ...; each stretch read once), where the packets from the
+  // stretch it is in to the end prove that decoding from it gives the last picture the number
+  // decoding from further back gives: every packet has its times, their pictures fall on frames
+  // of their own (none counts on from the one before), and no packet before the key picture is
+  // shown after it. False when there is none or it is not proven: nothing is positioned then.
+  bool startAtLastKey(int64_t estimate) {
+    const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
     std::vector<int> frames;
-    bool timed = true;
-    while (av_read_frame(fmt, pkt) >= 0) {
-      if (pkt->stream_index == st->index && pkt->size > 0) {
-        if (pkt->pts == AV_NOPTS_VALUE || pkt->dts == AV_NOPTS_VALUE) timed = false;
-        if (timed) {
+    int64_t until = -1;  // where the stretch read before begins in the file
+    // A key picture a second before the end comes a reorder delay earlier in the file.
+    for (int64_t back = second + std::max(dec->has_b_frames, 2); estimate - back > 0; back *= 2) {
+      seekTs(toTs(estimate - back));
+      int64_t keyDts = AV_NOPTS_VALUE, keyPts = AV_NOPTS_VALUE, latest = INT64_MIN, first = -1;
+      while (av_read_frame(fmt, pkt) >= 0) {
+        const bool ours = pkt->stream_index == st->index && pkt->size > 0;
+        const bool known = pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE && pkt->pos >= 0;
+        const bool readBefore = ours && known && until >= 0 && pkt->pos >= until;
+        if (ours && known && !readBefore) {
+          if (first < 0) first = pkt->pos;
           frames.push_back(toFrame(pkt->pts));
           // (Pictures after it in the file but shown before it do not matter.)
           if (pkt->flags & AV_PKT_FLAG_KEY)
             keyDts = pkt->pts > latest ? pkt->dts : AV_NOPTS_VALUE, keyPts = pkt->pts;
           latest = std::max(latest, pkt->pts);
         }
+        av_packet_unref(pkt);
+        if (ours && !known) return false;
+        if (readBefore) break;
       }
-      av_packet_unref(pkt);
+      if (keyPts == AV_NOPTS_VALUE) {  // no key picture in this stretch: the one before it
+        if (first >= 0) until = first;
+        continue;
+      }
+      std::sort(frames.begin(), frames.end());
+      if (keyDts == AV_NOPTS_VALUE || std::adjacent_find(frames.begin(), frames.end()) != frames.end())
+        return false;
+      seekTs(keyDts);
+      return keyPictureFirst(INT_MAX, keyPts);
     }
-    std::sort(frames.begin(), frames.end());
-    if (!timed || keyDts == AV_NOPTS_VALUE ||
-        std::adjacent_find(frames.begin(), frames.end()) != frames.end())
-      return false;
-    seekTs(keyDts);
-    return keyPictureFirst(INT_MAX, keyPts);
+    return false;
   }
 
   // MPEG: the number of the last picture, found by decoding the end of the file (the
@@ -344,8 +357,7 @@ struct VideoDecoder::Impl {
         av_frame_unref(frame);
       }
     };
-    if (startsAtKey() && estimate > 3 * second && startAtLastKey(estimate - 3 * second))
-      decodeToEnd();
+    if (startsAtKey() && startAtLastKey(estimate)) decodeToEnd();
     for (int64_t back = 3 * second; last < 0; back *= 2) {
       const int64_t target = estimate - back;
       if (target <= 0) rewind(); else seekTs(toTs(target));
@@ -460,9 +472,11 @@ struct VideoDecoder::Impl {
     if (startsAtKey() && n > 0) {
       // The seek by time lands on the key picture of frame n itself where one is there (MP4,
       // MKV and WebM find it by its time; a transport stream's search by decode time finds it
-      // a reorder delay earlier). Anything else is left to the seeks below.
-      for (const int target : {n, n - delay}) {
-        if (target <= 0) break;
+      // a reorder delay earlier, or at its time without reordering). Anything else is left to
+      // the seeks below.
+      const int early = n - delay;
+      for (const int target : {timestamped ? n : early, timestamped ? early : n}) {
+        if (target <= 0) continue;
         seekTs(toTs(target));
         if (!keyPictureFirst(n)) continue;
         decodeTo(n);

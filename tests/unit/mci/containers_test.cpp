@@ -58,6 +58,9 @@ std::vector<Container> containers() {
       // Open groups: pictures after a key picture in the file, shown before it, refer to the
       // group before (a seek that starts at the key picture cannot decode them).
       {"open_gop.ts", kX264 + QStringList{"-bf", "3", "-x264-params", "open-gop=1", "-f", "mpegts"}},
+      // The last key picture two seconds and more before the end.
+      {"long_gop.ts", {"-c:v", "libx264", "-g", "60", "-x264-params", "scenecut=0", "-bf", "3",
+                       "-pix_fmt", "yuv420p", "-f", "mpegts"}, "25", 110},
       {"open_gop.mkv", kX264 + QStringList{"-bf", "3", "-x264-params", "open-gop=1"}},
       {"variable.mkv", QStringList{"-fps_mode", "passthrough", "-bf", "2"} + kX264, "25", 80,
        kVariable, nullptr, 0, true},
