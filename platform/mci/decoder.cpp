@@ -96,6 +96,8 @@ struct VideoDecoder::Impl {
   bool untimed = false;
   int keysSeen = 0;
   int skipBefore = -1;  // frame number before which unreferenced pictures are skipped
+  // When set, of the pictures nothing refers to only the one with this time is decoded.
+  int64_t onlyUnreferenced = AV_NOPTS_VALUE;
   int dropped = 0;
   bool demuxEnd = false;
   bool decoderEnd = false;
@@ -150,7 +152,8 @@ struct VideoDecoder::Impl {
         // Far before the target, pictures nothing refers to need not be decoded at all.
         const bool far = skipBefore >= 0 && pkt->dts != AV_NOPTS_VALUE &&
                          toFrame(pkt->dts) - lead < skipBefore;
-        dec->skip_frame = far ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        const bool other = onlyUnreferenced != AV_NOPTS_VALUE && pkt->pts != onlyUnreferenced;
+        dec->skip_frame = far || other ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         const int s = avcodec_send_packet(dec, pkt);
         av_packet_unref(pkt);
         if (s == AVERROR(EAGAIN)) return true;  // cannot happen after receive drained
@@ -306,10 +309,12 @@ struct VideoDecoder::Impl {
   // decoding from further back gives: every packet has its times, their pictures fall on frames
   // of their own (none counts on from the one before), and no packet before the key picture is
   // shown after it. False when there is none or it is not proven: nothing is positioned then.
-  bool startAtLastKey(int64_t estimate) {
+  // *latestOfAll gets the latest time of those packets.
+  bool startAtLastKey(int64_t estimate, int64_t* latestOfAll) {
     const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
     std::vector<int> frames;
     int64_t until = -1;  // where the stretch read before begins in the file
+    *latestOfAll = INT64_MIN;
     // A key picture a second before the end comes a reorder delay earlier in the file.
     for (int64_t back = second + std::max(dec->has_b_frames, 2); estimate - back > 0; back *= 2) {
       seekTs(toTs(estimate - back));
@@ -325,6 +330,7 @@ struct VideoDecoder::Impl {
           if (pkt->flags & AV_PKT_FLAG_KEY)
             keyDts = pkt->pts > latest ? pkt->dts : AV_NOPTS_VALUE, keyPts = pkt->pts;
           latest = std::max(latest, pkt->pts);
+          *latestOfAll = std::max(*latestOfAll, pkt->pts);
         }
         av_packet_unref(pkt);
         if (ours && !known) return false;
@@ -357,7 +363,16 @@ struct VideoDecoder::Impl {
         av_frame_unref(frame);
       }
     };
-    if (startsAtKey() && startAtLastKey(estimate)) decodeToEnd();
+    // From the last key picture on, the pictures others refer to and the last one are enough:
+    // each picture is numbered by its own time there, so the last is the latest time's; where
+    // that one does not come out, everything is decoded.
+    int64_t latest = AV_NOPTS_VALUE;
+    if (startsAtKey() && startAtLastKey(estimate, &latest)) {
+      onlyUnreferenced = latest;
+      decodeToEnd();
+      onlyUnreferenced = AV_NOPTS_VALUE;
+      if (last != toFrame(latest)) last = -1;
+    }
     for (int64_t back = 3 * second; last < 0; back *= 2) {
       const int64_t target = estimate - back;
       if (target <= 0) rewind(); else seekTs(toTs(target));
