@@ -302,21 +302,42 @@ struct VideoDecoder::Impl {
     return false;
   }
 
+  // MPEG-TS numbers a picture that falls on the frame of the one before by counting on from
+  // it, so numbers after a seek could depend on where decoding starts. They do not where every
+  // picture from `from` to frame n + 1 has its times and a frame of its own: then a start at any
+  // key picture in between numbers them as a start at `from` does.
+  bool ownFramesFrom(int64_t from, int n) {
+    if (from <= 0) rewind(); else seekTs(toTs(from));
+    std::vector<int> frames;
+    while (av_read_frame(fmt, pkt) >= 0) {
+      const bool ours = pkt->stream_index == st->index && pkt->size > 0;
+      const bool known = pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE;
+      const int shown = known ? toFrame(pkt->pts) : 0;
+      if (ours && known && shown <= n + 1) frames.push_back(shown);
+      // Decode times only grow: past n + 1 nothing shown up to it follows.
+      const bool past = ours && known && toFrame(pkt->dts) > n + 1;
+      av_packet_unref(pkt);
+      if (ours && !known) return false;
+      if (past) break;
+    }
+    std::sort(frames.begin(), frames.end());
+    return std::adjacent_find(frames.begin(), frames.end()) == frames.end();
+  }
+
   // MPEG-TS of a codec that holds back what it cannot show: positions the decoder on the last
-  // key picture of the stream, found from the packets alone (the last second, then the two
-  // before, the four before that, ...; each stretch read once), where the packets from the
-  // stretch it is in to the end prove that decoding from it gives the last picture the number
-  // decoding from further back gives: every packet has its times, their pictures fall on frames
-  // of their own (none counts on from the one before), and no packet before the key picture is
-  // shown after it. False when there is none or it is not proven: nothing is positioned then.
-  // *latestOfAll gets the latest time of those packets.
+  // key picture of the stream, found from the packets alone (the same last three seconds, then
+  // six, twelve, ... that the decoding of the end below starts from; each stretch read once),
+  // where the packets from the stretch it is in to the end prove that decoding from it gives
+  // the last picture the number decoding the stretch gives: every packet has its times, their
+  // pictures fall on frames of their own (none counts on from the one before), and no packet
+  // before the key picture is shown after it. False when there is none or it is not proven:
+  // nothing is positioned then. *latestOfAll gets the latest time of those packets.
   bool startAtLastKey(int64_t estimate, int64_t* latestOfAll) {
     const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
     std::vector<int> frames;
     int64_t until = -1;  // where the stretch read before begins in the file
     *latestOfAll = INT64_MIN;
-    // A key picture a second before the end comes a reorder delay earlier in the file.
-    for (int64_t back = second + std::max(dec->has_b_frames, 2); estimate - back > 0; back *= 2) {
+    for (int64_t back = 3 * second; estimate - back > 0; back *= 2) {
       seekTs(toTs(estimate - back));
       int64_t keyDts = AV_NOPTS_VALUE, keyPts = AV_NOPTS_VALUE, latest = INT64_MIN, first = -1;
       while (av_read_frame(fmt, pkt) >= 0) {
@@ -484,7 +505,9 @@ struct VideoDecoder::Impl {
       if (heldNumber >= 0) return true;
     }
     const int delay = std::max(dec->has_b_frames, 2);
-    if (startsAtKey() && n > 0) {
+    // In an MPEG stream the first pictures after a seek are not given out: start a second early.
+    int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
+    if (startsAtKey() && n > 0 && (timestamped || ownFramesFrom(n - delay - back, n))) {
       // The seek by time lands on the key picture of frame n itself where one is there (MP4,
       // MKV and WebM find it by its time; a transport stream's search by decode time finds it
       // a reorder delay earlier, or at its time without reordering). Anything else is left to
@@ -499,8 +522,6 @@ struct VideoDecoder::Impl {
         break;
       }
     }
-    // In an MPEG stream the first pictures after a seek are not given out: start a second early.
-    int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
     for (;;) {
       const int64_t target = n - delay - back;
       if (target <= 0) rewind(); else seekTs(toTs(target + (aviContainer ? lead : 0)));
