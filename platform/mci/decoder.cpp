@@ -10,11 +10,13 @@ extern "C" {
 
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "platform/mci/avinput.h"
 #include "platform/mci/errors.h"
+#include "platform/mci/mediainfo.h"
 
 namespace platform::mci {
 
@@ -94,6 +96,8 @@ struct VideoDecoder::Impl {
   bool untimed = false;
   int keysSeen = 0;
   int skipBefore = -1;  // frame number before which unreferenced pictures are skipped
+  // When set, of the pictures nothing refers to only the one with this time is decoded.
+  int64_t onlyUnreferenced = AV_NOPTS_VALUE;
   int dropped = 0;
   bool demuxEnd = false;
   bool decoderEnd = false;
@@ -148,7 +152,8 @@ struct VideoDecoder::Impl {
         // Far before the target, pictures nothing refers to need not be decoded at all.
         const bool far = skipBefore >= 0 && pkt->dts != AV_NOPTS_VALUE &&
                          toFrame(pkt->dts) - lead < skipBefore;
-        dec->skip_frame = far ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        const bool other = onlyUnreferenced != AV_NOPTS_VALUE && pkt->pts != onlyUnreferenced;
+        dec->skip_frame = far || other ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         const int s = avcodec_send_packet(dec, pkt);
         av_packet_unref(pkt);
         if (s == AVERROR(EAGAIN)) return true;  // cannot happen after receive drained
@@ -269,6 +274,102 @@ struct VideoDecoder::Impl {
     if (mpegContainer && !programStream && !recovers) keysToSkip = 2;
   }
 
+  // After a seek, pictures give out from a key picture on exactly as from the start of the
+  // file: every picture shown at or after it decodes the same (timestamped containers, and
+  // transport streams of codecs that hold back by themselves what they cannot show), and its
+  // number is its own time's.
+  bool startsAtKey() const { return timestamped || (mpegContainer && !programStream && recovers); }
+
+  // After a seek: reads to the first packet of our stream and hands it to the decoder when it
+  // is a key picture with a time on or before frame n (and not one an edit list leaves out);
+  // false when it is not, and nothing is handed over.
+  bool keyPictureFirst(int n, int64_t pts = AV_NOPTS_VALUE) {
+    while (av_read_frame(fmt, pkt) >= 0) {
+      if (pkt->stream_index != st->index || pkt->size <= 0) {
+        av_packet_unref(pkt);
+        continue;
+      }
+      const bool key = (pkt->flags & AV_PKT_FLAG_KEY) && !(pkt->flags & AV_PKT_FLAG_DISCARD) &&
+                       pkt->pts != AV_NOPTS_VALUE && toFrame(pkt->pts) <= n &&
+                       (pts == AV_NOPTS_VALUE || pkt->pts == pts);
+      if (key) {
+        dec->skip_frame = AVDISCARD_DEFAULT;
+        avcodec_send_packet(dec, pkt);
+      }
+      av_packet_unref(pkt);
+      return key;
+    }
+    return false;
+  }
+
+  // MPEG-TS numbers a picture that falls on the frame of the one before by counting on from
+  // it, so numbers after a seek could depend on where decoding starts. They do not where every
+  // picture from `from` to frame n + 1 has its times and a frame of its own: then a start at any
+  // key picture in between numbers them as a start at `from` does.
+  bool ownFramesFrom(int64_t from, int n) {
+    if (from <= 0) rewind(); else seekTs(toTs(from));
+    std::vector<int> frames;
+    while (av_read_frame(fmt, pkt) >= 0) {
+      const bool ours = pkt->stream_index == st->index && pkt->size > 0;
+      const bool known = pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE;
+      const int shown = known ? toFrame(pkt->pts) : 0;
+      if (ours && known && shown <= n + 1) frames.push_back(shown);
+      // Decode times only grow: past n + 1 nothing shown up to it follows.
+      const bool past = ours && known && toFrame(pkt->dts) > n + 1;
+      av_packet_unref(pkt);
+      if (ours && !known) return false;
+      if (past) break;
+    }
+    std::sort(frames.begin(), frames.end());
+    return std::adjacent_find(frames.begin(), frames.end()) == frames.end();
+  }
+
+  // MPEG-TS of a codec that holds back what it cannot show: positions the decoder on the last
+  // key picture of the stream, found from the packets alone (the same last three seconds, then
+  // six, twelve, ... that the decoding of the end below starts from; each stretch read once),
+  // where the packets from the stretch it is in to the end prove that decoding from it gives
+  // the last picture the number decoding the stretch gives: every packet has its times, their
+  // pictures fall on frames of their own (none counts on from the one before), and no packet
+  // before the key picture is shown after it. False when there is none or it is not proven:
+  // nothing is positioned then. *latestOfAll gets the latest time of those packets.
+  bool startAtLastKey(int64_t estimate, int64_t* latestOfAll) {
+    const int64_t second = std::max<int64_t>(1, av_q2d(fps) + 0.5);
+    std::vector<int> frames;
+    int64_t until = -1;  // where the stretch read before begins in the file
+    *latestOfAll = INT64_MIN;
+    for (int64_t back = 3 * second; estimate - back > 0; back *= 2) {
+      seekTs(toTs(estimate - back));
+      int64_t keyDts = AV_NOPTS_VALUE, keyPts = AV_NOPTS_VALUE, latest = INT64_MIN, first = -1;
+      while (av_read_frame(fmt, pkt) >= 0) {
+        const bool ours = pkt->stream_index == st->index && pkt->size > 0;
+        const bool known = pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE && pkt->pos >= 0;
+        const bool readBefore = ours && known && until >= 0 && pkt->pos >= until;
+        if (ours && known && !readBefore) {
+          if (first < 0) first = pkt->pos;
+          frames.push_back(toFrame(pkt->pts));
+          // (Pictures after it in the file but shown before it do not matter.)
+          if (pkt->flags & AV_PKT_FLAG_KEY)
+            keyDts = pkt->pts > latest ? pkt->dts : AV_NOPTS_VALUE, keyPts = pkt->pts;
+          latest = std::max(latest, pkt->pts);
+          *latestOfAll = std::max(*latestOfAll, pkt->pts);
+        }
+        av_packet_unref(pkt);
+        if (ours && !known) return false;
+        if (readBefore) break;
+      }
+      if (keyPts == AV_NOPTS_VALUE) {  // no key picture in this stretch: the one before it
+        if (first >= 0) until = first;
+        continue;
+      }
+      std::sort(frames.begin(), frames.end());
+      if (keyDts == AV_NOPTS_VALUE || std::adjacent_find(frames.begin(), frames.end()) != frames.end())
+        return false;
+      seekTs(keyDts);
+      return keyPictureFirst(INT_MAX, keyPts);
+    }
+    return false;
+  }
+
   // MPEG: the number of the last picture, found by decoding the end of the file (the
   // duration the demuxer estimates may be short by several pictures). -1 when none.
   int lastPictureNumber(int64_t estimate) {
@@ -277,14 +378,27 @@ struct VideoDecoder::Impl {
     dec->skip_idct = AVDISCARD_ALL;
     dec->skip_loop_filter = AVDISCARD_ALL;
     int last = -1;
-    for (int64_t back = 3 * second;; back *= 2) {
-      const int64_t target = estimate - back;
-      if (target <= 0) rewind(); else seekTs(toTs(target));
+    const auto decodeToEnd = [&] {
       for (int m; (m = decodeNext()) >= 0;) {
         last = m;
         av_frame_unref(frame);
       }
-      if (last >= 0 || target <= 0) break;
+    };
+    // From the last key picture on, the pictures others refer to and the last one are enough:
+    // each picture is numbered by its own time there, so the last is the latest time's; where
+    // that one does not come out, everything is decoded.
+    int64_t latest = AV_NOPTS_VALUE;
+    if (startsAtKey() && startAtLastKey(estimate, &latest)) {
+      onlyUnreferenced = latest;
+      decodeToEnd();
+      onlyUnreferenced = AV_NOPTS_VALUE;
+      if (last != toFrame(latest)) last = -1;
+    }
+    for (int64_t back = 3 * second; last < 0; back *= 2) {
+      const int64_t target = estimate - back;
+      if (target <= 0) rewind(); else seekTs(toTs(target));
+      decodeToEnd();
+      if (target <= 0) break;
     }
     dec->skip_idct = AVDISCARD_DEFAULT;
     dec->skip_loop_filter = AVDISCARD_DEFAULT;
@@ -393,6 +507,21 @@ struct VideoDecoder::Impl {
     const int delay = std::max(dec->has_b_frames, 2);
     // In an MPEG stream the first pictures after a seek are not given out: start a second early.
     int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
+    if (startsAtKey() && n > 0 && (timestamped || ownFramesFrom(n - delay - back, n))) {
+      // The seek by time lands on the key picture of frame n itself where one is there (MP4,
+      // MKV and WebM find it by its time; a transport stream's search by decode time finds it
+      // a reorder delay earlier, or at its time without reordering). Anything else is left to
+      // the seeks below.
+      const int early = n - delay;
+      for (const int target : {timestamped ? n : early, timestamped ? early : n}) {
+        if (target <= 0) continue;
+        seekTs(toTs(target));
+        if (!keyPictureFirst(n)) continue;
+        decodeTo(n);
+        if (heldNumber >= 0) return true;
+        break;
+      }
+    }
     for (;;) {
       const int64_t target = n - delay - back;
       if (target <= 0) rewind(); else seekTs(toTs(target + (aviContainer ? lead : 0)));
@@ -438,6 +567,7 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   av_log_set_level(AV_LOG_QUIET);
   if (openMediaFile(&d->fmt, hostPath) < 0) return ErrInvalidFile;
   if (avformat_find_stream_info(d->fmt, nullptr) < 0) return ErrInvalidFile;
+  rememberProbedStreams(hostPath, d->fmt);  // the technical data needs the same probe
   const int si = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (si < 0) return ErrInvalidFile;
   d->st = d->fmt->streams[si];
@@ -490,10 +620,17 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   if (d->aviContainer) d->measureOutDelay();
   // The end first: finding frame 0 then leaves its picture ready to be shown.
   const int64_t lastTime = d->timestamped ? d->lastPictureTime(frames) : AV_NOPTS_VALUE;
+  // MPEG numbers the last picture from the start: from the stream's own start, and once more
+  // in the rare stream whose first picture shown comes later (a recording joined late).
+  int lastNumber = d->mpegContainer ? d->lastPictureNumber(frames) : -1;
   // An MPEG program stream keeps its start: the times of its first group are not to be trusted.
-  if (d->timestamped || format == "mpegts") d->measureStart();
+  if (d->timestamped || format == "mpegts") {
+    const int64_t streamStart = d->startTs;
+    d->measureStart();
+    if (d->mpegContainer && d->startTs != streamStart) lastNumber = d->lastPictureNumber(frames);
+  }
   if (!d->aviContainer) {
-    const int last = !d->timestamped               ? d->lastPictureNumber(frames)
+    const int last = !d->timestamped               ? lastNumber
                      : lastTime == AV_NOPTS_VALUE ? -1
                                                   : std::max(0, d->toFrame(lastTime));
     if (last >= 0) frames = last + 1;

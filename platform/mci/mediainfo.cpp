@@ -5,8 +5,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <mutex>
+#include <sys/stat.h>
 
 #include "platform/mci/avinput.h"
 
@@ -49,22 +52,42 @@ bool headerTellsAll(const AVFormatContext* fmt) {
   }
   return true;
 }
-}  // namespace
 
-std::optional<MediaFacts> readMediaFacts(const QString& hostPath) {
-  if (!QFileInfo(hostPath).isFile()) return std::nullopt;
-  AVFormatContext* raw = nullptr;
-  if (openMediaFile(&raw, hostPath) < 0) return std::nullopt;
-  const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> fmt(
-      raw, [](AVFormatContext* c) { avformat_close_input(&c); });
+bool ownHeader(const QString& container) {
+  return container != QLatin1String("avi") && container != QLatin1String("mpeg");
+}
+
+// The file as it is now: device, inode, size and modification time.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = -1;
+  timespec modified{};
+  bool operator==(const FileIdentity& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> identityOf(const QString& hostPath) {
+  struct stat s {};
+  if (::stat(QFile::encodeName(hostPath).constData(), &s) != 0) return std::nullopt;
+  return FileIdentity{s.st_dev, s.st_ino, s.st_size, s.st_mtim};
+}
+
+// The last probe remembered: the facts of its streams, and the file they are of.
+struct ProbedFile {
+  FileIdentity file;
+  MediaFacts facts;
+};
+std::mutex probedLock;
+std::optional<ProbedFile> probed;
+
+// The facts of a container whose streams are known (from its header or a probe).
+MediaFacts factsOf(AVFormatContext* raw) {
   MediaFacts facts;
   facts.container = QString::fromLatin1(raw->iformat->name);
-  facts.ownHeader = facts.container != QLatin1String("avi") &&
-                    facts.container != QLatin1String("mpeg");
-  if (!facts.ownHeader) return facts;  // their data comes from elsewhere: read no further
-  // MP4, MKV and WebM name their streams in the header; a transport stream only in its
-  // packets: those are probed (which may decode a few).
-  if (!headerTellsAll(raw) && avformat_find_stream_info(raw, nullptr) < 0) return std::nullopt;
+  facts.ownHeader = ownHeader(facts.container);
   const auto name = [](const AVStream* st) {
     return codecDisplayName(QString::fromLatin1(avcodec_get_name(st->codecpar->codec_id)));
   };
@@ -79,6 +102,42 @@ std::optional<MediaFacts> readMediaFacts(const QString& hostPath) {
     facts.bits = av_get_bits_per_sample(p->codec_id);
   }
   return facts;
+}
+}  // namespace
+
+void rememberProbedStreams(const QString& hostPath, AVFormatContext* fmt) {
+  if (!ownHeader(QString::fromLatin1(fmt->iformat->name))) return;
+  const std::optional<FileIdentity> file = identityOf(hostPath);
+  std::lock_guard g(probedLock);
+  if (file) probed = ProbedFile{*file, factsOf(fmt)};
+  else probed.reset();
+}
+
+std::optional<MediaFacts> readMediaFacts(const QString& hostPath) {
+  if (!QFileInfo(hostPath).isFile()) return std::nullopt;
+  const std::optional<FileIdentity> file = identityOf(hostPath);
+  AVFormatContext* raw = nullptr;
+  if (openMediaFile(&raw, hostPath) < 0) return std::nullopt;
+  const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> fmt(
+      raw, [](AVFormatContext* c) { avformat_close_input(&c); });
+  const QString container = QString::fromLatin1(raw->iformat->name);
+  if (!ownHeader(container)) {  // their data comes from elsewhere: read no further
+    MediaFacts facts;
+    facts.container = container;
+    return facts;
+  }
+  // MP4, MKV and WebM name their streams in the header; a transport stream only in its
+  // packets: those are probed (which may decode a few), unless the same probe of the same
+  // file was made already.
+  if (!headerTellsAll(raw)) {
+    {
+      std::lock_guard g(probedLock);
+      if (file && probed && probed->file == *file && probed->facts.container == container)
+        return probed->facts;
+    }
+    if (avformat_find_stream_info(raw, nullptr) < 0) return std::nullopt;
+  }
+  return factsOf(raw);
 }
 
 }  // namespace platform::mci

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+struct AVFormatContext;
+
 namespace platform::mci {
 
 struct MediaFacts {
@@ -22,6 +24,11 @@ struct MediaFacts {
 // nullopt when the file cannot be read as media. For AVI and MPEG program streams only the
 // container is told.
 std::optional<MediaFacts> readMediaFacts(const QString& hostPath);
+
+// A stream probe (avformat_find_stream_info) this process made of the file anyway, as the media
+// device does when it opens one: readMediaFacts takes its streams instead of probing the file a
+// second time, while the file is the same one unchanged.
+void rememberProbedStreams(const QString& hostPath, AVFormatContext* probed);
 
 // FFmpeg's codec name ("h264", "hevc", "mpeg4") as users know the codec ("H.264", "HEVC",
 // "MPEG-4"); a name not in the table upper-cased; empty for uncompressed pictures.

@@ -2,6 +2,7 @@
 // gives (seeks, play both ways, length) against FFmpeg's fps filter on the same file.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <algorithm>
 #include <mutex>
 #include <random>
@@ -9,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/mci/device.h"
 #include "platform/mci/mci.h"
+#include "platform/mci/mediainfo.h"
 #include "tests/support/sandbox.h"
 #include "tests/unit/mci/clips.h"
 
@@ -53,6 +55,13 @@ std::vector<Container> containers() {
                               "-cpu-used", "8"}, "libopus")},
       {"h264.mov", kX264 + QStringList{"-bf", "2", "-g", "15"}, "30000/1001"},
       {"h264.ts", withSound(kX264 + QStringList{"-bf", "3"}, "mp2") + QStringList{"-f", "mpegts"}},
+      // Open groups: pictures after a key picture in the file, shown before it, refer to the
+      // group before (a seek that starts at the key picture cannot decode them).
+      {"open_gop.ts", kX264 + QStringList{"-bf", "3", "-x264-params", "open-gop=1", "-f", "mpegts"}},
+      // The last key picture two seconds and more before the end.
+      {"long_gop.ts", {"-c:v", "libx264", "-g", "60", "-x264-params", "scenecut=0", "-bf", "3",
+                       "-pix_fmt", "yuv420p", "-f", "mpegts"}, "25", 110},
+      {"open_gop.mkv", kX264 + QStringList{"-bf", "3", "-x264-params", "open-gop=1"}},
       {"variable.mkv", QStringList{"-fps_mode", "passthrough", "-bf", "2"} + kX264, "25", 80,
        kVariable, nullptr, 0, true},
       {"av1.mp4", {"-c:v", "libaom-av1", "-cpu-used", "8", "-g", "25"}},
@@ -193,6 +202,40 @@ TEST_P(Containers, UnpacedPlayShowsEveryPictureInOrderBothWays) {
     EXPECT_EQ(distinct(seen), distinct(expected));
   }
   screen->setListener({});
+}
+
+// The device's stream probe stands in for the technical data's own, of that file as it is: a
+// file written anew under the same name after the device opened it is probed again.
+TEST(ProbedStreams, StandInForTheSameFileOnly) {
+  testsupport::SandBoxDir dir;
+  const auto transport = [&](const char* name, const char* sampleRate) {
+    return mcitest::makeClip(dir.path(), {name, QStringList{"-f", "lavfi", "-i",
+                                                            QStringLiteral("sine=d=3:r=%1").arg(sampleRate)} +
+                                                    kX264 + QStringList{"-c:a", "mp2", "-f", "mpegts"}, 40, "25", {}});
+  };
+  const QString clip = transport("a.ts", "48000");
+  const QString other = transport("b.ts", "22050");
+  ASSERT_FALSE(clip.isEmpty());
+  ASSERT_FALSE(other.isEmpty());
+  {
+    mci::Device device;
+    ASSERT_EQ(device.open(clip, mci::MediaKind::Mpeg), 0u);
+    const auto facts = mci::readMediaFacts(clip);
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(facts->videoCodec, "H.264");
+    EXPECT_EQ(facts->audioCodec, "MP2");
+    EXPECT_EQ(facts->sampleRate, 48000);
+    EXPECT_EQ(facts->channels, 1);
+    // Another file is probed for itself.
+    const auto second = mci::readMediaFacts(other);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->sampleRate, 22050);
+  }
+  ASSERT_TRUE(QFile::remove(clip));
+  ASSERT_TRUE(QFile::copy(other, clip));
+  const auto rewritten = mci::readMediaFacts(clip);
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->sampleRate, 22050);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Containers, testing::ValuesIn(containers()),
