@@ -24,59 +24,27 @@ using codepage::toCp932;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArray trimBlanks(const QByteArray& b) {
+// The line rules of Document::classify on a piece of the content, without copies.
+QByteArrayView trimView(QByteArrayView b) {
   qsizetype s = 0, e = b.size();
   while (s < e && isBlank(b[s])) ++s;
   while (e > s && isBlank(b[e - 1])) --e;
-  return b.mid(s, e - s);
+  return b.sliced(s, e - s);
 }
+
+QByteArray trimBlanks(const QByteArray& b) { return trimView(b).toByteArray(); }
 
 // Names asked for are trimmed as the file's names are: of blanks and tabs only, so that every
 // key the file lists (one beginning with a stray carriage return, say) can be asked for.
-QString trimBlanks(const QString& name) {
-  qsizetype s = 0, e = name.size();
-  while (s < e && (name[s] == u' ' || name[s] == u'\t')) ++s;
-  while (e > s && (name[e - 1] == u' ' || name[e - 1] == u'\t')) --e;
-  return name.mid(s, e - s);
+QStringView trimBlanks(QStringView name) {
+  while (!name.isEmpty() && (name.front() == u' ' || name.front() == u'\t')) name = name.sliced(1);
+  while (!name.isEmpty() && (name.back() == u' ' || name.back() == u'\t')) name.chop(1);
+  return name;
 }
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-bool sameName(const QByteArray& cp932Name, const QString& name) {
-  // Most section and key names asked for are ASCII; CP932 keeps ASCII as it is and no other of
-  // its characters folds to an ASCII letter, so such a name is compared on the bytes, without
-  // decoding every line's name on the way to it.
-  const QString wanted = trimBlanks(name);
-  bool ascii = true;
-  for (QChar c : wanted) ascii = ascii && c.unicode() < 0x80 && c != u'\\';
-  if (ascii) {
-    if (cp932Name.size() != wanted.size()) return false;
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
-      const char a = cp932Name[i];
-      const char b = char(wanted[i].unicode());
-      if (a != b && asciiLower(a) != asciiLower(b)) return false;
-    }
-    return true;
-  }
-  return fromCp932(cp932Name).compare(wanted, Qt::CaseInsensitive) == 0;
-}
-
-QByteArray stripQuotes(const QByteArray& v) {
-  if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.mid(1, v.size() - 2);
-  return v;
-}
-
-// The line rules of Document::classify on a piece of the content, without copies.
-bool isBlankByte(char c) { return c == ' ' || c == '\t'; }
-
-QByteArrayView trimView(QByteArrayView b) {
-  qsizetype s = 0, e = b.size();
-  while (s < e && isBlankByte(b[s])) ++s;
-  while (e > s && isBlankByte(b[e - 1])) --e;
-  return b.sliced(s, e - s);
-}
-
-// sameName's comparison for a wanted name already known to be trimmed plain ASCII.
+// A file's name against a wanted name already known to be trimmed plain ASCII.
 bool sameAscii(QByteArrayView cp932Name, QStringView wanted) {
   if (cp932Name.size() != wanted.size()) return false;
   for (qsizetype i = 0; i < wanted.size(); ++i) {
@@ -87,20 +55,28 @@ bool sameAscii(QByteArrayView cp932Name, QStringView wanted) {
   return true;
 }
 
-// The wanted name trimmed as sameName trims it, when sameName compares it on its ASCII way.
+// The wanted name trimmed, when it is plain ASCII (without "\\"). Most section and key names
+// asked for are; CP932 keeps ASCII as it is and no other of its characters folds to an ASCII
+// letter, so such a name is compared on the bytes, without decoding every line's name on the
+// way to it.
 std::optional<QStringView> asciiName(const QString& name) {
-  QStringView wanted(name);
-  while (!wanted.isEmpty() && (wanted.front() == u' ' || wanted.front() == u'\t')) wanted = wanted.sliced(1);
-  while (!wanted.isEmpty() && (wanted.back() == u' ' || wanted.back() == u'\t')) wanted.chop(1);
+  const QStringView wanted = trimBlanks(QStringView(name));
   for (QChar c : wanted)
     if (c.unicode() >= 0x80 || c == u'\\') return std::nullopt;
   return wanted;
+}
+
+bool sameName(const QByteArray& cp932Name, const QString& name) {
+  if (const std::optional<QStringView> ascii = asciiName(name)) return sameAscii(cp932Name, *ascii);
+  return fromCp932(cp932Name).compare(trimBlanks(QStringView(name)), Qt::CaseInsensitive) == 0;
 }
 
 QByteArrayView stripQuotes(QByteArrayView v) {
   if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) return v.sliced(1, v.size() - 2);
   return v;
 }
+
+QByteArray stripQuotes(const QByteArray& v) { return stripQuotes(QByteArrayView(v)).toByteArray(); }
 
 // Document::value's search, line by line over the bytes: lines end at LF, one CR before it (or
 // at the end) is cut; the first header of the name opens the section, the next header of any
@@ -397,11 +373,11 @@ QString refusal(const QString& section, const QString& key, const QString& value
 
 bool Document::setString(const QString& section, const QString& key, const QString& value) {
   if (!refusal(section, key, value).isEmpty()) return false;
-  const QByteArray entry = toCp932(trimBlanks(key)) + '=' + toCp932(value);
+  const QByteArray entry = toCp932(trimBlanks(QStringView(key)).toString()) + '=' + toCp932(value);
   const auto range = findSection(section);
   modified_ = true;
   if (range.first < 0) {
-    lines_.append(classify('[' + toCp932(trimBlanks(section)) + ']'));
+    lines_.append(classify('[' + toCp932(trimBlanks(QStringView(section)).toString()) + ']'));
     lines_.append(classify(entry));
     endsWithNewline_ = true;
     return true;

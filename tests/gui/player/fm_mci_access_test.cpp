@@ -8,6 +8,7 @@
 #include "platform/program.h"
 #include "tests/fixtures/clip_writer.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,16 +21,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class Assistive : public ::testing::Test {
+class Assistive : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_access";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), u"QUORVIX"_s);
+    WindowTest::SetUp();
     window.onLoopLeft = [](int) {};
     // The names passed on to assistive tools (each with its name-change event).
     window.spokenPos->said = [this](const QString&) { ++posNamings; };
@@ -39,7 +34,7 @@ class Assistive : public ::testing::Test {
   }
   void TearDown() override {
     window.close();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
   }
   QString clip() {
     fixtures::ClipSpec params(fixtures::VideoCodec::Mjpeg, 160, 120, {25, 1}, 500);
@@ -58,8 +53,6 @@ class Assistive : public ::testing::Test {
     a->actionInterface()->doAction(action);
   }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   Session session{realMciBackend(), StartFlags{}};
   Fm_MCI window{session};
   int posNamings = 0;

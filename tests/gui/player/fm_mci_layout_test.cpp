@@ -9,6 +9,7 @@
 #include "platform/program.h"
 #include "tests/fixtures/clip_writer.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,16 +21,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class Layout : public ::testing::Test {
+class Layout : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_layout";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), u"QUORVIX"_s);
+    WindowTest::SetUp();
     window.onLoopLeft = [](int) {};
     window.Form_Load();
     window.show();
@@ -37,7 +32,7 @@ class Layout : public ::testing::Test {
   }
   void TearDown() override {
     window.close();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
   }
   QString clip(int width, int height) {
     fixtures::ClipSpec params(fixtures::VideoCodec::Mjpeg, width, height, {25, 1}, 250);
@@ -73,8 +68,6 @@ class Layout : public ::testing::Test {
     p.save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name));
   }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   Session session{realMciBackend(), StartFlags{}};
   Fm_MCI window{session};
 };
