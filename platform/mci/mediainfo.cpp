@@ -11,6 +11,7 @@ extern "C" {
 #include <mutex>
 #include <sys/stat.h>
 
+#include "platform/files.h"
 #include "platform/mci/avinput.h"
 
 namespace platform::mci {
@@ -57,27 +58,16 @@ bool ownHeader(const QString& container) {
   return container != QLatin1String("avi") && container != QLatin1String("mpeg");
 }
 
-// The file as it is now: device, inode, size and modification time.
-struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = -1;
-  timespec modified{};
-  bool operator==(const FileIdentity& o) const {
-    return device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-  }
-};
-
-std::optional<FileIdentity> identityOf(const QString& hostPath) {
+// The file as it is now: size, times, device and inode.
+std::optional<files::Stamp> identityOf(const QString& hostPath) {
   struct stat s {};
   if (::stat(QFile::encodeName(hostPath).constData(), &s) != 0) return std::nullopt;
-  return FileIdentity{s.st_dev, s.st_ino, s.st_size, s.st_mtim};
+  return files::stampOf(s);
 }
 
 // The last probe remembered: the facts of its streams, and the file they are of.
 struct ProbedFile {
-  FileIdentity file;
+  files::Stamp file;
   MediaFacts facts;
 };
 std::mutex probedLock;
@@ -107,7 +97,7 @@ MediaFacts factsOf(AVFormatContext* raw) {
 
 void rememberProbedStreams(const QString& hostPath, AVFormatContext* fmt) {
   if (!ownHeader(QString::fromLatin1(fmt->iformat->name))) return;
-  const std::optional<FileIdentity> file = identityOf(hostPath);
+  const std::optional<files::Stamp> file = identityOf(hostPath);
   std::lock_guard g(probedLock);
   if (file) probed = ProbedFile{*file, factsOf(fmt)};
   else probed.reset();
@@ -115,7 +105,7 @@ void rememberProbedStreams(const QString& hostPath, AVFormatContext* fmt) {
 
 std::optional<MediaFacts> readMediaFacts(const QString& hostPath) {
   if (!QFileInfo(hostPath).isFile()) return std::nullopt;
-  const std::optional<FileIdentity> file = identityOf(hostPath);
+  const std::optional<files::Stamp> file = identityOf(hostPath);
   AVFormatContext* raw = nullptr;
   if (openMediaFile(&raw, hostPath) < 0) return std::nullopt;
   const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> fmt(
