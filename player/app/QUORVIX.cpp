@@ -101,11 +101,13 @@ int runPreview(int argc, char** argv, qint64 handle) {
   QApplication app(argc, argv);
   Form_SSVR preview(Form_SSVR::Mode::Preview);
   if (handle <= 0 || !preview.showInside(quint64(handle))) return 0;
-  platform::onTermination([](int) { QApplication::quit(); });
+  // The preview's window lies inside another program's: it is no top-level window, so it refuses
+  // the close that quit() asks of every window first. The loop is left without asking.
+  platform::onTermination([](int) { QApplication::exit(0); });
   // The host destroys its window: our embedded window goes with it.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [handle] {
-    if (!platform::windows::isWindow(platform::windows::Handle(handle))) QApplication::quit();
+    if (!platform::windows::isWindow(platform::windows::Handle(handle))) QApplication::exit(0);
   });
   watch.start(500);
   return app.exec();
