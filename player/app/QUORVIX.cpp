@@ -148,7 +148,6 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     else back->showFullScreen();
   } else {
     applyCatalogSwitches(window, r);
-    window.show();
   }
   if (window.Tex_SEC->text() == u"-1") {
     window.Cmd_SMALL_Click(0);
@@ -156,6 +155,9 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   } else if (settings::readNumber(settings::kPanel) != 0) {
     window.Cmd_SMALL_Click(0);
   }
+  // Shown at its size: a size changed while the window manager frames a new window would move
+  // it (see Fm_MCI::placeFrame).
+  if (r.mode != RunMode::ScreenSaver) window.show();
   if (!video.isEmpty()) {
     // The saver's picture is the device's full-screen view alone: the main window stays hidden.
     if (r.mode != RunMode::ScreenSaver) window.show();

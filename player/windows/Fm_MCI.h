@@ -150,6 +150,7 @@ class Fm_MCI : public QWidget,
  private:
   void drawerMoved(int x, bool leftHeld);
   void placeFileList();
+  void placeFrame(QPoint framePos);  // the window's top-left with its frame
   void paintGrip();
   void followVideoWindow();  // "Window" mode: under the video's own window, on the screen
   QPointer<QWidget> videoWindow_;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,9 +155,23 @@ void Fm_MCI::set_window_size(int) {
 
   File1->move(File1->x(), t);
   if (out.fileListHeight) File1->resize(File1->width(), *out.fileListHeight);
+  const bool resized = out.client != size();
   resize(out.client);
-  move(out.framePos);
+  if (resized || out.framePos != in.frame.topLeft()) placeFrame(out.framePos);
   placeFileList();
+}
+
+void Fm_MCI::placeFrame(QPoint framePos) {
+  QWindow* w = windowHandle();
+  if (!w || !isVisible()) {
+    move(framePos);
+    return;
+  }
+  // A new size goes to the window system with the window's own corner, without its frame, as
+  // last reported. Until the window manager has framed a newly shown window that corner is where
+  // the frame was asked to be, and the window would rise by its title bar at every start: the
+  // frame's place goes after every size.
+  w->setFramePosition(framePos);
 }
 
 int Fm_MCI::drawerLimit() const { return Check_TMR->x() + Check_TMR->width() + 4; }
@@ -201,7 +216,7 @@ void Fm_MCI::followVideoWindow() {
   if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   QScreen* s = videoWindow_->screen() ? videoWindow_->screen() : QGuiApplication::primaryScreen();
   if (!s) return;
-  move(placeUnderVideo(videoWindow_->frameGeometry(), frameGeometry(), s->availableGeometry()));
+  placeFrame(placeUnderVideo(videoWindow_->frameGeometry(), frameGeometry(), s->availableGeometry()));
 }
 
 bool Fm_MCI::eventFilter(QObject* watched, QEvent* event) {
