@@ -121,8 +121,18 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   Fm_MCI window(session);
   std::unique_ptr<Form_SSVR> back;
   // The desktop's logout, a service manager or Ctrl+C end the player as its close box does:
-  // the device is closed and the settings written (not by the screen saver).
-  platform::onTermination([&window](int) { window.close(); });
+  // the device is closed and the settings written (not by the screen saver). A message box or
+  // another modal window holds the loop inside its own: then every loop is left, and a box
+  // asked after that answers at once, as closed without a choice.
+  bool loopLeft = false;
+  window.onLoopLeft = [&loopLeft](int code) {
+    loopLeft = true;
+    QApplication::exit(code);
+  };
+  platform::onTermination([&window, &loopLeft](int) {
+    window.close();
+    if (!loopLeft) QApplication::exit(0);
+  });
   window.Form_Load();
   // The desktop's media keys and widgets, when there is a session bus; declared after the
   // window, so it goes first.

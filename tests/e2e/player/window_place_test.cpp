@@ -239,4 +239,19 @@ TEST_F(PlayerWindow, ComesBackWhereItWasLeftHoweverItWasMoved) {
   }
 }
 
+TEST_F(PlayerWindow, TheEndRequestEndsItUnderAMessageBoxWritingWhatClosingWrites) {
+  // A file named as a video that is none: the open fails with a message box.
+  const QString junk = box.write(u"junk.avi"_s, QByteArray(4096, 'x'));
+  start({junk});
+  ASSERT_TRUE(testsupport::waitFor([&] { return playerWindows().size() == 2; }));
+  EXPECT_FALSE(setting(u"Panel"_s));
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(20000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  EXPECT_EQ(setting(u"Panel"_s), 0);
+  EXPECT_EQ(setting(u"timeunit"_s), 0);
+  EXPECT_TRUE(setting(u"top"_s) && setting(u"left"_s));
+}
+
 }  // namespace
