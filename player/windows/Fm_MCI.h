@@ -156,6 +156,7 @@ class Fm_MCI : public QWidget,
   QPointer<QWidget> videoWindow_;
   QSize videoSize_{320, 240};  // Pic1's size as the layout sees it
   int drawerLimit() const;
+  int positionLabelWidth() const;  // Lab_POS: its whole text in either unit
   DrawerDrag drawer_;
 
  public:
