@@ -169,7 +169,7 @@ class Fm_MCI : public QWidget,
   // Chooses a play mode as the program does: the option is ticked and its handler runs once,
   // also when it was ticked already.
   void choosePlayMode(int index);
-  QCheckBox* Chk_PLAY;
+  QPushButton* Chk_PLAY;  // play / stop, a toggle button
   std::array<QLabel*, 10> Pic_BTN{};  // hidden pictures of the buttons: 0, 1, 4, 5, 8, 9 used
   std::array<QPushButton*, 2> Cmd_MAKI;
   QWidget* Pic_POS;

@@ -159,4 +159,26 @@ TEST_F(Layout, ThePositionShowsWholeInBothUnits) {
   shot("position-minutes.png");
 }
 
+// The play button is a toggle button, down while playing, its picture whole in either state.
+TEST_F(Layout, ThePlayButtonIsAToggleButtonWithItsPictureWhole) {
+  auto* b = qobject_cast<QPushButton*>(window.Chk_PLAY);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->isCheckable());
+  window.select_new_file(clip(160, 120));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
+  for (bool playing : {true, false}) {
+    SCOPED_TRACE(playing ? "playing" : "paused");
+    EXPECT_EQ(b->isChecked(), playing);
+    EXPECT_EQ(b->text(), playing ? u"■"_s : u"▶"_s);
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    const QRect glyph = b->fontMetrics().boundingRect(b->text());
+    EXPECT_GE(room.width(), glyph.width());
+    EXPECT_GE(room.height(), b->fontMetrics().height());
+    if (playing) b->click();
+  }
+}
+
 }  // namespace
