@@ -271,6 +271,47 @@ TEST_F(DiskWindows, SearchFindsWithTheMediumOutAndShowsTheHit) {
   EXPECT_FALSE(s.List2->isEnabled());
 }
 
+// Many hits in two places: each switch of the order gives every hit in the chosen form, sorted,
+// there and back, from either order.
+TEST_F(DiskWindows, SwitchingTheOrderRewritesEveryHit) {
+  registerE(u"MOVIE05"_s);
+  QStringList byName, byPlace;
+  for (int i = 0; i < 150; ++i) {
+    const QString name = u"n%1"_s.arg(i, 3, 10, QChar('0'));
+    for (const auto& [dir, place] : {std::pair{u"0000C0DE/Clips"_s, u"C\\CLIPS"_s},
+                                     std::pair{u"AB12CD34/Trip"_s, u"MOVIE05\\TRIP"_s}}) {
+      box.write("drive_C/Cat/" + dir + '/' + name + ".txt", "[AVI]\r\nedit=\r\n");
+      byName << name + " / " + place;
+      byPlace << place + " / " + name;
+    }
+  }
+  byName.sort();
+  byPlace.sort();
+  catalog::Form_SRCH s(w.get(), w->model(), *w);
+  s.show();
+  s.Tex_SRCH[0]->setText(u"n"_s);
+  s.Cmd_SRCH_Click();
+  ASSERT_TRUE(waitForEnd(s));
+  ASSERT_EQ(items(s.List2), byName);
+  for (int round = 0; round < 2; ++round) {
+    s.Opt_SRT[1]->setChecked(true);
+    EXPECT_EQ(items(s.List2), byPlace) << round;
+    s.Opt_SRT[0]->setChecked(true);
+    EXPECT_EQ(items(s.List2), byName) << round;
+  }
+  // A search made in the place order, switched to names and back.
+  s.Cmd_SRCH_Click();
+  ASSERT_TRUE(waitForEnd(s));
+  s.Opt_SRT[1]->setChecked(true);
+  s.Cmd_SRCH_Click();
+  ASSERT_TRUE(waitForEnd(s));
+  ASSERT_EQ(items(s.List2), byPlace);
+  s.Opt_SRT[0]->setChecked(true);
+  EXPECT_EQ(items(s.List2), byName);
+  s.Opt_SRT[1]->setChecked(true);
+  EXPECT_EQ(items(s.List2), byPlace);
+}
+
 // The windows over one model: what one window changes, the others show; the information
 // window follows the item pressed; a search hit reveals its video in the main window with the
 // disk away. Each window is opened the way the user opens it where it can be.
