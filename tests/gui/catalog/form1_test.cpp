@@ -156,7 +156,7 @@ TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
   EXPECT_EQ(w.windowTitle(), u"Ｅ："_s);
 }
 
-TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenu) {
+TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenuOfAnEnabledButton) {
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   ASSERT_EQ(w.Cmd_MAK->text(), u"更新"_s);
@@ -171,6 +171,18 @@ TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenu) {
   for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton})
     EXPECT_TRUE(release(b)) << int(b);
   EXPECT_FALSE(release(Qt::LeftButton));
+  EXPECT_FALSE(w.making());
+
+  // A disk away leaves nothing to make: the button is disabled, and so is its menu.
+  w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);
+  w.コンボリスト();
+  eject('E');
+  ASSERT_TRUE(w.selectEntryText(u"ＭＯ"_s));
+  ASSERT_FALSE(w.Cmd_MAK->isEnabled());
+  EXPECT_FALSE(release(Qt::RightButton));
+  const qsizetype told = dialogs.texts().size();
+  for (const QString& caption : {u"更新"_s, u"更新(ﾏﾆｭｱﾙ)"_s}) w.Menu_Cmd_Mak_Click(caption);
+  EXPECT_EQ(dialogs.texts().size(), told) << dialogs.texts().last().toStdString();
   EXPECT_FALSE(w.making());
 }
 
