@@ -348,7 +348,7 @@ class ModelWindows : public DiskWindows {
 // registration window, the order window and the free-space window all show the new name.
 TEST_F(ModelWindows, AListChangeIsSeenByEveryOpenWindow) {
   enterE(u"MOVIE05"_s);
-  ASSERT_TRUE(listTexts().contains(u"○MOVIE05\\Trip"_s)) << listTexts().join('|').toStdString();
+  ASSERT_TRUE(listTexts().contains(u"●MOVIE05\\Trip"_s)) << listTexts().join('|').toStdString();
   // The disk windows as the menu opens them.
   const QList<QAction*> disk = w->Menu_Disk->actions();
   for (int i : {0, 1, 2}) disk[i]->trigger();
@@ -371,7 +371,7 @@ TEST_F(ModelWindows, AListChangeIsSeenByEveryOpenWindow) {
     other.Cmd_REG[1]->click();
   }
   EXPECT_EQ(listChanged, 1);
-  EXPECT_TRUE(listTexts().contains(u"○MOVIE06\\Trip"_s)) << listTexts().join('|').toStdString();
+  EXPECT_TRUE(listTexts().contains(u"●MOVIE06\\Trip"_s)) << listTexts().join('|').toStdString();
   EXPECT_FALSE(listTexts().join('|').contains(u"MOVIE05"_s));
   for (QListWidget* l : {registration->List2, order->List1, space->List1}) {
     EXPECT_TRUE(joined(l).contains(u"MOVIE06"_s)) << l->parentWidget()->objectName().toStdString();
