@@ -124,6 +124,53 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
   EXPECT_EQ(dialogs.texts().last(), u"NobodyのｼﾘｱﾙNoが不明です"_s);
 }
 
+// A disk already in its drive at start: the list shows it present from the start and after
+// every rebuild, and the first tick shows nothing in place of the entry restored; a disk put in
+// later is still shown when it comes.
+TEST_F(CatalogWindow, ADiskInItsDriveAtStartIsPresentAndLeavesTheRestoredEntryShown) {
+  {
+    catalog::Form1 w;
+    ASSERT_TRUE(w.Form_Load());
+    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);
+    w.コンボリスト();
+  }
+  setSetting("挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示", "1");
+  setSetting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)", "60");  // on, but no tick comes during the test
+  setSetting("Dir", "C\\Clips");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  ASSERT_TRUE(w.Timer1->isActive());
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
+  w.Timer1_Timer();
+  EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
+  // A rebuild of the list (as a registration, a copy or a rename makes) keeps the mark; so
+  // does the next tick.
+  w.コンボリスト();
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  // Out and in again: shown when it comes.
+  eject('E');
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
+  w.コンボリスト();
+  EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
+  insert('E');
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  EXPECT_EQ(w.model().currentName(), u"ＭＯ"_s);
+  EXPECT_EQ(w.model().sel.videoFolder, "E:\\");
+  w.close();
+
+  // Restored itself, the disk in its drive is shown with its folder at once.
+  catalog::Form1 again;
+  ASSERT_TRUE(again.Form_Load());
+  EXPECT_EQ(again.model().currentName(), u"ＭＯ"_s);
+  EXPECT_EQ(again.model().sel.videoFolder, "E:\\");
+  EXPECT_EQ(again.windowTitle(), u"Ｅ："_s);
+}
+
 // The medium goes after the disk was chosen but before its folder is drawn (a user pulling the
 // card at once): the draw finds it gone. The caption says so then, and the monitor looks at once
 // (its mark follows; a disk put back before the next tick is seen coming back), since at its
