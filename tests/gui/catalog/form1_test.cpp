@@ -39,6 +39,13 @@ class CatalogWindow : public catalogtest::CatalogSandbox {
     for (int i = 0; i < w.Combo1->count(); ++i) out << w.Combo1->itemText(i);
     return out;
   }
+  // The disk in E: registered as ＭＯ by a first start.
+  void registerMO() {
+    catalog::Form1 w;
+    ASSERT_TRUE(w.Form_Load());
+    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);  // as registration does
+    w.コンボリスト();
+  }
   void key(catalog::Form1& w, int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
     QApplication::sendEvent(w.Combo1, &press);
@@ -96,12 +103,7 @@ TEST_F(CatalogWindow, FirstStartScansListsAndRestoresTheLastEntry) {
 }
 
 TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
-  {
-    catalog::Form1 w;
-    ASSERT_TRUE(w.Form_Load());
-    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);  // as registration does
-    w.コンボリスト();
-  }
+  registerMO();
   setSetting("挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示", "1");
   setSetting("Dir", "C\\Clips");
   catalog::Form1 w;
@@ -128,12 +130,7 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
 // every rebuild, and the first tick shows nothing in place of the entry restored; a disk put in
 // later is still shown when it comes.
 TEST_F(CatalogWindow, ADiskInItsDriveAtStartIsPresentAndLeavesTheRestoredEntryShown) {
-  {
-    catalog::Form1 w;
-    ASSERT_TRUE(w.Form_Load());
-    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);
-    w.コンボリスト();
-  }
+  registerMO();
   setSetting("挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示", "1");
   setSetting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)", "60");  // on, but no tick comes during the test
   setSetting("Dir", "C\\Clips");
@@ -176,12 +173,7 @@ TEST_F(CatalogWindow, ADiskInItsDriveAtStartIsPresentAndLeavesTheRestoredEntrySh
 // (its mark follows; a disk put back before the next tick is seen coming back), since at its
 // next tick it would find the folder already cleared and change nothing more.
 TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
-  {
-    catalog::Form1 w;
-    ASSERT_TRUE(w.Form_Load());
-    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);
-    w.コンボリスト();
-  }
+  registerMO();
   setSetting("Dir", "C\\Clips");
   setSetting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)", "60");  // on, but no tick comes during the test
   catalog::Form1 w;
@@ -221,7 +213,7 @@ TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenuOfAnEnabledButto
   EXPECT_FALSE(w.making());
 
   // A disk away leaves nothing to make: the button is disabled, and so is its menu.
-  w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);
+  w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);  // as registration does
   w.コンボリスト();
   eject('E');
   ASSERT_TRUE(w.selectEntryText(u"ＭＯ"_s));
