@@ -1,6 +1,8 @@
 // The main window on drive tables of the test's own: start-up, the list, keys, media monitor.
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form_SET.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "tests/gui/catalog/catalog_app.h"
 #include "tests/support/catalog_sandbox.h"
@@ -227,7 +229,7 @@ TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenuOfAnEnabledButto
 
 // The README's set-up: the programs in a folder of their own, a drive table of test drives
 // that does not hold that folder.
-TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConverter) {
+TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerConverterAndHelp) {
   const QString outside = box.mkdir("bin");
   ASSERT_TRUE(QFile::copy(box.file(kProg + "/drives.ini"), outside + "/drives.ini"));
   platform::setProgramIdentity(outside, "ORBELLE");
@@ -254,10 +256,38 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConve
   EXPECT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(box.file("converted")); }));
   // The next start reads the settings: no question, the last entry shown again.
   dialogs.shown.clear();
+  box.write("bin/ORBELLE.txt", platform::codepage::toCp932(u"説明\r\n■はじめに\r\n本文\r\n■１０．ＣＤについて\r\n"_s));
+  box.write("bin/ReadMe.jpg", "JPEG");
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   for (const auto& shown : dialogs.shown) EXPECT_NE(shown.kind, u"input"_s) << shown.text.toStdString();
   EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
+
+  // The files beside the program open from there: the picture manual and a help topic of the
+  // help menu, the help topic of the settings window's "?" and the settings file of its seal.
+  box.write("bin/record", ("#!/bin/sh\necho \"$*\" >> '" + box.file("opened.txt") + "'\n").toUtf8());
+  QFile::setPermissions(box.file("bin/record"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("QO_OPEN", QFile::encodeName(box.file("bin/record") + " open {file}"));
+  qputenv("QO_EDITOR", QFile::encodeName(box.file("bin/record") + " edit {file} {line}"));
+  const qsizetype told = dialogs.texts().size();
+  w.Menu_Help_Click(1);  // "Readme.JPG"
+  w.Menu_Help_Click(4);  // "はじめに", line 2
+  w.showSettingsWindow();
+  ASSERT_TRUE(w.settingsWindow);
+  w.settingsWindow->Cmd_DRG_Click();  // "１０．ＣＤについて", line 4
+  w.settingsWindow->Img_HAN_Click();
+  const QStringList expected = {"open " + outside + "/ReadMe.jpg", "edit " + outside + "/ORBELLE.txt 2",
+                                "edit " + outside + "/ORBELLE.txt 4", "edit " + outside + "/ORBELLE.ini 1"};
+  auto opened = [&] { return QString::fromUtf8(box.read("opened.txt")).split('\n', Qt::SkipEmptyParts); };
+  EXPECT_TRUE(testsupport::waitFor([&] { return opened().size() >= expected.size(); }));
+  QStringList got = opened();
+  got.sort();
+  QStringList want = expected;
+  want.sort();
+  EXPECT_EQ(got.join('|').toStdString(), want.join('|').toStdString());
+  EXPECT_EQ(dialogs.texts().mid(told).join('|').toStdString(), "");
+  qunsetenv("QO_OPEN");
+  qunsetenv("QO_EDITOR");
 }
 
 TEST_F(CatalogWindow, TheFolderQuestionIsWideEnoughForItsTitle) {
