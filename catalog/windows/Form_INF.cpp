@@ -24,7 +24,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtMath>
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QTimer>
@@ -41,6 +44,7 @@ constexpr int kPicW = 322, kPicH = 242;
 constexpr int kTitleW = 168, kTitleH = 83;  // the title strip
 constexpr int kDrumBoxW = 65;               // the drum's box: 2.4 times the drum's radius
 constexpr int kDrumTickMs = 50;
+constexpr int kInfoLines = 7;               // the information text's six lines and one to spare
 constexpr int kPlayerCloseMs = 5000;        // longest wait for the player to close
 
 // Palette colours of the boxes.
@@ -197,9 +201,23 @@ void Form_INF::layOut() {
   put(Cmd_SET, x + 118, y, 78, h);
   y += row;
   y = std::max(y, Pic_TTL->geometry().bottom() + 4);
-  const int infoHeight = Tex_INF->fontMetrics().lineSpacing() * 7 + 8;
+  const int infoHeight = infoBoxHeight();
   put(Tex_INF, kMargin, y, right - kMargin, infoHeight);
   setFixedSize(right + kMargin, y + infoHeight + kMargin);
+}
+
+int Form_INF::infoBoxHeight() {
+  // The lines as the box lays them out: its text falls back to a Japanese font whose lines
+  // are taller than those of the box's own font, whose metrics alone would cut the last line.
+  QStringList sample;
+  for (int i = 0; i < kInfoLines; ++i)
+    sample << u"メディア： ﾘﾑｰﾊﾞﾌﾞﾙ、ｼﾘｱﾙNo. ビデオ：分秒 ﾌﾚｰﾑ/秒 オーディオ：ﾋﾞｯﾄ ｽﾃﾚｵ (ﾗｲﾄﾌﾟﾛﾃｸﾄ) gjpqy"_s;
+  Tex_INF->setPlainText(sample.join(u'\n'));
+  QTextDocument* doc = Tex_INF->document();
+  qreal lines = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines += doc->documentLayout()->blockBoundingRect(b).height();
+  Tex_INF->clear();
+  return qCeil(lines + 2 * doc->documentMargin()) + 2 * Tex_INF->frameWidth();
 }
 
 void Form_INF::drawTitleStrip() {
