@@ -282,6 +282,20 @@ TEST_F(InfoWindow, AbsentMediumShowsTheCatalogsDataOnly) {
   EXPECT_EQ(inf.Tex[1]->text(), u"26/01/02"_s);  // the date the player wrote
   EXPECT_TRUE(inf.Check_RO->isHidden());
   EXPECT_FALSE(inf.Timer1->isActive());
+  // The drum stands still and shows the video's name (white on the title's colours, which
+  // hold no white of their own).
+  QApplication::processEvents();
+  EXPECT_EQ(inf.Pic_TTL->toolTip(), u"A.avi"_s);
+  const QImage title = inf.Pic_TTL->picture();
+  int written = 0;
+  for (int y = 0; y < title.height(); ++y)
+    for (int x = 0; x < title.width(); ++x) {
+      const QColor c = title.pixelColor(x, y);
+      written += std::min({c.red(), c.green(), c.blue()}) > 200;
+    }
+  EXPECT_GT(written, 20);
+  const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
+  if (!shots.isEmpty()) inf.grab().save(shots + "/info-window-away.png");
   EXPECT_EQ(inf.Tex_INF->toPlainText(),
             u"メディア： 固定ﾃﾞｨｽｸ、ｼﾘｱﾙNo.0000D15C\n        (ﾒﾃﾞｨｱ未装着)\nファイル： 4096ﾊﾞｲﾄ(4.0KByte)\n"
             u"ビデオ： 4.0秒、64x48\n        5ﾌﾚｰﾑ、15ﾌﾚｰﾑ/秒、MJPG"_s);
