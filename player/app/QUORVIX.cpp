@@ -166,11 +166,10 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     window.Cmd_SMALL_Click(0);
   }
   // Shown at its size: a size changed while the window manager frames a new window would move
-  // it (see Fm_MCI::placeFrame).
+  // it (see Fm_MCI::placeFrame). The saver's picture is the device's full-screen view alone:
+  // there the main window stays hidden.
   if (r.mode != RunMode::ScreenSaver) window.show();
   if (!video.isEmpty()) {
-    // The saver's picture is the device's full-screen view alone: the main window stays hidden.
-    if (r.mode != RunMode::ScreenSaver) window.show();
     const QString path = longPathOf(video);
     if (r.mode == RunMode::Interactive && !common::File_Exists(path))
       platform::dialogs::msgBox(u"『"_s + path + u"』がありません"_s);
