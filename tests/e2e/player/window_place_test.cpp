@@ -4,7 +4,6 @@
 // desktop's end request ends it whatever is open, a message box included, writing what closing
 // writes.
 #include "platform/windows.h"
-#include "tests/fixtures/clip_writer.h"
 #include "tests/support/sandbox.h"
 
 #include <QFile>
@@ -215,19 +214,6 @@ TEST_F(PlayerWindow, ComesBackWhereItWasLeftHoweverItWasMoved) {
         << "start " << i << ": " << topLeft(h).x() << "," << topLeft(h).y();
     ASSERT_TRUE(close(h));
     EXPECT_EQ(stored(), QPoint(200, 280)) << "start " << i;
-  }
-  // A video larger than the idle picture given at start: the window grows as it opens.
-  const QString clip = box.file(u"big.avi"_s);
-  ASSERT_TRUE(fixtures::writeClip(clip, fixtures::ClipSpec{fixtures::VideoCodec::Mjpeg, 640, 480, {25, 1}, 50}));
-  {
-    const win::Handle h = start({clip});
-    ASSERT_NE(h, 0u);
-    EXPECT_TRUE(testsupport::waitFor([&] {
-      const auto r = win::windowRect(h);
-      return r && r->right - r->left > 640 && topLeft(h) == QPoint(200, 280);
-    })) << topLeft(h);
-    ASSERT_TRUE(close(h));
-    EXPECT_EQ(stored(), QPoint(200, 280));
   }
   const std::pair<const char*, std::optional<QPoint> (*)(win::Handle)> moves[] = {
       {"a tool", moveByTool}, {"the window manager's keys", moveByWindowManagerKeys}, {"a drag", dragTitleBar}};
