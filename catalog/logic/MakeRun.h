@@ -32,8 +32,10 @@ class MakeRun : public QObject {
   // Ends every player still running and removes what it left half done.
   ~MakeRun() override;
 
-  // Lists the videos and thumbnails, deletes the thumbnails (and info files) whose video has
-  // gone and builds the to-do list. Ready when there is something to make.
+  // Lists the videos and thumbnails, deletes the thumbnails (and info files) that belong to no
+  // video (store::thumbnails' orphan rule: asking first for those holding a comment or mark) and
+  // builds the to-do list. Ready when there is something to make; NoAvi when the folder holds
+  // no video and nothing was taken away.
   Prepared prepare(const Request& request);
   // Starts the first players; finished() follows when the last one has ended.
   void start();
@@ -102,6 +104,7 @@ class MakeRun : public QObject {
   void endIdleWorkers();
   void ended(Job& job, bool failed);
   void removeHalfDone(const Job& job);
+  void prune(const QStringList& orphans);
   void settle();
   // Whether the catalog file at path (Windows) is the video's own: spelled with the video's
   // base, or found without regard to case while no video is spelled as it is.
