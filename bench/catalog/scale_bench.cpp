@@ -359,7 +359,7 @@ int main(int argc, char** argv) {
     row("  listing every file of a kind the player plays", playable, u"%1 files"_s.arg(n));
     bool enabled = true;
     const Stats rule = timeRuns(5, [&] { enabled = catalog::updateButtonEnabled(catalogDir, videoFolder); });
-    row("  the update button's rule (the three listings)", rule, enabled ? u"enabled"_s : u"disabled"_s);
+    row("  the update button's rule (both listings)", rule, enabled ? u"enabled"_s : u"disabled"_s);
   }
 
   // The window in this process: start-up without the process start, the big folder, scrolling.

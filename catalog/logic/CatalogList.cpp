@@ -47,10 +47,13 @@ bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) 
   if (videoFolder.isEmpty()) return false;
   if (!common::Dir_Exists(catalogDir)) return true;
   const auto pictures = store::filesMatching(catalogDir, store::thumbnails::picturePattern());
-  const auto videos = store::filesMatching(videoFolder, common::videoPattern());
+  // One listing of the folder: the videos of the kinds taken are among the playable files.
   const auto playable = store::filesMatching(videoFolder, store::thumbnails::playablePattern());
-  if (!pictures || !videos || !playable) return false;
-  return store::thumbnails::needsUpdate(*pictures, *videos, *playable);
+  if (!pictures || !playable) return false;
+  QStringList videos;
+  for (const QString& f : *playable)
+    if (common::isVideoFile(f)) videos << f;
+  return store::thumbnails::needsUpdate(*pictures, videos, *playable);
 }
 
 DriveMap currentRemovableMap(const DriveMaps& drives) {
