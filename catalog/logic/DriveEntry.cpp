@@ -91,7 +91,7 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
     }
   }
   for (const QString& gone : stale)
-    if (!removeUnlessKept(diskDir + gone, root + gone)) ++kept;
+    if (!removeUnlessKept(diskDir + gone, root + gone + QStringLiteral("\\"))) ++kept;
   for (const QString& name : fresh) common::Make_Dir(diskDir + name);
   const int count = kept + int(fresh.size());
   // The root's own thumbnails stay as a folder's do.

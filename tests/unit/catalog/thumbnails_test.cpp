@@ -222,7 +222,7 @@ TEST_F(Orphans, AGoneFolderWithCommentsIsRemovedOnlyWhenConfirmed) {
   EXPECT_FALSE(exists("0000D15C/Plain"));
   EXPECT_TRUE(exists("0000D15C/Noted/n.txt"));
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, thumbnails::removeQuestion(u"D:\\Noted"_s, {u"n"_s}));
+  EXPECT_EQ(dialogs.shown[0].text, thumbnails::removeQuestion(u"D:\\Noted\\"_s, {u"n"_s}));
   // The directory kept is still listed.
   EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "002D");
 
