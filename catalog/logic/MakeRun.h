@@ -57,7 +57,7 @@ class MakeRun : public QObject {
   // bytes that do not decode), shown as the user can read them: left out of the run.
   QStringList leftOut() const { return leftOut_; }
   // Videos not made because their thumbnail would land on the file of a video spelled in other
-  // letters ("clip.avi" beside "Clip.avi" and its "Clip.bmp"): that file is never replaced.
+  // letters ("clip.avi" beside "Clip.avi" and its thumbnail "Clip"): that file is never replaced.
   QStringList sharedNames() const { return shared_; }
   // Videos of one base and different extensions ("A.avi", "A.mp4"), one group each: not made.
   QList<QStringList> sameBaseVideos() const { return sameBase_; }
