@@ -149,7 +149,7 @@ TEST_F(Orphans, NarrowingTheKindsAtStartLosesNothing) {
 
   common::setVideoTypes({u"AVI"_s, u"MP4"_s});
   scanDrives(paths);
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}});
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}}, {});
   QStringList folders;
   for (const ListEntry& l : e.entries) folders << l.folder;
   EXPECT_TRUE(folders.contains(u"Mp4"_s)) << folders.join(',').toStdString();
