@@ -16,6 +16,7 @@
 #include "catalog/logic/Search.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
+#include "catalog/store/Thumbnails.h"
 #include "catalog/windows/Form1.h"
 #include "common/File_Manage.h"
 #include "platform/codepage.h"
@@ -341,13 +342,21 @@ int main(int argc, char** argv) {
     const QString catalogDir = u"C:\\Cat\\5CA10000\\BIG\\"_s, videoFolder = u"D:\\BIG\\"_s;
     int n = 0;
     const Stats thumbs = timeRuns(5, [&] {
-      n = int(catalog::store::filesMatching(catalogDir, u"*.bmp;*.jpg"_s).value_or(QStringList()).size());
+      n = int(catalog::store::filesMatching(catalogDir, catalog::store::thumbnails::picturePattern())
+                  .value_or(QStringList())
+                  .size());
     });
     row("  listing its thumbnails", thumbs, u"%1 files"_s.arg(n));
     const Stats videos = timeRuns(5, [&] {
       n = int(catalog::store::filesMatching(videoFolder, u"*.avi"_s).value_or(QStringList()).size());
     });
     row("  listing its videos", videos, u"%1 files"_s.arg(n));
+    const Stats playable = timeRuns(5, [&] {
+      n = int(catalog::store::filesMatching(videoFolder, catalog::store::thumbnails::playablePattern())
+                  .value_or(QStringList())
+                  .size());
+    });
+    row("  listing every file of a kind the player plays", playable, u"%1 files"_s.arg(n));
     bool enabled = true;
     const Stats rule = timeRuns(5, [&] { enabled = catalog::updateButtonEnabled(catalogDir, videoFolder); });
     row("  the update button's rule (both listings)", rule, enabled ? u"enabled"_s : u"disabled"_s);

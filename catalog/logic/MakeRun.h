@@ -32,8 +32,10 @@ class MakeRun : public QObject {
   // Ends every player still running and removes what it left half done.
   ~MakeRun() override;
 
-  // Lists the videos and thumbnails, deletes the thumbnails (and info files) whose video has
-  // gone and builds the to-do list. Ready when there is something to make.
+  // Lists the videos and thumbnails, deletes the thumbnails (and info files) that belong to no
+  // video (store::thumbnails' orphan rule: asking first for those holding a comment or mark) and
+  // builds the to-do list. Ready when there is something to make; NoAvi when the folder holds
+  // no video and nothing was taken away.
   Prepared prepare(const Request& request);
   // Starts the first players; finished() follows when the last one has ended.
   void start();
@@ -55,7 +57,7 @@ class MakeRun : public QObject {
   // bytes that do not decode), shown as the user can read them: left out of the run.
   QStringList leftOut() const { return leftOut_; }
   // Videos not made because their thumbnail would land on the file of a video spelled in other
-  // letters ("clip.avi" beside "Clip.avi" and its "Clip.bmp"): that file is never replaced.
+  // letters ("clip.avi" beside "Clip.avi" and its thumbnail "Clip"): that file is never replaced.
   QStringList sharedNames() const { return shared_; }
   // Videos of one base and different extensions ("A.avi", "A.mp4"), one group each: not made.
   QList<QStringList> sameBaseVideos() const { return sameBase_; }
@@ -102,6 +104,7 @@ class MakeRun : public QObject {
   void endIdleWorkers();
   void ended(Job& job, bool failed);
   void removeHalfDone(const Job& job);
+  void prune(const QStringList& orphans);
   void settle();
   // Whether the catalog file at path (Windows) is the video's own: spelled with the video's
   // base, or found without regard to case while no video is spelled as it is.

@@ -210,12 +210,6 @@ bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
 
 namespace catalog {
 
-int findVideo(const QStringList& files, const QString& name) {
-  for (int i = 0; i < files.size(); ++i)
-    if (files[i].chopped(std::min<qsizetype>(4, files[i].size())).compare(name, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
-
 int scrollForItem(int item, int displayMode, int value, int visibleHeight, int maximum) {
   const int height = grid::geometry(displayMode).rowHeight;
   const int top = grid::cellY0(displayMode, item);

@@ -117,9 +117,6 @@ class CatalogSearch {
 
 namespace catalog {
 
-// The index of the video called name (without extension, case ignored) in a list of thumbnail
-// or video file names; -1 when none.
-int findVideo(const QStringList& files, const QString& name);
 // The scroll value that brings item i of the grid into view (the grid's rows, grid::geometry).
 // The value is kept when the item is in view.
 int scrollForItem(int item, int displayMode, int value, int visibleHeight, int maximum);

@@ -102,7 +102,13 @@ void Form1::Make_Catalog() {
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
   const QString kind = model_.sel.videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel.videoFolder.left(1));
   r.parallel = r.manual || kind == u"REMOVE"_s || kind == u"CDROM"_s ? 1 : parallelPlayers();
-  switch (makeRun_->prepare(r)) {
+  MakeRun::Prepared prepared;
+  {
+    // The run may ask before it takes comments away: nothing starts another under the question.
+    BusyScope busy(model_);
+    prepared = makeRun_->prepare(r);
+  }
+  switch (prepared) {
     case MakeRun::Prepared::MediumRemoved:
       platform::dialogs::msgBox(u"このﾒﾃﾞｨｱは外されています"_s);
       return;
