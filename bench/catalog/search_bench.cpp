@@ -80,6 +80,8 @@ Timing searchMs(const catalog::CatalogPaths& paths, const catalog::SearchQuery& 
   t.start();
   catalog::CatalogSearch s;
   s.setIndexFolder(indexFolder);
+  // QO_BENCH_THREADS sets the threads that read the files (default: the search's own choice).
+  if (const int n = qEnvironmentVariableIntValue("QO_BENCH_THREADS"); n > 0) s.setThreads(n);
   s.start(paths, q);
   QList<catalog::SearchHit> found;
   while (s.step(200, &found)) {}
@@ -155,10 +157,10 @@ int main(int argc, char** argv) {
       rusage a{}, b{};
       ::getrusage(RUSAGE_SELF, &a);
       int hits = 0;
-      searchMs(paths, q, &hits);
+      const Timing t = searchMs(paths, q, &hits);
       ::getrusage(RUSAGE_SELF, &b);
       auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-      std::printf("search: user %.1f ms, system %.1f ms, %d hits\n", ms(b.ru_utime) - ms(a.ru_utime),
+      std::printf("search: wall %.1f ms, user %.1f ms, system %.1f ms, %d hits\n", t.wall, ms(b.ru_utime) - ms(a.ru_utime),
                   ms(b.ru_stime) - ms(a.ru_stime), hits);
     }
     return 0;

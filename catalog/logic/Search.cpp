@@ -9,7 +9,14 @@
 #include "platform/paths.h"
 #include "platform/windows.h"
 
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace catalog {
 
@@ -34,7 +41,75 @@ QString searchedText(const SearchQuery& q, const QString& name, const QString& c
   return (q.names ? name : QString()) + (q.comments ? commentWords : QString());
 }
 
-CatalogSearch::CatalogSearch() = default;
+// Helper threads that take the items of a run in small runs of their own, beside the thread
+// that started it. A helper woken late finds the run closed and waits for the next.
+class CatalogSearch::Pool {
+ public:
+  explicit Pool(int helpers) {
+    for (int i = 0; i < helpers; ++i) threads_.emplace_back([this] { help(); });
+  }
+  ~Pool() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  // Calls work(i) once for every i below count and returns when every call has returned.
+  void run(qsizetype count, const std::function<void(qsizetype)>& work) {
+    {
+      std::lock_guard lock(mutex_);
+      work_ = &work;
+      count_ = count;
+      next_ = 0;
+      accepting_ = true;
+      ++generation_;
+    }
+    wake_.notify_all();
+    take(work, count);
+    std::unique_lock lock(mutex_);
+    accepting_ = false;
+    // Every item has been taken; those still working finish theirs.
+    idle_.wait(lock, [this] { return active_ == 0; });
+    work_ = nullptr;
+  }
+
+ private:
+  static constexpr qsizetype kRun = 4;
+  void take(const std::function<void(qsizetype)>& work, qsizetype count) {
+    for (qsizetype i; (i = next_.fetch_add(kRun)) < count;)
+      for (qsizetype j = i; j < std::min(i + kRun, count); ++j) work(j);
+  }
+  void help() {
+    quint64 seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || (accepting_ && generation_ != seen); });
+      if (stop_) return;
+      seen = generation_;
+      ++active_;
+      const std::function<void(qsizetype)>& work = *work_;
+      const qsizetype count = count_;
+      lock.unlock();
+      take(work, count);
+      lock.lock();
+      if (--active_ == 0) idle_.notify_all();
+    }
+  }
+  std::vector<std::thread> threads_;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  const std::function<void(qsizetype)>* work_ = nullptr;
+  qsizetype count_ = 0;
+  std::atomic<qsizetype> next_{0};
+  quint64 generation_ = 0;
+  int active_ = 0;
+  bool accepting_ = false;
+  bool stop_ = false;
+};
+
+CatalogSearch::CatalogSearch() : threads_(std::clamp(QThread::idealThreadCount(), 1, kMostThreads)) {}
 CatalogSearch::~CatalogSearch() = default;
 
 void CatalogSearch::start(const CatalogPaths& paths, const SearchQuery& query) {
@@ -45,7 +120,11 @@ void CatalogSearch::start(const CatalogPaths& paths, const SearchQuery& query) {
   disks_.clear();
   folders_.clear();
   files_.clear();
+  fileAt_ = 0;
+  reads_.clear();
+  readFrom_ = 0;
   open_.reset();
+  pool_.reset();
   indexing_ = false;
   oldIndex_.reset();
   memo_.clear();
@@ -63,7 +142,11 @@ void CatalogSearch::cancel() {
   disks_.clear();
   folders_.clear();
   files_.clear();
+  fileAt_ = 0;
+  reads_.clear();
+  readFrom_ = 0;
   open_.reset();
+  pool_.reset();
 }
 
 void CatalogSearch::expandDisk(const QString& serial) {
@@ -88,35 +171,68 @@ void CatalogSearch::expandDisk(const QString& serial) {
 }
 
 // The comment of an info file of the current folder: from the index while the file keeps the
-// stamp it was read with, else from the file (unreadable counts as empty).
-QByteArray CatalogSearch::commentBytes(const QString& file) {
-  if (!indexing_) return common::info::commentBytes(open_->read(file).value_or(QByteArray()));
-  const std::optional<store::FileStamp> stamp = open_->stamp(file);
-  const store::InfoIndex::Entry* old = nullptr;
-  if (oldIndex_) {  // both in listing order
-    const auto& entries = oldIndex_->entries;
-    while (oldAt_ < entries.size() && entries[oldAt_].name < file) ++oldAt_;
-    if (oldAt_ < entries.size() && entries[oldAt_].name == file) old = &entries[oldAt_];
+// stamp it was read with, else from the file (unreadable counts as empty). Runs on the pool's
+// threads: it reads the folder and the old index, and writes only into its own Read.
+void CatalogSearch::readOne(const QString& file, Read& read) const {
+  if (indexing_) {
+    // Every file is stamped, also when the folder keeps its stamp: a file rewritten in place
+    // (an editor saving over it) changes its own stamp, never its folder's.
+    read.stamp = open_->stamp(file);
+    if (read.old && read.old->known && read.stamp && read.old->stamp == *read.stamp) {
+      read.fromIndex = true;
+      read.comment = read.old->comment;
+      return;
+    }
   }
-  if (old && old->known && stamp && old->stamp == *stamp) {
-    newIndex_.entries.append(*old);
-    return old->comment;
+  // Taken after the stamp: a change in between gives the file a later stamp, read again next time.
+  read.comment = common::info::commentBytes(open_->read(file).value_or(QByteArray()));
+}
+
+// The read file's entry goes into the new index, in listing order; its comment comes back.
+const QByteArray& CatalogSearch::keep(const QString& file, Read& read) {
+  if (!indexing_) return read.comment;
+  if (read.fromIndex) {
+    newIndex_.entries.append(*read.old);
+    return read.comment;
   }
   store::InfoIndex::Entry entry;
   entry.name = file;
-  // Taken after the stamp: a change in between gives the file a later stamp, read again next time.
-  entry.comment = common::info::commentBytes(open_->read(file).value_or(QByteArray()));
-  if (stamp && store::InfoIndex::settled(*stamp)) {
+  entry.comment = read.comment;
+  if (read.stamp && store::InfoIndex::settled(*read.stamp)) {
     entry.known = true;
-    entry.stamp = *stamp;
+    entry.stamp = *read.stamp;
   }
-  newIndex_.entries.append(entry);
-  return entry.comment;
+  newIndex_.entries.append(std::move(entry));
+  return read.comment;
+}
+
+// The next count files of the current folder, read side by side into reads_ (the entries of the
+// old index they were listed under found first, as both are in listing order).
+void CatalogSearch::readFiles(qsizetype count) {
+  reads_.fill(Read(), count);
+  readFrom_ = fileAt_;
+  if (!open_) return;  // a folder that is not there: every comment empty
+  if (indexing_ && oldIndex_) {
+    const auto& entries = oldIndex_->entries;
+    for (qsizetype i = 0; i < count; ++i) {
+      const QString& file = files_[fileAt_ + i];
+      while (oldAt_ < entries.size() && entries[oldAt_].name < file) ++oldAt_;
+      if (oldAt_ < entries.size() && entries[oldAt_].name == file) reads_[i].old = &entries[oldAt_];
+    }
+  }
+  const std::function<void(qsizetype)> work = [this](qsizetype i) { readOne(files_[fileAt_ + i], reads_[i]); };
+  // A few files are not worth waking the helpers for.
+  if (threads_ <= 1 || count < 8) {
+    for (qsizetype i = 0; i < count; ++i) work(i);
+    return;
+  }
+  if (!pool_) pool_ = std::make_unique<Pool>(threads_ - 1);
+  pool_->run(count, work);
 }
 
 // Once every file of the folder has been read: its index is written when it changed.
 void CatalogSearch::finishFolder() {
-  if (indexing_ && files_.isEmpty() && (!oldIndex_ || !(*oldIndex_ == newIndex_))) newIndex_.save(indexFolder_);
+  if (indexing_ && allRead() && (!oldIndex_ || !(*oldIndex_ == newIndex_))) newIndex_.save(indexFolder_);
   indexing_ = false;
   oldIndex_.reset();
   newIndex_ = {};
@@ -130,10 +246,8 @@ bool CatalogSearch::matches(const QString& text) const {
   return a;
 }
 
-bool CatalogSearch::test(const QString& file, QString* name) {
-  *name = file.chopped(4);
-  if (!query_.comments) return matches(searchedText(query_, *name, {}));
-  const QByteArray bytes = commentBytes(file);
+bool CatalogSearch::test(const QString& name, const QByteArray& bytes) {
+  if (!query_.comments) return matches(searchedText(query_, name, {}));
   // A catalog's comments repeat (the offered words): the same bytes decode to the same text,
   // and when the comment alone is searched they give the same answer. Kept for one search,
   // within a bound.
@@ -141,16 +255,20 @@ bool CatalogSearch::test(const QString& file, QString* name) {
   auto it = memo_.constFind(bytes);
   if (it == memo_.cend()) {
     Memo m{platform::codepage::fromCp932(bytes), false};
-    if (!query_.names) m.match = matches(searchedText(query_, *name, m.text));
+    if (!query_.names) m.match = matches(searchedText(query_, name, m.text));
     it = memo_.insert(bytes, m);
   }
-  return query_.names ? matches(searchedText(query_, *name, it->text)) : it->match;
+  return query_.names ? matches(searchedText(query_, name, it->text)) : it->match;
 }
 
 // Opens the current folder and lists its info files: the index's list while the folder keeps
 // the stamp it was listed with, else the folder's.
 void CatalogSearch::listFolder() {
   open_.reset();
+  files_.clear();
+  fileAt_ = 0;
+  reads_.clear();
+  readFrom_ = 0;
   if (current_.host.isEmpty()) return;
   // The folder stays open while its files are read: each is opened by its name alone.
   open_ = std::make_unique<store::OpenFolder>(current_.host);
@@ -184,11 +302,20 @@ void CatalogSearch::listFolder() {
 
 bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
   while (running_ && budget > 0) {
-    if (!files_.isEmpty()) {
-      const QString file = files_.takeFirst();
-      --budget;
-      QString name;
-      if (test(file, &name)) hits->append({name, current_.place, current_.entry});
+    if (!allRead()) {
+      // The files are read ahead of the matching, a run of them at once; each step matches
+      // what its budget allows.
+      if (query_.comments && fileAt_ >= readFrom_ + reads_.size()) readFiles(std::min(kReadAhead, files_.size() - fileAt_));
+      const qsizetype count = std::min<qsizetype>(budget, query_.comments ? readFrom_ + reads_.size() - fileAt_
+                                                                          : files_.size() - fileAt_);
+      budget -= int(count);
+      for (qsizetype i = 0; i < count; ++i) {
+        const QString& file = files_[fileAt_ + i];
+        const QString name = file.chopped(4);
+        if (test(name, query_.comments ? keep(file, reads_[fileAt_ + i - readFrom_]) : QByteArray()))
+          hits->append({name, current_.place, current_.entry});
+      }
+      fileAt_ += count;
     } else if (!folders_.isEmpty()) {
       finishFolder();
       current_ = folders_.takeFirst();
@@ -201,6 +328,7 @@ bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
       finishFolder();
       running_ = false;
       open_.reset();
+      pool_.reset();
     }
   }
   return running_;

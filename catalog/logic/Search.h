@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -70,8 +71,23 @@ class CatalogSearch {
   // folder, store/InfoIndex): a folder of this machine, outside the catalog. Empty (the
   // default): none, every info file is read.
   void setIndexFolder(const QString& hostFolder) { indexFolder_ = hostFolder; }
+  // Threads that read the info files of a comment search at once (this one among them): the
+  // files of a step are stamped and read side by side, then matched in their order, so the hits
+  // and the index are those of one thread. By default the machine's cores, up to kMostThreads;
+  // set before start().
+  void setThreads(int threads) { threads_ = std::max(1, threads); }
+  static constexpr int kMostThreads = 8;
 
  private:
+  class Pool;
+  // What the reading of one info file gave: its comment, and for the index its stamp and the
+  // entry of the old index it was found under (null: none).
+  struct Read {
+    const store::InfoIndex::Entry* old = nullptr;
+    std::optional<store::FileStamp> stamp;
+    QByteArray comment;
+    bool fromIndex = false;  // the old entry holds: the file was not read
+  };
   struct Folder {
     QString path;   // Windows path ending with "\"
     QString place;  // NICK or NICK\FOLDER
@@ -80,9 +96,11 @@ class CatalogSearch {
   };
   void expandDisk(const QString& serial);
   void listFolder();
-  QByteArray commentBytes(const QString& file);
+  void readFiles(qsizetype count);
+  void readOne(const QString& file, Read& read) const;
+  const QByteArray& keep(const QString& file, Read& read);
   void finishFolder();
-  bool test(const QString& file, QString* name);
+  bool test(const QString& file, const QByteArray& comment);
   bool matches(const QString& text) const;
 
   CatalogPaths paths_;
@@ -91,7 +109,13 @@ class CatalogSearch {
   WordMatcher second_{QString()};
   QStringList disks_;       // serials still to open
   QList<Folder> folders_;   // folders still to list
-  QStringList files_;       // info files of the current folder still to read
+  QStringList files_;       // info files of the current folder
+  qsizetype fileAt_ = 0;    // the first of them still to read
+  QList<Read> reads_;       // the files read ahead, from readFrom_ on
+  qsizetype readFrom_ = 0;
+  static constexpr qsizetype kReadAhead = 1024;
+  int threads_ = 1;
+  std::unique_ptr<Pool> pool_;  // while a comment search runs
   Folder current_;
   std::unique_ptr<store::OpenFolder> open_;  // the current folder, while its files are read
   std::unique_ptr<store::DiskValues> diskValues_;  // Disk_Ent.ini as the search started
@@ -103,6 +127,7 @@ class CatalogSearch {
   std::optional<store::InfoIndex> oldIndex_;
   store::InfoIndex newIndex_;
   qsizetype oldAt_ = 0;
+  bool allRead() const { return fileAt_ >= files_.size(); }
   // Comments met in this search: the text of their bytes and, when the comment alone is
   // searched, the answer.
   struct Memo {
