@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -41,8 +42,9 @@ QString searchedText(const SearchQuery& q, const QString& name, const QString& c
   return (q.names ? name : QString()) + (q.comments ? commentWords : QString());
 }
 
-// Helper threads that take the items of a run in small runs of their own, beside the thread
-// that started it. A helper woken late finds the run closed and waits for the next.
+// Helper threads that run the tasks posted, in the order posted; the thread that waits for a
+// result runs the tasks still waiting too, so without helpers all runs in order on it. Ending
+// the pool drops the tasks not begun and waits for those begun.
 class CatalogSearch::Pool {
  public:
   explicit Pool(int helpers) {
@@ -52,101 +54,203 @@ class CatalogSearch::Pool {
     {
       std::lock_guard lock(mutex_);
       stop_ = true;
+      tasks_.clear();
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
-  // Calls work(i) once for every i below count and returns when every call has returned.
-  void run(qsizetype count, const std::function<void(qsizetype)>& work) {
+  // first: ahead of the tasks waiting (the rest of a folder begun before the next folders).
+  void post(std::function<void()> task, bool first = false) {
     {
       std::lock_guard lock(mutex_);
-      work_ = &work;
-      count_ = count;
-      next_ = 0;
-      accepting_ = true;
-      ++generation_;
+      if (first) tasks_.push_front(std::move(task));
+      else tasks_.push_back(std::move(task));
     }
-    wake_.notify_all();
-    take(work, count);
+    wake_.notify_one();
+  }
+  // Runs waiting tasks here, or waits for the helpers, until done() (read under the pool's lock;
+  // a task sets what it reads before it returns).
+  template <typename Done>
+  void waitUntil(Done&& done) {
     std::unique_lock lock(mutex_);
-    accepting_ = false;
-    // Every item has been taken; those still working finish theirs.
-    idle_.wait(lock, [this] { return active_ == 0; });
-    work_ = nullptr;
+    while (!done()) {
+      if (tasks_.empty()) {
+        finished_.wait(lock);
+        continue;
+      }
+      runOne(lock);
+    }
   }
 
  private:
-  static constexpr qsizetype kRun = 4;
-  void take(const std::function<void(qsizetype)>& work, qsizetype count) {
-    for (qsizetype i; (i = next_.fetch_add(kRun)) < count;)
-      for (qsizetype j = i; j < std::min(i + kRun, count); ++j) work(j);
+  void runOne(std::unique_lock<std::mutex>& lock) {
+    std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    lock.unlock();
+    task();
+    task = nullptr;
+    lock.lock();
+    finished_.notify_all();
   }
   void help() {
-    quint64 seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [&] { return stop_ || (accepting_ && generation_ != seen); });
+      wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
       if (stop_) return;
-      seen = generation_;
-      ++active_;
-      const std::function<void(qsizetype)>& work = *work_;
-      const qsizetype count = count_;
-      lock.unlock();
-      take(work, count);
-      lock.lock();
-      if (--active_ == 0) idle_.notify_all();
+      runOne(lock);
     }
   }
   std::vector<std::thread> threads_;
   std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  const std::function<void(qsizetype)>* work_ = nullptr;
-  qsizetype count_ = 0;
-  std::atomic<qsizetype> next_{0};
-  quint64 generation_ = 0;
-  int active_ = 0;
-  bool accepting_ = false;
+  std::condition_variable wake_, finished_;
+  std::deque<std::function<void()>> tasks_;
   bool stop_ = false;
 };
 
+namespace {
+
+// What the reading of one info file gave: its comment, and for the index its stamp and the
+// entry of the old index it was listed under (null: none).
+struct Read {
+  const store::InfoIndex::Entry* old = nullptr;
+  std::optional<store::FileStamp> stamp;
+  QByteArray comment;
+  bool fromIndex = false;  // the old entry holds: the file was not read
+};
+
+// Files of one folder read by one task.
+constexpr qsizetype kFilesPerTask = 256;
+// Folders handed to the pool ahead of the one being matched, per thread.
+constexpr size_t kFoldersAheadPerThread = 4;
+
+}  // namespace
+
+// One folder of the search: listed and read on the pool's threads (its files in runs of
+// kFilesPerTask, each run a task of its own), matched on the search's thread once done. The
+// tasks touch only their job.
+struct CatalogSearch::Job {
+  Folder folder;
+  bool comments = false;
+  QString indexFolder;  // empty: no index
+  std::unique_ptr<store::OpenFolder> open;
+  // The folder's index: as found (none when missing or unusable) and as it will be written.
+  bool indexing = false;
+  std::optional<store::InfoIndex> oldIndex;
+  store::InfoIndex newIndex;
+  QStringList files;
+  std::vector<Read> reads;
+  std::atomic<qsizetype> unread{0};  // runs of files not read yet
+  std::atomic<bool> done{false};
+
+  void list();
+  void readRun(qsizetype from, qsizetype to);
+  void finish();
+};
+
+// Opens the folder and lists its info files: the index's list while the folder keeps the stamp
+// it was listed with, else the folder's.
+void CatalogSearch::Job::list() {
+  if (folder.host.isEmpty()) return;
+  // The folder stays open while its files are read: each is opened by its name alone.
+  open = std::make_unique<store::OpenFolder>(folder.host);
+  // The folder's stamp comes before its listing: a change after it gives a later stamp.
+  const std::optional<store::FileStamp> stamp = comments && !indexFolder.isEmpty() ? open->stamp() : std::nullopt;
+  indexing = stamp.has_value();
+  if (indexing) {
+    oldIndex = store::InfoIndex::load(indexFolder, folder.host);
+    newIndex.folder = folder.host;
+    newIndex.stamp = *stamp;
+    if (oldIndex && oldIndex->listingHolds && oldIndex->stamp == *stamp && store::InfoIndex::settled(*stamp)) {
+      files.reserve(oldIndex->entries.size());
+      for (const store::InfoIndex::Entry& e : oldIndex->entries) files.append(e.name);
+      newIndex.listingHolds = true;
+      return;
+    }
+  }
+  bool onlyFiles = true;
+  for (const QString& f : open->filesMatching(u"*.txt"_s, &onlyFiles).value_or(QStringList()))
+    if (!f.startsWith(u'.') && f.compare(u"pagefile.sys"_s, Qt::CaseInsensitive) != 0 && f.size() > 4)
+      files.append(f);
+  // A listing of regular files only: while the folder keeps its stamp, every name stays the same
+  // file of the same kind (a link could come to lead to a folder without the folder changing).
+  if (indexing) newIndex.listingHolds = onlyFiles && store::InfoIndex::settled(*stamp);
+}
+
+// The comments of files [from, to): from the index while the file keeps the stamp it was read
+// with, else from the file (unreadable counts as empty).
+void CatalogSearch::Job::readRun(qsizetype from, qsizetype to) {
+  for (qsizetype i = from; i < to; ++i) {
+    Read& read = reads[size_t(i)];
+    const QString& file = files[i];
+    if (indexing) {
+      // Every file is stamped, also when the folder keeps its stamp: a file rewritten in place
+      // (an editor saving over it) changes its own stamp, never its folder's.
+      read.stamp = open->stamp(file);
+      if (read.old && read.old->known && read.stamp && read.old->stamp == *read.stamp) {
+        read.fromIndex = true;
+        read.comment = read.old->comment;
+        continue;
+      }
+    }
+    // Taken after the stamp: a change in between gives the file a later stamp, read again next time.
+    read.comment = common::info::commentBytes(open->read(file).value_or(QByteArray()));
+  }
+  if (--unread == 0) finish();
+}
+
+// Once every file has been read: the index takes each file's entry in listing order and is
+// written when it changed; the folder is closed.
+void CatalogSearch::Job::finish() {
+  if (indexing) {
+    newIndex.entries.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      const Read& read = reads[size_t(i)];
+      if (read.fromIndex) {
+        newIndex.entries.append(*read.old);
+        continue;
+      }
+      store::InfoIndex::Entry entry;
+      entry.name = files[i];
+      entry.comment = read.comment;
+      if (read.stamp && store::InfoIndex::settled(*read.stamp)) {
+        entry.known = true;
+        entry.stamp = *read.stamp;
+      }
+      newIndex.entries.append(std::move(entry));
+    }
+    if (!oldIndex || !(*oldIndex == newIndex)) newIndex.save(indexFolder);
+    oldIndex.reset();
+    newIndex = {};
+  }
+  open.reset();
+  done = true;
+}
+
 CatalogSearch::CatalogSearch() : threads_(std::clamp(QThread::idealThreadCount(), 1, kMostThreads)) {}
-CatalogSearch::~CatalogSearch() = default;
+CatalogSearch::~CatalogSearch() { cancel(); }
 
 void CatalogSearch::start(const CatalogPaths& paths, const SearchQuery& query) {
+  cancel();
   paths_ = paths;
   query_ = query;
   first_ = WordMatcher(query.word1);
   second_ = WordMatcher(query.word2);
-  disks_.clear();
-  folders_.clear();
-  files_.clear();
-  fileAt_ = 0;
-  reads_.clear();
-  readFrom_ = 0;
-  open_.reset();
-  pool_.reset();
-  indexing_ = false;
-  oldIndex_.reset();
   memo_.clear();
   diskValues_ = std::make_unique<store::DiskValues>(paths.diskEntryFile);
   for (const QString& name : store::subFolders(paths.catalogFolder).value_or(QStringList()))
     if (name.size() == 8) disks_.append(name.toUpper());
   std::sort(disks_.begin(), disks_.end());
   running_ = !query.word1.isEmpty() && (query.names || query.comments);
+  if (running_) pool_ = std::make_unique<Pool>(threads_ - 1);
 }
 
 void CatalogSearch::cancel() {
   running_ = false;
-  indexing_ = false;
-  oldIndex_.reset();
+  pool_.reset();  // first: the tasks begun end before their jobs go
+  jobs_.clear();
+  fileAt_ = 0;
   disks_.clear();
   folders_.clear();
-  files_.clear();
-  fileAt_ = 0;
-  reads_.clear();
-  readFrom_ = 0;
-  open_.reset();
-  pool_.reset();
 }
 
 void CatalogSearch::expandDisk(const QString& serial) {
@@ -170,72 +274,45 @@ void CatalogSearch::expandDisk(const QString& serial) {
     folders_.append({diskFolder + sub + u'\\', nickname + u'\\' + sub.toUpper(), nickname + u'\\' + sub, hostOf(sub)});
 }
 
-// The comment of an info file of the current folder: from the index while the file keeps the
-// stamp it was read with, else from the file (unreadable counts as empty). Runs on the pool's
-// threads: it reads the folder and the old index, and writes only into its own Read.
-void CatalogSearch::readOne(const QString& file, Read& read) const {
-  if (indexing_) {
-    // Every file is stamped, also when the folder keeps its stamp: a file rewritten in place
-    // (an editor saving over it) changes its own stamp, never its folder's.
-    read.stamp = open_->stamp(file);
-    if (read.old && read.old->known && read.stamp && read.old->stamp == *read.stamp) {
-      read.fromIndex = true;
-      read.comment = read.old->comment;
-      return;
+// Hands folders to the pool until enough are ahead, opening disks as their folders are needed.
+void CatalogSearch::postFolders(int* budget) {
+  while (jobs_.size() < kFoldersAheadPerThread * size_t(threads_) && *budget > 0) {
+    if (folders_.isEmpty()) {
+      if (disks_.isEmpty()) return;
+      --*budget;
+      expandDisk(disks_.takeFirst());
+      continue;
     }
+    auto job = std::make_shared<Job>();
+    job->folder = folders_.takeFirst();
+    job->comments = query_.comments;
+    job->indexFolder = indexFolder_;
+    jobs_.push_back(job);
+    Pool* pool = pool_.get();
+    pool->post([job, pool] {
+      job->list();
+      const qsizetype n = job->comments && job->open ? job->files.size() : 0;
+      if (n == 0) {
+        job->finish();
+        return;
+      }
+      job->reads.resize(size_t(n));
+      if (job->oldIndex) {  // both in listing order
+        const auto& entries = job->oldIndex->entries;
+        qsizetype at = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+          while (at < entries.size() && entries[at].name < job->files[i]) ++at;
+          if (at < entries.size() && entries[at].name == job->files[i]) job->reads[size_t(i)].old = &entries[at];
+        }
+      }
+      // A large folder is read by several threads: its later runs are tasks of their own.
+      const qsizetype runs = (n + kFilesPerTask - 1) / kFilesPerTask;
+      job->unread = runs;
+      for (qsizetype r = 1; r < runs; ++r)
+        pool->post([job, r, n] { job->readRun(r * kFilesPerTask, std::min(n, (r + 1) * kFilesPerTask)); }, true);
+      job->readRun(0, std::min(n, kFilesPerTask));
+    });
   }
-  // Taken after the stamp: a change in between gives the file a later stamp, read again next time.
-  read.comment = common::info::commentBytes(open_->read(file).value_or(QByteArray()));
-}
-
-// The read file's entry goes into the new index, in listing order; its comment comes back.
-const QByteArray& CatalogSearch::keep(const QString& file, Read& read) {
-  if (!indexing_) return read.comment;
-  if (read.fromIndex) {
-    newIndex_.entries.append(*read.old);
-    return read.comment;
-  }
-  store::InfoIndex::Entry entry;
-  entry.name = file;
-  entry.comment = read.comment;
-  if (read.stamp && store::InfoIndex::settled(*read.stamp)) {
-    entry.known = true;
-    entry.stamp = *read.stamp;
-  }
-  newIndex_.entries.append(std::move(entry));
-  return read.comment;
-}
-
-// The next count files of the current folder, read side by side into reads_ (the entries of the
-// old index they were listed under found first, as both are in listing order).
-void CatalogSearch::readFiles(qsizetype count) {
-  reads_.fill(Read(), count);
-  readFrom_ = fileAt_;
-  if (!open_) return;  // a folder that is not there: every comment empty
-  if (indexing_ && oldIndex_) {
-    const auto& entries = oldIndex_->entries;
-    for (qsizetype i = 0; i < count; ++i) {
-      const QString& file = files_[fileAt_ + i];
-      while (oldAt_ < entries.size() && entries[oldAt_].name < file) ++oldAt_;
-      if (oldAt_ < entries.size() && entries[oldAt_].name == file) reads_[i].old = &entries[oldAt_];
-    }
-  }
-  const std::function<void(qsizetype)> work = [this](qsizetype i) { readOne(files_[fileAt_ + i], reads_[i]); };
-  // A few files are not worth waking the helpers for.
-  if (threads_ <= 1 || count < 8) {
-    for (qsizetype i = 0; i < count; ++i) work(i);
-    return;
-  }
-  if (!pool_) pool_ = std::make_unique<Pool>(threads_ - 1);
-  pool_->run(count, work);
-}
-
-// Once every file of the folder has been read: its index is written when it changed.
-void CatalogSearch::finishFolder() {
-  if (indexing_ && allRead() && (!oldIndex_ || !(*oldIndex_ == newIndex_))) newIndex_.save(indexFolder_);
-  indexing_ = false;
-  oldIndex_.reset();
-  newIndex_ = {};
 }
 
 bool CatalogSearch::matches(const QString& text) const {
@@ -261,74 +338,29 @@ bool CatalogSearch::test(const QString& name, const QByteArray& bytes) {
   return query_.names ? matches(searchedText(query_, name, it->text)) : it->match;
 }
 
-// Opens the current folder and lists its info files: the index's list while the folder keeps
-// the stamp it was listed with, else the folder's.
-void CatalogSearch::listFolder() {
-  open_.reset();
-  files_.clear();
-  fileAt_ = 0;
-  reads_.clear();
-  readFrom_ = 0;
-  if (current_.host.isEmpty()) return;
-  // The folder stays open while its files are read: each is opened by its name alone.
-  open_ = std::make_unique<store::OpenFolder>(current_.host);
-  // The folder's stamp comes before its listing: a change after it gives a later stamp.
-  const std::optional<store::FileStamp> stamp =
-      query_.comments && !indexFolder_.isEmpty() ? open_->stamp() : std::nullopt;
-  indexing_ = stamp.has_value();
-  if (indexing_) {
-    oldIndex_ = store::InfoIndex::load(indexFolder_, current_.host);
-    oldAt_ = 0;
-    newIndex_ = store::InfoIndex();
-    newIndex_.folder = current_.host;
-    newIndex_.stamp = *stamp;
-    if (oldIndex_ && oldIndex_->listingHolds && oldIndex_->stamp == *stamp && store::InfoIndex::settled(*stamp)) {
-      for (const store::InfoIndex::Entry& e : oldIndex_->entries) files_.append(e.name);
-      newIndex_.listingHolds = true;
-      newIndex_.entries.reserve(files_.size());
-      return;
-    }
-  }
-  bool onlyFiles = true;
-  for (const QString& f : open_->filesMatching(u"*.txt"_s, &onlyFiles).value_or(QStringList()))
-    if (!f.startsWith(u'.') && f.compare(u"pagefile.sys"_s, Qt::CaseInsensitive) != 0 && f.size() > 4)
-      files_.append(f);
-  // A listing of regular files only: while the folder keeps its stamp, every name stays the same
-  // file of the same kind (a link could come to lead to a folder without the folder changing).
-  if (!indexing_) return;
-  newIndex_.listingHolds = onlyFiles && store::InfoIndex::settled(*stamp);
-  newIndex_.entries.reserve(files_.size());
-}
-
 bool CatalogSearch::step(int budget, QList<SearchHit>* hits) {
   while (running_ && budget > 0) {
-    if (!allRead()) {
-      // The files are read ahead of the matching, a run of them at once; each step matches
-      // what its budget allows.
-      if (query_.comments && fileAt_ >= readFrom_ + reads_.size()) readFiles(std::min(kReadAhead, files_.size() - fileAt_));
-      const qsizetype count = std::min<qsizetype>(budget, query_.comments ? readFrom_ + reads_.size() - fileAt_
-                                                                          : files_.size() - fileAt_);
-      budget -= int(count);
-      for (qsizetype i = 0; i < count; ++i) {
-        const QString& file = files_[fileAt_ + i];
-        const QString name = file.chopped(4);
-        if (test(name, query_.comments ? keep(file, reads_[fileAt_ + i - readFrom_]) : QByteArray()))
-          hits->append({name, current_.place, current_.entry});
-      }
-      fileAt_ += count;
-    } else if (!folders_.isEmpty()) {
-      finishFolder();
-      current_ = folders_.takeFirst();
+    postFolders(&budget);
+    if (jobs_.empty()) {
+      if (!folders_.isEmpty() || !disks_.isEmpty()) continue;  // the budget ran out opening disks
+      cancel();
+      break;
+    }
+    Job& job = *jobs_.front();
+    pool_->waitUntil([&job] { return job.done.load(); });
+    // Each step matches what its budget allows, in listing order; a folder counts as one file.
+    const qsizetype count = std::min<qsizetype>(budget, job.files.size() - fileAt_);
+    budget -= int(count);
+    for (qsizetype i = fileAt_; i < fileAt_ + count; ++i) {
+      const QString name = job.files[i].chopped(4);
+      if (test(name, job.comments && !job.reads.empty() ? job.reads[size_t(i)].comment : QByteArray()))
+        hits->append({name, job.folder.place, job.folder.entry});
+    }
+    fileAt_ += count;
+    if (fileAt_ == job.files.size() && budget > 0) {
       --budget;
-      listFolder();
-    } else if (!disks_.isEmpty()) {
-      --budget;
-      expandDisk(disks_.takeFirst());
-    } else {
-      finishFolder();
-      running_ = false;
-      open_.reset();
-      pool_.reset();
+      jobs_.pop_front();
+      fileAt_ = 0;
     }
   }
   return running_;
