@@ -77,7 +77,7 @@ class CatalogSearch {
   // runs of files), and the hits are taken in their order, so the hits and the index are those
   // of one thread. By default the machine's cores, up to kMostThreads; set before start().
   void setThreads(int threads) { threads_ = std::max(1, threads); }
-  static constexpr int kMostThreads = 8;
+  static constexpr int kMostThreads = 16;
 
  private:
   class Pool;
