@@ -42,7 +42,8 @@ QString searchedText(const SearchQuery& q, const QString& name, const QString& c
   return (q.names ? name : QString()) + (q.comments ? commentWords : QString());
 }
 
-// Helper threads that run the tasks posted, in the order posted; the thread that waits for a
+// Helper threads that run the tasks posted, in the order posted (a task posted first goes ahead
+// of those waiting); the thread that waits for a
 // result runs the tasks still waiting too, so without helpers all runs in order on it. Ending
 // the pool drops the tasks not begun and waits for those begun.
 class CatalogSearch::Pool {
