@@ -230,6 +230,21 @@ bool clearReadOnly(const QString& hostPath) {
   return ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0 && !isReadOnly(hostPath);
 }
 
+bool removeName(const QString& hostPath) {
+  const QByteArray p = native(hostPath);
+  if (::unlink(p.constData()) == 0) return true;
+  const int first = errno;
+  struct stat st {};
+  if (::lstat(p.constData(), &st) != 0) return errno == ENOENT;
+  if ((first != EPERM && first != EACCES) || !S_ISREG(st.st_mode) || st.st_nlink > 1 ||
+      (st.st_mode & S_IWUSR) != 0)
+    return false;
+  if (::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) != 0) return false;
+  if (::unlink(p.constData()) == 0) return true;
+  ::chmod(p.constData(), st.st_mode & 07777);
+  return false;
+}
+
 bool sameFile(const QString& hostA, const QString& hostB) {
   struct stat a {}, b {};
   return ::stat(native(hostA).constData(), &a) == 0 && ::stat(native(hostB).constData(), &b) == 0 &&

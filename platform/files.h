@@ -58,6 +58,11 @@ QString readableName(const QByteArray& hostName);
 bool isReadOnly(const QString& hostPath);
 // Gives the owner write permission back; true when the path is writable afterwards.
 bool clearReadOnly(const QString& hostPath);
+// Removes one name of a file (a link as the link). The folder's permission is what counts: the
+// read-only bit stays as it is, so another name of the same data (a hard link) keeps it. Only
+// where the file system refuses a read-only file of one name is the bit cleared, and put back
+// when the removal fails anyway. True when the name is gone.
+bool removeName(const QString& hostPath);
 
 // Copies a regular file through a temporary file beside the target that is renamed over the
 // target at the end; the modification time is kept. On failure the target is unchanged.
