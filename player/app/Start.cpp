@@ -76,8 +76,7 @@ std::optional<int> runWithoutWindow(int argc, char** argv) {
     bool ok = false;
     const int size = QByteArray(argv[2]).toInt(&ok);
     return runDesktopThumbnail(argc, argv,
-                               DesktopThumbnail{QFile::decodeName(argv[3]), QFile::decodeName(argv[4]),
-                                                ok ? size : 0},
+                               DesktopThumbnail{QByteArray(argv[3]), QByteArray(argv[4]), ok ? size : 0},
                                realMciBackend());
   }
   if (argc == 2 && qstrcmp(argv[1], "--worker") == 0)
