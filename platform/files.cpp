@@ -245,6 +245,26 @@ bool removeName(const QString& hostPath) {
   return false;
 }
 
+void removeOwnTree(const QByteArray& hostPath) {
+  struct stat st {};
+  if (hostPath.isEmpty() || ::lstat(hostPath.constData(), &st) != 0) return;
+  if (!S_ISDIR(st.st_mode)) {
+    ::unlink(hostPath.constData());
+    return;
+  }
+  ::chmod(hostPath.constData(), 0700);
+  if (DIR* dir = ::opendir(hostPath.constData())) {
+    QList<QByteArray> names;
+    while (const dirent* e = ::readdir(dir)) {
+      const QByteArray name(e->d_name);
+      if (name != "." && name != "..") names << name;
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : names) removeOwnTree(hostPath + '/' + name);
+  }
+  ::rmdir(hostPath.constData());
+}
+
 bool sameFile(const QString& hostA, const QString& hostB) {
   struct stat a {}, b {};
   return ::stat(native(hostA).constData(), &a) == 0 && ::stat(native(hostB).constData(), &b) == 0 &&

@@ -63,6 +63,10 @@ bool clearReadOnly(const QString& hostPath);
 // where the file system refuses a read-only file of one name is the bit cleared, and put back
 // when the removal fails anyway. True when the name is gone.
 bool removeName(const QString& hostPath);
+// Removes a folder of this program's own (a work folder, a sandbox) with everything in it, by
+// the host's bytes: names that are no UTF-8 go too, a folder without permissions is given them
+// first, and a link is removed itself, never followed.
+void removeOwnTree(const QByteArray& hostPath);
 
 // Copies a regular file through a temporary file beside the target that is renamed over the
 // target at the end; the modification time is kept. On failure the target is unchanged.

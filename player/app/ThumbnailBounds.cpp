@@ -1,5 +1,6 @@
 #include "player/app/ThumbnailBounds.h"
 
+#include "platform/files.h"
 #include "platform/mci/avinput.h"
 
 extern "C" {
@@ -43,25 +44,6 @@ struct StreamParser {
     avcodec_free_context(&context);
   }
 };
-
-void removeTree(const QByteArray& path) {
-  struct stat st {};
-  if (::lstat(path.constData(), &st) != 0) return;
-  if (!S_ISDIR(st.st_mode)) {
-    ::unlink(path.constData());
-    return;
-  }
-  if (DIR* dir = ::opendir(path.constData())) {
-    QList<QByteArray> names;
-    while (const dirent* e = ::readdir(dir)) {
-      const QByteArray name(e->d_name);
-      if (name != "." && name != "..") names << name;
-    }
-    ::closedir(dir);
-    for (const QByteArray& name : names) removeTree(path + '/' + name);
-  }
-  ::rmdir(path.constData());
-}
 
 bool underSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -182,7 +164,7 @@ int removeDeadWorkFolders(const QByteArray& folder) {
     dead << path;
   }
   ::closedir(dir);
-  for (const QByteArray& path : dead) removeTree(path);
+  for (const QByteArray& path : dead) platform::files::removeOwnTree(path);
   return int(dead.size());
 }
 
@@ -191,7 +173,7 @@ QByteArray makeWorkFolder(const QByteArray& folder) {
   return ::mkdtemp(path.data()) ? path : QByteArray();
 }
 
-void removeWorkFolder(const QByteArray& path) { removeTree(path); }
+void removeWorkFolder(const QByteArray& path) { platform::files::removeOwnTree(path); }
 
 bool writePng(const QImage& picture, const QByteArray& output, QString* error) {
   auto fail = [&](const QString& why) {

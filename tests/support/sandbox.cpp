@@ -1,5 +1,7 @@
 #include "tests/support/sandbox.h"
 
+#include "platform/files.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,31 +9,9 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace testsupport {
 
-void removeTree(const QByteArray& hostPath) {
-  struct stat st {};
-  if (hostPath.isEmpty() || ::lstat(hostPath.constData(), &st) != 0) return;
-  if (!S_ISDIR(st.st_mode)) {
-    ::unlink(hostPath.constData());
-    return;
-  }
-  ::chmod(hostPath.constData(), 0700);  // a test may have taken its permissions away
-  if (DIR* dir = ::opendir(hostPath.constData())) {
-    QList<QByteArray> names;
-    while (const dirent* e = ::readdir(dir)) {
-      const QByteArray name(e->d_name);
-      if (name != "." && name != "..") names << name;
-    }
-    ::closedir(dir);
-    for (const QByteArray& name : names) removeTree(hostPath + '/' + name);
-  }
-  ::rmdir(hostPath.constData());
-}
+void removeTree(const QByteArray& hostPath) { platform::files::removeOwnTree(hostPath); }
 
 SandBoxDir::SandBoxDir() : dir_(QDir::tempPath() + QStringLiteral("/qo-test-XXXXXX")) {
   // QTemporaryDir removes by names decoded as text, which misses names of other code pages.
