@@ -141,7 +141,9 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   }
   void OpenUri(const QString& uri) {
     const QUrl url(uri);
-    if (url.isLocalFile()) act([&](Target& t) { t.open(url.toLocalFile()); });
+    // Only a file of this machine, named by its whole path ("file:" alone names none).
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    if (path.startsWith(u'/')) act([&](Target& t) { t.open(path); });
   }
 
  Q_SIGNALS:

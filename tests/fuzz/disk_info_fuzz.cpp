@@ -34,12 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(!std::isnan(space.freeBytes) && !std::isnan(space.totalBytes), "the space read is a number");
   // What was read can be written back, and reads back the same.
   check(writeDiskMemo(kFile, memo), "the memo read is written back", memo);
-  check(readDiskMemo(kFile) == memo, "the memo reads back", readDiskMemo(kFile) + QStringLiteral(" / ") + memo);
+  // (Bytes that are no CP932 read as U+FFFD and are written as "?"; values are read trimmed.)
+  const QString stored = platform::codepage::fromCp932(platform::codepage::toCp932(memo)).trimmed();
+  check(readDiskMemo(kFile).trimmed() == stored, "the memo reads back", readDiskMemo(kFile) + QStringLiteral(" / ") + stored);
   const DiskSpace seen{std::floor(std::fabs(space.freeBytes) < 1e18 ? std::fabs(space.freeBytes) : 0), 123456789.0};
   check(writeDiskSpace(kFile, seen), "the space is written");
   const DiskSpace back = readDiskSpace(kFile);
   check(back.freeBytes == seen.freeBytes && back.totalBytes == seen.totalBytes, "the space reads back",
         QString::number(back.freeBytes, 'f', 0) + QLatin1Char('/') + QString::number(seen.freeBytes, 'f', 0));
-  check(readDiskMemo(kFile) == memo, "writing the space keeps the memo");
+  check(readDiskMemo(kFile).trimmed() == stored, "writing the space keeps the memo");
   return 0;
 }
