@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/fileop.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -24,12 +25,6 @@ namespace platform::files {
 namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-QString partialName(const QString& target) {
-  const QFileInfo fi(target);
-  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".partial-") +
-         QString::number(::getpid());
-}
 
 std::atomic<bool> g_deferSync{false};
 
@@ -63,6 +58,19 @@ bool processGone(qint64 pid) {
 }
 
 }  // namespace
+
+QString partialName(const QString& hostTarget, int reserve) {
+  const QFileInfo fi(hostTarget);
+  constexpr qsizetype kNameMax = 255;  // bytes of one name
+  const QString suffix = QStringLiteral(".partial-") + QString::number(::getpid());
+  const qsizetype room = kNameMax - 1 - suffix.size() - reserve;
+  QString name = fi.fileName();
+  while (!name.isEmpty() && native(name).size() > room) {
+    name.chop(1);
+    if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
+  }
+  return fi.absolutePath() + QStringLiteral("/.") + name + suffix;
+}
 
 int removeStaleLeftovers(const QString& hostFolder) {
   // .NAME.partial-PID and .NAME.partial-PID.XXXXXX: a write of process PID.
@@ -291,8 +299,9 @@ bool copyFile(const QString& hostFrom, const QString& hostTo) {
   ok = ok && out.size() >= size;
   out.close();
   const QDateTime modified = QFileInfo(hostFrom).lastModified();
-  ok = ok && setModified(temp, modified) &&
-       ::rename(native(temp).constData(), native(hostTo).constData()) == 0;
+  ok = ok && setModified(temp, modified);
+  if (ok) faultPoint("copy complete, not yet in place");
+  ok = ok && ::rename(native(temp).constData(), native(hostTo).constData()) == 0;
   if (!ok) QFile::remove(temp);
   return ok;
 }
@@ -319,9 +328,7 @@ bool replaceFile(const QString& hostPath, const QByteArray& bytes) {
   const QFileInfo info(path);
   const bool durable = !g_deferSync;
   if (durable) clearLeftoversOnce(info.absolutePath());
-  QByteArray temp = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                           QStringLiteral(".partial-") + QString::number(::getpid()) +
-                           QStringLiteral(".XXXXXX"));
+  QByteArray temp = native(partialName(path, 7) + QStringLiteral(".XXXXXX"));
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = true;

@@ -95,6 +95,10 @@ bool syncFileSystem(const QString& hostPath);
 // id: only the age tells a dead write from a live one). Nothing else is touched; returns how
 // many were removed.
 int removeStaleLeftovers(const QString& hostFolder);
+// The hidden name a write of this process gives a file beside its target until it takes the
+// target's place: ".NAME.partial-PID". A NAME too long for it is cut (never inside a character)
+// so that the name keeps within the 255 bytes a name may have, reserve bytes left for a tail.
+QString partialName(const QString& hostTarget, int reserve = 0);
 // True when both paths name one existing file (the same device and inode).
 bool sameFile(const QString& hostA, const QString& hostB);
 

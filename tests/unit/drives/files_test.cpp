@@ -587,6 +587,31 @@ TEST_F(FileJobs, CancelledCopyLeavesNoPartialFile) {
   EXPECT_TRUE(noPartials(box.file("dst")));
 }
 
+TEST_F(FileJobs, NamesOfAnyLengthAreCopiedAndMovedAcrossFileSystems) {
+  QTemporaryDir other(QDir("/dev/shm").exists() ? "/dev/shm/qo-XXXXXX" : QDir::tempPath() + "/qo-XXXXXX");
+  // 255 bytes, the most a name may have: in ASCII and in three-byte characters.
+  const QString ascii = QString(251, 'a') + ".avi";
+  const QString japanese = QString(84, QChar(0x52d5)) + "avi";
+  for (const QString& name : {ascii, japanese}) {
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    const QString source = box.write("long/" + name, "data");
+    files::FileJob copy(files::Operation::Copy, source, box.mkdir("copied"));
+    ASSERT_TRUE(copy.start());
+    EXPECT_EQ(files::runToEnd(copy), files::Success);
+    EXPECT_EQ(box.read("copied/" + name), "data");
+    EXPECT_TRUE(files::copyFile(source, box.file("copied/" + name)));
+    files::FileJob move(files::Operation::Move, source, other.path());
+    ASSERT_TRUE(move.start());
+    EXPECT_EQ(files::runToEnd(move), files::Success);
+    EXPECT_TRUE(QFileInfo::exists(other.filePath(name)));
+    EXPECT_TRUE(noPartials(other.path()));
+    // The hidden name of the write keeps within a name's bytes.
+    EXPECT_LE(QFile::encodeName(QFileInfo(files::partialName(other.filePath(name))).fileName()).size(), 255);
+    EXPECT_LE(QFile::encodeName(QFileInfo(files::partialName(other.filePath(name), 7)).fileName()).size(), 248);
+    EXPECT_TRUE(files::replaceFile(other.filePath(name), "new"));
+  }
+}
+
 TEST_F(FileJobs, CancelledMoveAcrossFileSystemsPutsEverythingBack) {
   // /dev/shm is another file system than the sandbox: the move copies and deletes.
   QTemporaryDir other(QDir("/dev/shm").exists() ? "/dev/shm/qo-XXXXXX" : QDir::tempPath() + "/qo-XXXXXX");
