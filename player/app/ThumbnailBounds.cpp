@@ -144,11 +144,11 @@ bool limitMemory() {
   return ::setrlimit(RLIMIT_DATA, &wanted) == 0;
 }
 
-int removeDeadWorkFolders(const QByteArray& folder) {
+int removeDeadWorkFolders(const QByteArray& folder, const char* prefixText) {
   DIR* dir = ::opendir(folder.constData());
   if (!dir) return 0;
   QList<QByteArray> dead;
-  const QByteArray prefix(kWorkPrefix);
+  const QByteArray prefix(prefixText);
   while (const dirent* e = ::readdir(dir)) {
     const QByteArray name(e->d_name);
     if (!name.startsWith(prefix)) continue;
@@ -168,8 +168,8 @@ int removeDeadWorkFolders(const QByteArray& folder) {
   return int(dead.size());
 }
 
-QByteArray makeWorkFolder(const QByteArray& folder) {
-  QByteArray path = folder + '/' + kWorkPrefix + QByteArray::number(qint64(::getpid())) + "-XXXXXX";
+QByteArray makeWorkFolder(const QByteArray& folder, const char* prefix) {
+  QByteArray path = folder + '/' + prefix + QByteArray::number(qint64(::getpid())) + "-XXXXXX";
   return ::mkdtemp(path.data()) ? path : QByteArray();
 }
 
@@ -227,6 +227,14 @@ bool writePng(const QImage& picture, const QByteArray& output, QString* error) {
     return fail(u"cannot put the picture in the output's place"_s);
   }
   return true;
+}
+
+QString carriedNameOf(const QByteArray& hostName) {
+  QString name = QString::fromUtf8(hostName);
+  for (QChar& c : name)
+    if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control || c == u'\\' || c == u'/') c = u'_';
+  if (name.isEmpty() || name == u"." || name == u"..") return u"video"_s;
+  return name;
 }
 
 QByteArray absoluteHostPath(const QByteArray& path) {

@@ -31,17 +31,23 @@ bool limitMemory();
 
 // The work folders are named "quorvix-thumb-<pid>-XXXXXX". Removes those in folder whose
 // process has ended (a killed run's); returns how many went.
+// The player's folder for a file named on its command line is "quorvix-play-<pid>-XXXXXX".
 inline constexpr const char* kWorkPrefix = "quorvix-thumb-";
-int removeDeadWorkFolders(const QByteArray& folder);
+inline constexpr const char* kPlayPrefix = "quorvix-play-";
+int removeDeadWorkFolders(const QByteArray& folder, const char* prefix = kWorkPrefix);
 // A new work folder in folder for this process; empty on failure. removeWorkFolder removes it
 // with what it holds.
-QByteArray makeWorkFolder(const QByteArray& folder);
+QByteArray makeWorkFolder(const QByteArray& folder, const char* prefix = kWorkPrefix);
 void removeWorkFolder(const QByteArray& path);
 
 // Writes the picture as PNG to a new file in the output's folder and renames it to output. An
 // existing output must be a regular file (never a link, a device or a folder): anything else is
 // left alone and the write fails. False on failure, with nothing left behind.
 bool writePng(const QImage& picture, const QByteArray& output, QString* error = nullptr);
+
+// A name every Windows path carries for a host file name of any bytes: what does not decode, a
+// control character and a back-slash become "_" ("video" when nothing is left).
+QString carriedNameOf(const QByteArray& hostName);
 
 // A host path made absolute against the working folder, as bytes.
 QByteArray absoluteHostPath(const QByteArray& path);
