@@ -263,8 +263,9 @@ TEST_F(Store, UpdateButtonFollowsThumbnailsAndVideos) {
        {"Clip.bmp", "a.jpg", "b.bmp", "clip.bmp"}},
       {{"Clip.bmp", "clip.jpg"}, {"clip.avi"}, true, {"Clip.bmp", "clip.jpg"}},
       {{"Clip.bmp"}, {"clip.avi", "CLIP.avi"}, true, {"Clip.bmp"}},
-      // Every video gone: thumbnails and their info files are deleted.
-      {{"a.bmp", "b.jpg"}, {}, false, {}},
+      // Every video gone: the update has them to take away (the button only asks; the update
+      // deletes).
+      {{"a.bmp", "b.jpg"}, {}, true, {"a.bmp", "b.jpg"}},
       // Videos of one base and different extensions: the update makes nothing for them (it
       // reports them), so they alone leave it disabled; a thumbnail made before the second
       // came stays. Other videos count as ever.
