@@ -68,6 +68,10 @@ bool folderWritable(const QString& hostDir) {
   return (st.st_mode & S_IWOTH) != 0;
 }
 
+bool folderInstalled(const QString& hostDir) {
+  return QFileInfo(hostDir + u'/' + QLatin1StringView(kInstalledMarker)).isFile();
+}
+
 QString settingsHostDir() {
   // Decided once per program folder: the answer must not change while the program runs.
   static std::mutex m;
@@ -76,7 +80,7 @@ QString settingsHostDir() {
   const QString program = programHostDir();
   if (decidedFor != program || decided.isEmpty()) {
     decidedFor = program;
-    decided = chooseSettingsDir(program, folderWritable(program),
+    decided = chooseSettingsDir(program, folderWritable(program) && !folderInstalled(program),
                                 qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
     if (decided != program) QDir().mkpath(decided);
   }

@@ -111,9 +111,16 @@ int runPreview(int argc, char** argv, qint64 handle) {
   return app.exec();
 }
 
+// Both window starts: the desktop's names for the player, the dialogs and the kinds of video.
+void startWindows() {
+  platform::useQtServices();
+  platform::useDesktopIdentity(u"QUORVIX"_s, u"org.quorvix.Quorvix"_s);
+  useVideoTypes(settings::read(common::kVideoTypesKey));
+}
+
 int runWindow(int argc, char** argv, const StartRequest& r) {
   QApplication app(argc, argv);
-  platform::useQtServices();
+  startWindows();
   useVideoTypes(settings::read(common::kVideoTypesKey));
   Session session(realMciBackend(), StartFlags{r.thumbnail, r.textInfo});
   Fm_MCI window(session);
@@ -178,8 +185,7 @@ int Main(int argc, char** argv) {
       return 0;
     case RunMode::SaverSettings: {
       QApplication app(argc, argv);
-      platform::useQtServices();
-      useVideoTypes(settings::read(common::kVideoTypesKey));
+      startWindows();
       return runSaverSettings();
     }
     case RunMode::Preview:

@@ -84,16 +84,21 @@ class Package : public ::testing::Test {
     ASSERT_EQ(packaging.code, 0) << packaging.out.toStdString();
     ASSERT_TRUE(deb.endsWith(".deb") && QFileInfo(deb).isFile()) << deb.toStdString();
   }
-  void TearDown() override {
-    if (!root.isEmpty()) ::chmod(QFile::encodeName(root + "/usr/lib/quorvix").constData(), 0755);
-  }
-  // dpkg -x into a fresh root whose program folder the user cannot write, as under /usr.
+  // dpkg -x into a fresh root. Its program folder keeps its owner's write bit, as under /usr
+  // for root: the package's marker alone makes it an installed copy.
   void unpack() {
     root = box.mkdir("root");
     home = box.mkdir("home");
     const Result x = run("dpkg", {"-x", deb, root});
     ASSERT_EQ(x.code, 0) << x.out.toStdString();
-    ASSERT_EQ(::chmod(QFile::encodeName(root + "/usr/lib/quorvix").constData(), 0555), 0);
+  }
+  // A key of a desktop entry of the unpacked root.
+  QString entryKey(const QString& entry, const QString& key) const {
+    QFile f(root + "/usr/share/applications/" + entry);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (line.startsWith(key.toUtf8() + "=")) return QString::fromUtf8(line.mid(key.size() + 1));
+    return {};
   }
   QProcessEnvironment userEnv() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -122,7 +127,7 @@ TEST_F(Package, HoldsTheProgramsTheirDesktopFilesAndDependencies) {
   for (const char* path :
        {"./usr/bin/quorvix -> ../lib/quorvix/QUORVIX", "./usr/bin/orbelle -> ../lib/quorvix/ORBELLE",
         "./usr/lib/quorvix/QUORVIX", "./usr/lib/quorvix/QUORVIX.thumbnail", "./usr/lib/quorvix/QUORVIX.window",
-        "./usr/lib/quorvix/ORBELLE", "./usr/lib/quorvix/PELTRAN",
+        "./usr/lib/quorvix/ORBELLE", "./usr/lib/quorvix/PELTRAN", "./usr/lib/quorvix/installed",
         "./usr/lib/quorvix/QUORVIX.txt", "./usr/lib/quorvix/ORBELLE.txt", "./usr/lib/quorvix/ReadMe.jpg",
         "./usr/share/man/man1/quorvix.1.gz", "./usr/share/man/man1/orbelle.1.gz",
         "./usr/share/applications/org.quorvix.Quorvix.desktop", "./usr/share/applications/org.quorvix.Orbelle.desktop",
@@ -195,6 +200,8 @@ TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyUnderTheHomesConf
   ASSERT_TRUE(win::typeKeys(*win::parseKeys(u"{ENTER}"_s)));
   const QString shown = common::Rot_Wide(u"D:\\Videos"_s);
   ASSERT_TRUE(testsupport::waitFor([&] { return titled(shown) != 0; }, std::chrono::seconds(30)));
+  // The desktop matches the window to its menu entry by its class.
+  EXPECT_EQ(win::className(titled(shown)), entryKey("org.quorvix.Orbelle.desktop", "StartupWMClass"));
   ASSERT_TRUE(win::closeWindow(titled(shown)));
   ASSERT_TRUE(catalog.waitForFinished(20000));
   EXPECT_EQ(catalog.exitCode(), 0);
@@ -206,6 +213,25 @@ TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyUnderTheHomesConf
   EXPECT_TRUE(QFileInfo(config + "/Cat/Disk_Ent.ini").isFile());
   EXPECT_TRUE(QFileInfo(config + "/Cat/0000D15C/Videos").isDir());
   EXPECT_EQ(treeOf(root), before);  // nothing written beside the programs
+}
+
+TEST_F(Package, BothCommandsAnswerHelpAndVersionWithoutADisplay) {
+  unpack();
+  QProcessEnvironment env = userEnv();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.remove("QT_QPA_PLATFORM");
+  for (const char* command : {"quorvix", "orbelle"}) {
+    const QString program = root + "/usr/bin/" + command;
+    const Result version = run(program, {"--version"}, env);
+    EXPECT_EQ(version.code, 0) << command;
+    EXPECT_EQ(version.out, QString(command) + " 1.0.0\n");
+    const Result help = run(program, {"--help"}, env);
+    EXPECT_EQ(help.code, 0) << command;
+    EXPECT_TRUE(help.out.startsWith(QString("Usage: ") + command)) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--version")) << help.out.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(home + "/.config"));  // no settings for an answer
 }
 
 TEST_F(Package, ThumbnailerEntryOfTheUnpackedRootMakesTheCatalogsFrame) {

@@ -88,6 +88,28 @@ TEST_F(InstalledCopy, SettingsAndDriveTableMoveToTheConfigFolderOnlyWhenTheProgr
   EXPECT_EQ(QDir(prog).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+TEST_F(InstalledCopy, TheInstalledMarkerMakesAWritableFolderAnInstalledCopyForRootToo) {
+  // The folder keeps its owner's write bit, as a package unpacked by root has it.
+  QFile marker(prog + "/" + platform::kInstalledMarker);
+  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  marker.close();
+  ASSERT_TRUE(platform::folderWritable(prog));
+  EXPECT_TRUE(platform::folderInstalled(prog));
+  platform::setProgramIdentity(prog, "ORBELLE");
+  EXPECT_EQ(platform::settingsHostDir(), config + "/quorvix");
+  EXPECT_FALSE(platform::settingsBesideProgram());
+  common::App_INI_Write("key", "value");
+  EXPECT_TRUE(QFileInfo::exists(config + "/quorvix/ORBELLE.ini"));
+  EXPECT_EQ(QDir(prog).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{platform::kInstalledMarker});
+}
+
+TEST_F(InstalledCopy, AFolderNamedLikeTheMarkerIsNoMarker) {
+  ASSERT_TRUE(QDir(prog).mkdir(platform::kInstalledMarker));
+  EXPECT_FALSE(platform::folderInstalled(prog));
+  platform::setProgramIdentity(prog, "ORBELLE");
+  EXPECT_EQ(platform::settingsHostDir(), prog);
+}
+
 TEST_F(InstalledCopy, AWritableProgramFolderKeepsItsSettingsBesideThePrograms) {
   platform::setProgramIdentity(prog, "QUORVIX");
   EXPECT_EQ(platform::settingsHostDir(), prog);
