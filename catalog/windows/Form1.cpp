@@ -182,6 +182,13 @@ void Form1::buildMenus() {
 }
 
 bool Form1::Form_Load() {
+  // A first start takes today's kinds of video, for the catalog and for the player it starts
+  // (a player's settings file already there keeps its own); an older settings file keeps what
+  // it had.
+  if (!QFileInfo::exists(common::App_INI_Host()))
+    for (const QString& file : {common::App_INI_Host(), options::playerSettingsHost()})
+      if (!common::Seed_Video_Types(file, QFileInfo(file).completeBaseName()))
+        platform::dialogs::msgBox(u"設定ファイル『"_s + file + u"』に書き込めません"_s);
   // The catalog folder; Get_Path_Setting ends the program when none is given.
   model_.paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
                                                  u"Catalog Folder (FullPath)"_s,

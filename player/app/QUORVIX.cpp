@@ -115,6 +115,9 @@ int runPreview(int argc, char** argv, qint64 handle) {
 void startWindows() {
   platform::useQtServices();
   platform::useDesktopIdentity(u"QUORVIX"_s, u"org.quorvix.Quorvix"_s);
+  // A first start takes today's kinds; an older settings file keeps what it had.
+  if (!common::Seed_Video_Types(common::App_INI_Host(), platform::programBaseName()))
+    platform::dialogs::msgBox(u"設定ファイル『"_s + common::App_INI_Host() + u"』に書き込めません"_s);
   useVideoTypes(settings::read(common::kVideoTypesKey));
 }
 
@@ -165,8 +168,11 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     // The saver's picture is the device's full-screen view alone: the main window stays hidden.
     if (r.mode != RunMode::ScreenSaver) window.show();
     const QString path = longPathOf(video);
+    const QString untaken = untakenKindNote(path);
     if (r.mode == RunMode::Interactive && !common::File_Exists(path))
       platform::dialogs::msgBox(u"『"_s + path + u"』がありません"_s);
+    else if (r.mode == RunMode::Interactive && !untaken.isEmpty())
+      platform::dialogs::msgBox(untaken);
     window.select_new_file(path);
   }
   window.runLoop();

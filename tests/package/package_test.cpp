@@ -210,6 +210,11 @@ TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyUnderTheHomesConf
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   const QString settings = platform::codepage::fromCp932(ini.readAll());
   EXPECT_TRUE(settings.contains(u"ｶﾀﾛｸﾞPath=D:\\.config\\quorvix\\Cat\\"_s)) << settings.toStdString();
+  // A first start takes today's kinds, for the catalog and for the player it starts.
+  EXPECT_TRUE(settings.contains(u"VideoTypes=AVI MPG MPEG MP4 MKV MOV WEBM TS"_s)) << settings.toStdString();
+  QFile player(config + "/QUORVIX.ini");
+  ASSERT_TRUE(player.open(QIODevice::ReadOnly));
+  EXPECT_EQ(player.readAll(), "[QUORVIX]\r\nVideoTypes=AVI MPG MPEG MP4 MKV MOV WEBM TS\r\n");
   EXPECT_TRUE(QFileInfo(config + "/Cat/Disk_Ent.ini").isFile());
   EXPECT_TRUE(QFileInfo(config + "/Cat/0000D15C/Videos").isDir());
   EXPECT_EQ(treeOf(root), before);  // nothing written beside the programs

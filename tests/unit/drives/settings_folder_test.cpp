@@ -119,4 +119,23 @@ TEST_F(InstalledCopy, AWritableProgramFolderKeepsItsSettingsBesideThePrograms) {
   EXPECT_FALSE(QFileInfo::exists(config));
 }
 
+// A first start writes today's kinds; a settings file already there keeps what it has, with
+// or without the key; a file that cannot be written says so.
+TEST(FirstStart, TheSettingsFileStartsWithEveryKindTheDevicePlays) {
+  testsupport::SandBoxDir box;
+  const QString fresh = box.file("ORBELLE.ini");
+  ASSERT_TRUE(common::Seed_Video_Types(fresh, "ORBELLE"));
+  QFile f(fresh);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "[ORBELLE]\r\nVideoTypes=AVI MPG MPEG MP4 MKV MOV WEBM TS\r\n");
+
+  const QString older = box.write("QUORVIX.ini", "[QUORVIX]\r\nleft=10\r\n");
+  ASSERT_TRUE(common::Seed_Video_Types(older, "QUORVIX"));
+  QFile o(older);
+  ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+  EXPECT_EQ(o.readAll(), "[QUORVIX]\r\nleft=10\r\n");
+
+  EXPECT_FALSE(common::Seed_Video_Types(box.file("missing/ORBELLE.ini"), "ORBELLE"));
+}
+
 }  // namespace
