@@ -53,6 +53,13 @@ QString chooseSettingsDir(const QString& programDir, bool programDirWritable,
   return QDir::cleanPath(base + QStringLiteral("/quorvix"));
 }
 
+QString chooseDataDir(const QString& xdgDataHome, const QString& home) {
+  const QString base = QDir::isAbsolutePath(xdgDataHome) ? xdgDataHome : home + QStringLiteral("/.local/share");
+  return QDir::cleanPath(base + QStringLiteral("/quorvix"));
+}
+
+QString dataHostDir() { return chooseDataDir(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()); }
+
 bool folderWritable(const QString& hostDir) {
   const QByteArray path = QFile::encodeName(hostDir);
   struct stat st {};

@@ -17,6 +17,10 @@ QString programBaseName();
 QString settingsHostDir();
 // True when settingsHostDir() is the program folder.
 bool settingsBesideProgram();
+// Host folder of an installed copy's data (the catalog): $XDG_DATA_HOME/quorvix, by default
+// ~/.local/share/quorvix; not made here. xdgDataHome counts only when absolute.
+QString chooseDataDir(const QString& xdgDataHome, const QString& home);
+QString dataHostDir();
 
 // The rule of settingsHostDir alone. xdgConfigHome counts only when absolute, as freedesktop's
 // base-directory rules have it.

@@ -166,7 +166,7 @@ TEST_F(Package, DesktopEntriesAndMetadataOfTheUnpackedPackageValidate) {
   }
 }
 
-TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyUnderTheHomesConfig) {
+TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyInTheHomesConfigAndDataFolders) {
   unpack();
   const QStringList before = treeOf(root);
   // The drive table lives with the settings too: drive C is the unpacked root, as / is for an
@@ -209,14 +209,17 @@ TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyUnderTheHomesConf
   QFile ini(config + "/ORBELLE.ini");
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   const QString settings = platform::codepage::fromCp932(ini.readAll());
-  EXPECT_TRUE(settings.contains(u"ｶﾀﾛｸﾞPath=D:\\.config\\quorvix\\Cat\\"_s)) << settings.toStdString();
+  // The catalog is data: it goes to the data folder, the settings stay in the config folder.
+  EXPECT_TRUE(settings.contains(u"ｶﾀﾛｸﾞPath=D:\\.local\\share\\quorvix\\Cat\\"_s)) << settings.toStdString();
   // A first start takes today's kinds, for the catalog and for the player it starts.
   EXPECT_TRUE(settings.contains(u"VideoTypes=AVI MPG MPEG MP4 MKV MOV WEBM TS"_s)) << settings.toStdString();
   QFile player(config + "/QUORVIX.ini");
   ASSERT_TRUE(player.open(QIODevice::ReadOnly));
   EXPECT_EQ(player.readAll(), "[QUORVIX]\r\nVideoTypes=AVI MPG MPEG MP4 MKV MOV WEBM TS\r\n");
-  EXPECT_TRUE(QFileInfo(config + "/Cat/Disk_Ent.ini").isFile());
-  EXPECT_TRUE(QFileInfo(config + "/Cat/0000D15C/Videos").isDir());
+  const QString data = home + "/.local/share/quorvix";
+  EXPECT_TRUE(QFileInfo(data + "/Cat/Disk_Ent.ini").isFile());
+  EXPECT_TRUE(QFileInfo(data + "/Cat/0000D15C/Videos").isDir());
+  EXPECT_FALSE(QFileInfo::exists(config + "/Cat"));
   EXPECT_EQ(treeOf(root), before);  // nothing written beside the programs
 }
 

@@ -34,6 +34,12 @@ TEST(SettingsFolder, RuleTable) {
     EXPECT_EQ(chooseSettingsDir("/opt/q", r.writable, r.xdg, "/home/u"), r.expected) << "line " << r.line;
 }
 
+TEST(SettingsFolder, DataFolderRule) {
+  EXPECT_EQ(platform::chooseDataDir("/x/data/", "/home/u"), "/x/data/quorvix");
+  EXPECT_EQ(platform::chooseDataDir("", "/home/u"), "/home/u/.local/share/quorvix");
+  EXPECT_EQ(platform::chooseDataDir("data", "/home/u"), "/home/u/.local/share/quorvix");  // relative: ignored
+}
+
 TEST(SettingsFolder, WritableFollowsThePermissionBits) {
   testsupport::SandBoxDir box;
   const QString dir = box.mkdir("prog");
