@@ -4,9 +4,13 @@
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/program.h"
 #include "platform/shell.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -79,18 +83,26 @@ qint64 Open_Notepad(const QString& file, int /*newWindow*/) { return openAt(file
 void Notepad_Goto(const QString& file, const QString& head, const QString& rest, int offset) {
   int target = 0;
   QFile f(platform::paths::toHost(file));
-  if (!file.isEmpty() && f.open(QIODevice::ReadOnly)) {
-    const QStringList lines = platform::codepage::fromCp932(f.readAll()).split(QLatin1Char('\n'));
-    for (int n = 0; n < lines.size(); ++n) {
-      QString line = lines[n];
-      if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-      if (line.startsWith(head) && line.mid(head.size()) == rest) {
-        target = qMax(1, n + 1 + offset - 1);
-        break;
-      }
-    }
+  if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+    openAt(file, target);
+    return;
   }
-  openAt(file, target);
+  QStringList lines = platform::codepage::fromCp932(f.readAll()).split(QLatin1Char('\n'));
+  for (int n = 0; n < lines.size(); ++n) {
+    QString& line = lines[n];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (target == 0 && line.startsWith(head) && line.mid(head.size()) == rest) target = qMax(1, n + 1 + offset - 1);
+  }
+  // Desktop editors do not guess the code page: they get a UTF-8 copy with the same lines,
+  // made again from the original each time (the programs read only the original).
+  const QString copy = platform::cacheHostDir() + QStringLiteral("/help/") + QFileInfo(f.fileName()).fileName();
+  QSaveFile out(copy);
+  if (QDir().mkpath(QFileInfo(copy).path()) && out.open(QIODevice::WriteOnly) &&
+      out.write(lines.join(QLatin1Char('\n')).toUtf8()) >= 0 && out.commit()) {
+    platform::shell::openEditor(copy, target);
+    return;
+  }
+  openAt(file, target);  // no copy could be written: the original, as it is
 }
 
 }  // namespace common

@@ -46,19 +46,29 @@ QString programBaseName() {
   return overridden().baseName.isEmpty() ? realIdentity().baseName : overridden().baseName;
 }
 
+namespace {
+
+// Our folder in one of freedesktop's base directories: the variable's value when absolute,
+// else the default under the home folder.
+QString baseDirFolder(const QString& value, const QString& home, const char* fallback) {
+  const QString base = QDir::isAbsolutePath(value) ? value : home + u'/' + QLatin1StringView(fallback);
+  return QDir::cleanPath(base + QStringLiteral("/quorvix"));
+}
+
+}  // namespace
+
 QString chooseSettingsDir(const QString& programDir, bool programDirWritable,
                           const QString& xdgConfigHome, const QString& home) {
-  if (programDirWritable) return programDir;
-  const QString base = QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : home + QStringLiteral("/.config");
-  return QDir::cleanPath(base + QStringLiteral("/quorvix"));
+  return programDirWritable ? programDir : baseDirFolder(xdgConfigHome, home, ".config");
 }
 
 QString chooseDataDir(const QString& xdgDataHome, const QString& home) {
-  const QString base = QDir::isAbsolutePath(xdgDataHome) ? xdgDataHome : home + QStringLiteral("/.local/share");
-  return QDir::cleanPath(base + QStringLiteral("/quorvix"));
+  return baseDirFolder(xdgDataHome, home, ".local/share");
 }
 
 QString dataHostDir() { return chooseDataDir(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()); }
+
+QString cacheHostDir() { return baseDirFolder(qEnvironmentVariable("XDG_CACHE_HOME"), QDir::homePath(), ".cache"); }
 
 bool folderWritable(const QString& hostDir) {
   const QByteArray path = QFile::encodeName(hostDir);

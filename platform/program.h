@@ -21,6 +21,9 @@ bool settingsBesideProgram();
 // ~/.local/share/quorvix; not made here. xdgDataHome counts only when absolute.
 QString chooseDataDir(const QString& xdgDataHome, const QString& home);
 QString dataHostDir();
+// Host folder of what can be made again (the help texts' copies for the text editor):
+// $XDG_CACHE_HOME/quorvix, by default ~/.cache/quorvix; not made here.
+QString cacheHostDir();
 
 // The rule of settingsHostDir alone. xdgConfigHome counts only when absolute, as freedesktop's
 // base-directory rules have it.

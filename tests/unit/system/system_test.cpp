@@ -100,13 +100,27 @@ TEST_F(SystemTest, EditorOpensAtTheHeading) {
                              platform::codepage::toCp932(u(u"説明\r\n\r\n■１．再生\r\n"
                                                            u"■１０．ＣＤについて\r\n本文\r\n"
                                                            u"■１０．ＣＤについて（続き）\r\n")));
+  // The editor gets a UTF-8 copy with the same lines in the cache folder; the original stays.
+  const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(box.file("cache")));
+  const QString copy = box.file("cache/quorvix/help/HELP.TXT");
+  const QByteArray original = box.read("drive_C/HELP.TXT");
   Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１０．ＣＤについて"), 1);
-  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "4", help}));
+  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "4", copy}));
+  EXPECT_EQ(box.read("cache/quorvix/help/HELP.TXT"),
+            u(u"説明\n\n■１．再生\n■１０．ＣＤについて\n本文\n■１０．ＣＤについて（続き）\n").toUtf8());
+  EXPECT_EQ(box.read("drive_C/HELP.TXT"), original);
   Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１０．ＣＤについて"), 3);
-  EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"edit", "6", help}));
+  EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"edit", "6", copy}));
   // No such heading: the start of the file.
   Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１１．ない"), 1);
-  EXPECT_EQ(recorder.runs(3).value(2), (QStringList{"edit", "1", help}));
+  EXPECT_EQ(recorder.runs(3).value(2), (QStringList{"edit", "1", copy}));
+  // No copy can be written (a file where its folder would be): the original opens.
+  ASSERT_TRUE(QDir(box.file("cache/quorvix/help")).removeRecursively());
+  box.write("cache/quorvix/help", "x");
+  Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１０．ＣＤについて"), 1);
+  EXPECT_EQ(recorder.runs(4).value(3), (QStringList{"edit", "4", help}));
+  qputenv("XDG_CACHE_HOME", oldCache);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
