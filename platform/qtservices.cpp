@@ -21,4 +21,6 @@ void useDesktopIdentity(const QString& applicationName, const QString& desktopId
   QApplication::setWindowIcon(QIcon::fromTheme(desktopId, built));
 }
 
+bool windowPlacesKnown() { return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
+
 }  // namespace platform

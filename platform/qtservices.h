@@ -14,4 +14,8 @@ void useQtServices();
 // copy, else the picture the build lays beside the programs (desktopId + ".png").
 void useDesktopIdentity(const QString& applicationName, const QString& desktopId);
 
+// Whether our windows' places on the screen are known to us: false on Wayland, where the
+// compositor places windows and tells nobody, so a place read there is no place to keep.
+bool windowPlacesKnown();
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include "platform/qtservices.h"
 #include "platform/standard_options.h"
 #include "platform/termination.h"
+#include "platform/windows.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -26,6 +27,9 @@ const char* const kUsage =
 int main(int argc, char** argv) {
   if (int status = 0; platform::answerStandardOption(argc, argv, "orbelle " QO_VERSION "\n", kUsage, &status))
     return status;
+  // X11 where an X server is reachable: the player's window modes and the catalog's hold on
+  // the player see the windows there.
+  platform::windows::preferX11();
   QApplication app(argc, argv);
   platform::useQtServices();
   platform::useDesktopIdentity(QStringLiteral("ORBELLE"), QStringLiteral("org.quorvix.Orbelle"));

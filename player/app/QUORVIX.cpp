@@ -10,6 +10,7 @@
 #include "player/windows/Form_SSVR.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "platform/windows_bus.h"
 #include "player/engine/MCI_Sub.h"
 #include "player/engine/Settings.h"
 #include "player/parts/FileList.h"
@@ -136,7 +137,18 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   // window, so it goes first.
   FmMciMpris mprisTarget(window);
   std::unique_ptr<mpris::Service> mediaControls;
+  // Where the catalog cannot see our window (Wayland without an X server), it finds, raises
+  // and closes it through the session bus.
+  platform::windows::BusWindow published({[&window] { return window.windowTitle(); },
+                                          [] { return QCoreApplication::applicationName(); },
+                                          [&window] {
+                                            window.showNormal();
+                                            window.raise();
+                                            window.activateWindow();
+                                          },
+                                          [&window] { window.close(); }});
   if (r.mode == RunMode::Interactive) {
+    published.publish();
     mediaControls = std::make_unique<mpris::Service>(mprisTarget);
     if (mediaControls->start()) mprisTarget.follow(*mediaControls);
     else mediaControls.reset();
@@ -185,6 +197,7 @@ int Main(int argc, char** argv) {
   // The sound library must leave SIGTERM and SIGINT to the program.
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
   if (const auto status = runWithoutWindow(argc, argv)) return *status;
+  platform::windows::preferX11();
   const StartRequest r = parseCommandLine(argumentText(argc, argv), isHostFile);
   switch (r.mode) {
     case RunMode::EndAtOnce:
