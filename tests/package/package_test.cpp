@@ -1,5 +1,6 @@
-// The Debian package as a user gets it: built by scripts/package from the build folder, read
-// with dpkg-deb, checked by lintian, then unpacked with dpkg -x into a root of the test's own
+// The Debian package as a user gets it: built by scripts/package the Debian way (a copy of the
+// source tree through dpkg-buildpackage into the build folder), read with dpkg-deb, checked by
+// lintian at every level (clean but for the package's own justified overrides), then unpacked with dpkg -x into a root of the test's own
 // and run from there with a home folder of the test's own: the catalog's first start, the
 // desktop files, and the thumbnailer entry as a file manager runs it.
 #include "common/Rot_sub.h"
@@ -72,7 +73,9 @@ class Package : public ::testing::Test {
 
   // One package for every test of the suite.
   static void SetUpTestSuite() {
-    packaging = run(QStringLiteral(SOURCE_DIR "/scripts/package"), {QStringLiteral(BUILD_DIR)});
+    // A first build compiles everything with the packaging flags (ccache serves the next).
+    packaging = run(QStringLiteral(SOURCE_DIR "/scripts/package"), {QStringLiteral(BUILD_DIR)},
+                    QProcessEnvironment::systemEnvironment(), std::chrono::seconds(840));
     const QStringList lines = packaging.out.split('\n', Qt::SkipEmptyParts);
     if (packaging.code == 0 && !lines.isEmpty()) deb = lines.last().trimmed();
   }
@@ -120,6 +123,10 @@ TEST_F(Package, HoldsTheProgramsTheirDesktopFilesAndDependencies) {
   const QString deps = depends.match(info.out).captured(1);
   for (const char* lib : {"libqt6widgets6", "libqt6dbus6", "libsdl2", "libavcodec", "libswscale", "qt6-qpa-plugins"})
     EXPECT_TRUE(deps.contains(lib)) << lib << " in " << deps.toStdString();
+  const QString recommends =
+      QRegularExpression("^ Recommends: (.*)$", QRegularExpression::MultilineOption).match(info.out).captured(1);
+  for (const char* p : {"qt6-wayland", "xdg-utils", "fonts-noto-cjk"})
+    EXPECT_TRUE(recommends.contains(p)) << p << " in " << recommends.toStdString();
 
   const Result contents = run("dpkg-deb", {"-c", deb});
   ASSERT_EQ(contents.code, 0);
@@ -140,10 +147,25 @@ TEST_F(Package, HoldsTheProgramsTheirDesktopFilesAndDependencies) {
     EXPECT_TRUE(list.contains(QString::fromUtf8(path))) << path;
 }
 
-TEST_F(Package, LintianFindsNoError) {
-  const Result lint = run("lintian", {"--fail-on", "error", "--no-tag-display-limit", deb});
+// Every level, pedantic and experimental included: no tag but those the package overrides
+// (hardening-no-bindnow and hardening-no-fortify-functions among what must not come back).
+TEST_F(Package, LintianFindsNothingAtAnyLevel) {
+  const Result lint = run("lintian", {"-EIL", "+pedantic", "--fail-on", "error,warning,info,pedantic,experimental",
+                                      "--no-tag-display-limit", deb});
   EXPECT_EQ(lint.code, 0) << lint.out.toStdString();
-  EXPECT_FALSE(lint.out.contains(QRegularExpression("^E: ", QRegularExpression::MultilineOption))) << lint.out.toStdString();
+  EXPECT_FALSE(lint.out.contains(QRegularExpression("^[EWIPX]: ", QRegularExpression::MultilineOption)))
+      << lint.out.toStdString();
+}
+
+// The licence travels with the package.
+TEST_F(Package, TheCopyrightFileSaysMit) {
+  unpack();
+  QFile copyright(root + "/usr/share/doc/quorvix/copyright");
+  ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+  const QByteArray text = copyright.readAll();
+  EXPECT_TRUE(text.contains("License: Expat")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Permission is hereby granted, free of charge")) << text.toStdString();
+  EXPECT_FALSE(text.contains("all rights")) << text.toStdString();
 }
 
 TEST_F(Package, DesktopEntriesAndMetadataOfTheUnpackedPackageValidate) {
