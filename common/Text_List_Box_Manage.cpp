@@ -7,8 +7,8 @@
 #include "platform/program.h"
 #include "platform/shell.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QPlainTextEdit>
@@ -67,42 +67,68 @@ void Edit_Select_Line(QPlainTextEdit* box, int line) {
 namespace common {
 namespace {
 
-qint64 openAt(const QString& file, int line) {
-  if (file.isEmpty()) return platform::shell::openEditor({});
-  if (!File_Exists(file)) {
-    platform::dialogs::msgBox(QStringLiteral("『") + file + QStringLiteral("』がありません。"));
+// The editor on host at line; shown names the file in the message when it is missing.
+qint64 openAt(const QString& host, const QString& shown, int line) {
+  if (host.isEmpty() && shown.isEmpty()) return platform::shell::openEditor({});
+  QFile readable(host);
+  if (host.isEmpty() || !QFileInfo(host).isFile() || !readable.open(QIODevice::ReadOnly)) {
+    platform::dialogs::msgBox(QStringLiteral("『") + shown + QStringLiteral("』がありません。"));
     return 0;
   }
-  return platform::shell::openEditor(platform::paths::toHost(file), line);
+  return platform::shell::openEditor(host, line);
+}
+
+// The line of the first heading made of head followed by exactly rest, moved by offset - 1;
+// 0 (the start) when none fits.
+int headingLine(const QString& host, const QString& head, const QString& rest, int offset) {
+  QFile f(host);
+  if (host.isEmpty() || !f.open(QIODevice::ReadOnly)) return 0;
+  const QStringList lines = platform::codepage::fromCp932(f.readAll()).split(QLatin1Char('\n'));
+  for (int n = 0; n < lines.size(); ++n) {
+    QString line = lines[n];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.startsWith(head) && line.mid(head.size()) == rest) return qMax(1, n + 1 + offset - 1);
+  }
+  return 0;
+}
+
+// A help text in the editor at line: desktop editors do not guess the code page, so they get a
+// UTF-8 copy with the same lines in the cache folder, made again from the original each time
+// (the programs read only the original). Without a copy, the original as it is.
+void openHelpAt(const QString& host, const QString& shown, int line) {
+  QFile f(host);
+  if (!host.isEmpty() && f.open(QIODevice::ReadOnly)) {
+    QStringList lines = platform::codepage::fromCp932(f.readAll()).split(QLatin1Char('\n'));
+    for (QString& l : lines)
+      if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    const QString copy = platform::cacheHostDir() + QStringLiteral("/help/") + QFileInfo(host).fileName();
+    QSaveFile out(copy);
+    if (QDir().mkpath(QFileInfo(copy).path()) && out.open(QIODevice::WriteOnly) &&
+        out.write(lines.join(QLatin1Char('\n')).toUtf8()) >= 0 && out.commit()) {
+      platform::shell::openEditor(copy, line);
+      return;
+    }
+  }
+  openAt(host, shown, line);
 }
 
 }  // namespace
 
-qint64 Open_Notepad(const QString& file, int /*newWindow*/) { return openAt(file, 0); }
+qint64 Open_Notepad(const QString& file, int /*newWindow*/) {
+  return openAt(platform::paths::toHost(file), file, 0);
+}
 
 void Notepad_Goto(const QString& file, const QString& head, const QString& rest, int offset) {
-  int target = 0;
-  QFile f(platform::paths::toHost(file));
-  if (file.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-    openAt(file, target);
-    return;
-  }
-  QStringList lines = platform::codepage::fromCp932(f.readAll()).split(QLatin1Char('\n'));
-  for (int n = 0; n < lines.size(); ++n) {
-    QString& line = lines[n];
-    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    if (target == 0 && line.startsWith(head) && line.mid(head.size()) == rest) target = qMax(1, n + 1 + offset - 1);
-  }
-  // Desktop editors do not guess the code page: they get a UTF-8 copy with the same lines,
-  // made again from the original each time (the programs read only the original).
-  const QString copy = platform::cacheHostDir() + QStringLiteral("/help/") + QFileInfo(f.fileName()).fileName();
-  QSaveFile out(copy);
-  if (QDir().mkpath(QFileInfo(copy).path()) && out.open(QIODevice::WriteOnly) &&
-      out.write(lines.join(QLatin1Char('\n')).toUtf8()) >= 0 && out.commit()) {
-    platform::shell::openEditor(copy, target);
-    return;
-  }
-  openAt(file, target);  // no copy could be written: the original, as it is
+  const QString host = platform::paths::toHost(file);
+  openHelpAt(host, file, headingLine(host, head, rest, offset));
+}
+
+qint64 Open_Notepad_Host(const QString& hostFile) {
+  return openAt(hostFile, platform::paths::shownPath(hostFile), 0);
+}
+
+void Notepad_Goto_Host(const QString& hostFile, const QString& head, const QString& rest, int offset) {
+  openHelpAt(hostFile, platform::paths::shownPath(hostFile), headingLine(hostFile, head, rest, offset));
 }
 
 }  // namespace common

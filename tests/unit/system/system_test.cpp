@@ -6,10 +6,13 @@
 #include "common/System.h"
 #include "common/Text_List_Box_Manage.h"
 #include "platform/dialogs.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
 #include "tests/unit/drives/drive_sandbox.h"
 #include "tests/unit/system/recorder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 using namespace common;
@@ -32,11 +35,14 @@ class SystemTest : public drivetest::DriveSandbox {
     QFile::copy(Recorder::program(), box.file("prog/QUORVIX"));
     qputenv("QO_OPEN", (Recorder::program() + " open {file}").toUtf8());
     qputenv("QO_EDITOR", (Recorder::program() + " edit {line} {file}").toUtf8());
+    // The help texts' copies for the editor.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(box.file("cache")));
   }
   void TearDown() override {
     qunsetenv("QO_OPEN");
     qunsetenv("QO_EDITOR");
     qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CACHE_HOME");
   }
   Recorder recorder{box};
   ScriptedDialogs dialogs;
@@ -101,8 +107,6 @@ TEST_F(SystemTest, EditorOpensAtTheHeading) {
                                                            u"■１０．ＣＤについて\r\n本文\r\n"
                                                            u"■１０．ＣＤについて（続き）\r\n")));
   // The editor gets a UTF-8 copy with the same lines in the cache folder; the original stays.
-  const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
-  qputenv("XDG_CACHE_HOME", QFile::encodeName(box.file("cache")));
   const QString copy = box.file("cache/quorvix/help/HELP.TXT");
   const QByteArray original = box.read("drive_C/HELP.TXT");
   Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１０．ＣＤについて"), 1);
@@ -120,7 +124,6 @@ TEST_F(SystemTest, EditorOpensAtTheHeading) {
   box.write("cache/quorvix/help", "x");
   Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１０．ＣＤについて"), 1);
   EXPECT_EQ(recorder.runs(4).value(3), (QStringList{"edit", "4", help}));
-  qputenv("XDG_CACHE_HOME", oldCache);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -133,6 +136,32 @@ TEST_F(SystemTest, EditorOnAMissingFileShowsTheMessageAndStartsNothing) {
   EXPECT_NE(Open_Notepad("C:\\NOTES.TXT", 1), 0);
   const auto runs = recorder.runs(1);
   EXPECT_EQ(runs, (QList<QStringList>{{"edit", "1", notes}}));
+}
+
+// The files beside a program folder that lies on no drive: opened by their host paths, and
+// named by them when missing.
+TEST_F(SystemTest, FilesOnNoDriveOpenByTheirHostPaths) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString help = outside.filePath("HELP.TXT"), picture = outside.filePath("ReadMe.jpg");
+  QFile f(help);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(platform::codepage::toCp932(u(u"説明\r\n■１．再生\r\n")));
+  f.close();
+  QFile(picture).open(QIODevice::WriteOnly);
+  ASSERT_EQ(platform::paths::toWindows(help), "");
+  Notepad_Goto_Host(help, u(u"■"), u(u"１．再生"), 1);
+  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "2", box.file("cache/quorvix/help/HELP.TXT")}));
+  EXPECT_EQ(Shell_Open_Host(picture), 42);
+  EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"open", picture}));
+  EXPECT_NE(Open_Notepad_Host(help), 0);
+  EXPECT_EQ(recorder.runs(3).value(2), (QStringList{"edit", "1", help}));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Open_Notepad_Host(outside.filePath("NONE.TXT")), 0);
+  EXPECT_EQ(Shell_Open_Host(outside.filePath("NONE.jpg")), 2);
+  EXPECT_EQ(dialogs.texts(), QStringList(u(u"『") + outside.filePath("NONE.TXT") + u(u"』がありません。")));
+  // A file on a drive is named by its Windows path.
+  EXPECT_EQ(platform::paths::shownPath(write('C', "NOTES.TXT")), "C:\\NOTES.TXT");
 }
 
 TEST_F(SystemTest, UnknownControlPanelNameIsReported) {
