@@ -148,10 +148,11 @@ TEST_F(Package, HoldsTheProgramsTheirDesktopFilesAndDependencies) {
 }
 
 // Every level, pedantic and experimental included: no tag but those the package overrides
-// (hardening-no-bindnow and hardening-no-fortify-functions among what must not come back).
+// (hardening-no-bindnow and hardening-no-fortify-functions among what must not come back), and
+// no override that has nothing left to override.
 TEST_F(Package, LintianFindsNothingAtAnyLevel) {
   const Result lint = run("lintian", {"-EIL", "+pedantic", "--fail-on", "error,warning,info,pedantic,experimental",
-                                      "--no-tag-display-limit", deb});
+                                      "--tag-display-limit", "0", deb});
   EXPECT_EQ(lint.code, 0) << lint.out.toStdString();
   EXPECT_FALSE(lint.out.contains(QRegularExpression("^[EWIPX]: ", QRegularExpression::MultilineOption)))
       << lint.out.toStdString();
