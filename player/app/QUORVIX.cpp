@@ -198,7 +198,10 @@ int Main(int argc, char** argv) {
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
   if (const auto status = runWithoutWindow(argc, argv)) return *status;
   platform::windows::preferX11();
-  const StartRequest r = parseCommandLine(argumentText(argc, argv), isHostFile);
+  // A file whose name no Windows path carries plays through a link of a name that one does.
+  const std::optional<QString> linked = linkedHostFile(argc, argv);
+  StartRequest r = linked ? StartRequest{} : parseCommandLine(argumentText(argc, argv), isHostFile);
+  if (linked) r.videoPath = *linked;
   switch (r.mode) {
     case RunMode::EndAtOnce:
       return 0;
