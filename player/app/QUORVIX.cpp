@@ -10,6 +10,7 @@
 #include "player/windows/Form_SSVR.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "platform/windows_bus.h"
 #include "player/engine/MCI_Sub.h"
 #include "player/engine/Settings.h"
 #include "player/parts/FileList.h"
@@ -113,9 +114,19 @@ int runPreview(int argc, char** argv, qint64 handle) {
   return app.exec();
 }
 
+// Both window starts: the desktop's names for the player, the dialogs and the kinds of video.
+void startWindows() {
+  platform::useQtServices();
+  platform::useDesktopIdentity(u"QUORVIX"_s, u"org.quorvix.Quorvix"_s);
+  // A first start takes today's kinds; an older settings file keeps what it had.
+  if (!common::Seed_Video_Types(common::App_INI_Host(), platform::programBaseName()))
+    platform::dialogs::msgBox(u"設定ファイル『"_s + common::App_INI_Host() + u"』に書き込めません"_s);
+  useVideoTypes(settings::read(common::kVideoTypesKey));
+}
+
 int runWindow(int argc, char** argv, const StartRequest& r) {
   QApplication app(argc, argv);
-  platform::useQtServices();
+  startWindows();
   useVideoTypes(settings::read(common::kVideoTypesKey));
   Session session(realMciBackend(), StartFlags{r.thumbnail, r.textInfo});
   Fm_MCI window(session);
@@ -138,7 +149,18 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   // window, so it goes first.
   FmMciMpris mprisTarget(window);
   std::unique_ptr<mpris::Service> mediaControls;
+  // Where the catalog cannot see our window (Wayland without an X server), it finds, raises
+  // and closes it through the session bus.
+  platform::windows::BusWindow published({[&window] { return window.windowTitle(); },
+                                          [] { return QCoreApplication::applicationName(); },
+                                          [&window] {
+                                            window.showNormal();
+                                            window.raise();
+                                            window.activateWindow();
+                                          },
+                                          [&window] { window.close(); }});
   if (r.mode == RunMode::Interactive) {
+    published.publish();
     mediaControls = std::make_unique<mpris::Service>(mprisTarget);
     if (mediaControls->start()) mprisTarget.follow(*mediaControls);
     else mediaControls.reset();
@@ -171,8 +193,11 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   if (r.mode != RunMode::ScreenSaver) window.show();
   if (!video.isEmpty()) {
     const QString path = longPathOf(video);
+    const QString untaken = untakenKindNote(path);
     if (r.mode == RunMode::Interactive && !common::File_Exists(path))
       platform::dialogs::msgBox(u"『"_s + path + u"』がありません"_s);
+    else if (r.mode == RunMode::Interactive && !untaken.isEmpty())
+      platform::dialogs::msgBox(untaken);
     window.select_new_file(path);
   }
   window.runLoop();
@@ -185,6 +210,7 @@ int Main(int argc, char** argv) {
   // The sound library must leave SIGTERM and SIGINT to the program.
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
   if (const auto status = runWithoutWindow(argc, argv)) return *status;
+  platform::windows::preferX11();
   // A file whose name no Windows path carries plays through a link of a name that one does.
   const std::optional<QString> linked = linkedHostFile(argc, argv);
   StartRequest r = linked ? StartRequest{} : parseCommandLine(argumentText(argc, argv), isHostFile);
@@ -194,8 +220,7 @@ int Main(int argc, char** argv) {
       return 0;
     case RunMode::SaverSettings: {
       QApplication app(argc, argv);
-      platform::useQtServices();
-      useVideoTypes(settings::read(common::kVideoTypesKey));
+      startWindows();
       return runSaverSettings();
     }
     case RunMode::Preview:

@@ -5,6 +5,7 @@
 #include "player/engine/Numbers.h"
 #include "player/engine/Settings.h"
 #include "platform/dialogs.h"
+#include "platform/qtservices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,7 +106,8 @@ void Fm_MCI::closeEvent(QCloseEvent* event) {
 void Fm_MCI::Form_Unload() {
   if (!unloaded_ && !play.screenSaver && !play.thumbnail) {
     unloaded_ = true;
-    if (windowState() == Qt::WindowNoState) {
+    // Where the compositor keeps the places to itself, the stored place stays as it was.
+    if (windowState() == Qt::WindowNoState && platform::windowPlacesKnown()) {
       settings::write(settings::kTop, numberText(y() * twipsPerPixel_));
       settings::write(settings::kLeft, numberText(x() * twipsPerPixel_));
     }

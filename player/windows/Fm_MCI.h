@@ -190,6 +190,8 @@ class Fm_MCI : public QWidget,
   // The window's keys, the wheel and the middle button (one filter over the window's widgets).
   // True when the key was the window's.
   bool Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // F11 and a double click on the picture: "Full", or "Fixed" again from it.
+  void toggleFullWindow();
   void wheelTurned(int delta);
   void Lab_POS_Click();  // frames <-> minutes, seconds and frames
   void HScroll_SPD_Change();

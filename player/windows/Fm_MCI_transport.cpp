@@ -50,6 +50,13 @@ class Fm_MCI::TransportInput : public QObject {
         w_.wheelTurned(e->angleDelta().y());
         return true;
       }
+      case QEvent::MouseButtonDblClick: {
+        // A double click on the picture, as desktop players take it.
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (watched != w_.Pic1 || m->button() != Qt::LeftButton || !w_.Opt_WIN[kFull]->isEnabled()) return false;
+        w_.toggleFullWindow();
+        return true;
+      }
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::MiddleButton) {
@@ -295,9 +302,14 @@ bool Fm_MCI::Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     case KeyAction::Speed:
       pb_.setSpeed(row->value);
       break;
+    case KeyAction::ToggleFull:
+      if (usable) toggleFullWindow();
+      break;
   }
   return true;
 }
+
+void Fm_MCI::toggleFullWindow() { chooseWindowMode(Opt_WIN[kFull]->isChecked() ? kFixed : kFull); }
 
 void Fm_MCI::wheelTurned(int delta) {
   const int notches = wheel_.add(delta);

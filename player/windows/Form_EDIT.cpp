@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
+#include "platform/qtservices.h"
 #include "player/windows/Controls.h"
 #include "player/windows/ProgramFiles.h"
 
@@ -120,6 +121,7 @@ void Form_EDIT::Form_Load() {
 }
 
 void Form_EDIT::Form_Unload() {
+  if (!platform::windowPlacesKnown()) return;  // the compositor's: the stored place stays
   settings::write(settings::kEditLeft, numberText(x() * kTwipsPerPixel));
   settings::write(settings::kEditTop, numberText(y() * kTwipsPerPixel));
 }
