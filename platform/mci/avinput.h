@@ -1,13 +1,21 @@
 #pragma once
 // Opening a file for libavformat: always as a local file, never as a protocol or a playlist
-// that reaches out ("pipe:1", "http:x.avi", an HLS list named .avi).
+// that reaches out ("pipe:1", "http:x.avi", an HLS list named .avi), and only through the
+// demuxers of the kinds of video the programs know.
 #include <QString>
 
 struct AVFormatContext;
 
 namespace platform::mci {
 
-// avformat_open_input on the host file; a negative FFmpeg error code on failure.
+// The demuxers a file may be read by, in FFmpeg's list form: AVI, MPEG program streams and
+// their bare video streams, MPEG transport streams, MP4 and MOV (and their kin), Matroska
+// and WebM. A playlist (HLS, concat, ffconcat), a picture or a series of them is no video
+// here, whatever its name says.
+extern const char* const kMediaDemuxers;
+
+// avformat_open_input on the host file; a negative FFmpeg error code on failure, a file of
+// another kind included.
 int openMediaFile(AVFormatContext** fmt, const QString& hostPath);
 
 }  // namespace platform::mci
