@@ -16,6 +16,10 @@ extern const char* const kMediaDemuxers;
 
 // avformat_open_input on the host file; a negative FFmpeg error code on failure, a file of
 // another kind included.
+// Every FFmpeg message of the process goes to the log (qo.mci) from the first call on.
 int openMediaFile(AVFormatContext** fmt, const QString& hostPath);
+
+// FFmpeg's text for an error code, for the log.
+QString ffmpegError(int code);
 
 }  // namespace platform::mci

@@ -16,6 +16,7 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/mci/avinput.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/mediainfo.h"
@@ -208,7 +209,9 @@ struct VideoDecoder::Impl {
       const int r = av_read_frame(fmt, pkt);
       if (r < 0) {
         demuxEnd = true;
-        avcodec_send_packet(dec, nullptr);  // drain
+        if (r != AVERROR_EOF) qCInfo(qoMci) << "reading stopped:" << ffmpegError(r);
+        const int s = avcodec_send_packet(dec, nullptr);  // drain
+        if (s < 0 && s != AVERROR_EOF) qCInfo(qoMci) << "draining the decoder:" << ffmpegError(s);
         return true;
       }
       const bool ours = pkt->stream_index == st->index && pkt->size > 0;
@@ -221,9 +224,12 @@ struct VideoDecoder::Impl {
         if (ambiguousTime(pkt, std::exchange(firstPacket, false)))
           pkt->pts = pkt->dts = AV_NOPTS_VALUE;
         const int s = avcodec_send_packet(dec, pkt);
+        // (EAGAIN cannot come after receive drained the decoder.) A damaged packet is skipped
+        // by the decoder.
+        if (s < 0)
+          qCDebug(qoMci) << "packet at" << pkt->pos << "refused:" << ffmpegError(s);
         av_packet_unref(pkt);
-        if (s == AVERROR(EAGAIN)) return true;  // cannot happen after receive drained
-        return true;                           // a damaged packet is skipped by the decoder
+        return true;
       }
       av_packet_unref(pkt);
     }
@@ -291,6 +297,7 @@ struct VideoDecoder::Impl {
         break;
       }
       if (r != AVERROR(EAGAIN)) {  // a broken stream: treat as its end
+        qCWarning(qoMci) << "decoding stopped:" << ffmpegError(r);
         decoderEnd = true;
         break;
       }
@@ -322,8 +329,10 @@ struct VideoDecoder::Impl {
     const int64_t s = fmt->start_time == AV_NOPTS_VALUE ? 0 : fmt->start_time;
     // An MPEG stream sought by time may land past its first picture: its start is its first
     // byte.
-    if (!mpegContainer || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
-      avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
+    if (!mpegContainer || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0) {
+      const int r = avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
+      if (r < 0) qCInfo(qoMci) << "no seek to the start:" << ffmpegError(r);
+    }
     resetAfterSeek();
     untimed = false;  // from the file's first picture on, pictures count on from frame 0
   }
@@ -336,7 +345,10 @@ struct VideoDecoder::Impl {
               ? av_seek_frame(fmt, st->index, ts, AVSEEK_FLAG_BACKWARD)
               : avformat_seek_file(fmt, st->index, INT64_MIN, ts, ts, 0);
     }
-    if (r < 0) return rewind();
+    if (r < 0) {
+      if (ts > startTs) qCDebug(qoMci) << "no seek to" << ts << ", from the start:" << ffmpegError(r);
+      return rewind();
+    }
     resetAfterSeek();
     if (mpegContainer && !programStream && !recovers) keysToSkip = 2;
   }
@@ -361,7 +373,8 @@ struct VideoDecoder::Impl {
                        (pts == AV_NOPTS_VALUE || pkt->pts == pts);
       if (key) {
         dec->skip_frame = AVDISCARD_DEFAULT;
-        avcodec_send_packet(dec, pkt);
+        const int s = avcodec_send_packet(dec, pkt);
+        if (s < 0) qCDebug(qoMci) << "key packet at" << pkt->pos << "refused:" << ffmpegError(s);
       }
       av_packet_unref(pkt);
       return key;
@@ -614,11 +627,18 @@ struct VideoDecoder::Impl {
                            AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
       std::copy(std::begin(key), std::end(key), std::begin(swsKey));
     }
-    if (!sws) return false;
+    if (!sws) {
+      qCWarning(qoMci) << "no conversion from pixel format" << f->format;
+      return false;
+    }
     QImage img(w, h, QImage::Format_RGB32);
     uint8_t* dst[4] = {img.bits(), nullptr, nullptr, nullptr};
     int dstStride[4] = {static_cast<int>(img.bytesPerLine()), 0, 0, 0};
-    sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    const int rows = sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    if (rows <= 0) {
+      qCWarning(qoMci) << "picture not converted:" << ffmpegError(rows);
+      return false;
+    }
     *out = img;
     return true;
   }
@@ -630,13 +650,17 @@ VideoDecoder::~VideoDecoder() = default;
 unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d = std::make_unique<Impl>();
   d->kind = kind;
-  if (!QFileInfo(hostPath).isFile()) return ErrFileNotFound;
-  av_log_set_level(AV_LOG_QUIET);
-  if (openMediaFile(&d->fmt, hostPath) < 0) return ErrInvalidFile;
-  if (avformat_find_stream_info(d->fmt, nullptr) < 0) return ErrInvalidFile;
+  const auto fail = [&](unsigned code, const char* why, int r = 0) {
+    qCInfo(qoMci).noquote() << hostPath << ":" << why << (r < 0 ? ffmpegError(r) : QString());
+    return code;
+  };
+  if (!QFileInfo(hostPath).isFile()) return fail(ErrFileNotFound, "no such file");
+  if (openMediaFile(&d->fmt, hostPath) < 0) return ErrInvalidFile;  // (said there)
+  if (const int r = avformat_find_stream_info(d->fmt, nullptr); r < 0)
+    return fail(ErrInvalidFile, "streams not found", r);
   rememberProbedStreams(hostPath, d->fmt);  // the technical data needs the same probe
   const int si = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (si < 0) return ErrInvalidFile;
+  if (si < 0) return fail(ErrInvalidFile, "no video stream", si);
   d->st = d->fmt->streams[si];
   const QByteArray format = d->fmt->iformat->name;
   d->aviContainer = format == "avi";
@@ -656,22 +680,28 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   // (AVI keeps its own rule.)
   d->recovers = !d->aviContainer && (id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_HEVC ||
                                      id == AV_CODEC_ID_VP9 || id == AV_CODEC_ID_AV1);
-  if (!codec || d->st->codecpar->width <= 0 || d->st->codecpar->height <= 0) return ErrInvalidFile;
+  if (!codec) return fail(ErrInvalidFile, "no decoder for the video codec");
+  if (d->st->codecpar->width <= 0 || d->st->codecpar->height <= 0)
+    return fail(ErrInvalidFile, "no picture size");
   d->dec = avcodec_alloc_context3(codec);
-  if (!d->dec || avcodec_parameters_to_context(d->dec, d->st->codecpar) < 0) return ErrInternal;
+  if (!d->dec) return fail(ErrInternal, "no decoder context");
+  if (const int r = avcodec_parameters_to_context(d->dec, d->st->codecpar); r < 0)
+    return fail(ErrInternal, "decoder not set up", r);
   // A standard-definition picture decodes in a few milliseconds, well inside one frame time;
   // helper threads would only add waking and handing over for each picture. Larger pictures
   // get as many as the machine has.
   const qint64 pixels = qint64(d->st->codecpar->width) * d->st->codecpar->height;
   d->dec->thread_count = pixels <= kOneThreadPixels ? 1 : 0;
   d->dec->thread_type = FF_THREAD_SLICE;  // frame threads would delay pictures further
-  if (avcodec_open2(d->dec, codec, nullptr) < 0) return ErrInvalidFile;
+  if (const int r = avcodec_open2(d->dec, codec, nullptr); r < 0)
+    return fail(ErrInvalidFile, "decoder not opened", r);
   d->pkt = av_packet_alloc();
   d->frame = av_frame_alloc();
   d->held = av_frame_alloc();
   d->pending = av_frame_alloc();
   d->ahead = av_frame_alloc();
-  if (!d->pkt || !d->frame || !d->held || !d->pending || !d->ahead) return ErrInternal;
+  if (!d->pkt || !d->frame || !d->held || !d->pending || !d->ahead)
+    return fail(ErrInternal, "out of memory");
 
   AVRational fps = d->st->r_frame_rate;
   if (fps.num <= 0 || fps.den <= 0) fps = d->st->avg_frame_rate;
@@ -710,8 +740,10 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
     d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
   }
   // A file that yields no picture at all is not a video the device can play.
-  if (!d->reach(0)) return ErrInvalidFile;
-  if (d->length <= 0) return ErrInvalidFile;
+  if (!d->reach(0)) return fail(ErrInvalidFile, "no picture decoded");
+  if (d->length <= 0) return fail(ErrInvalidFile, "no frames");
+  qCDebug(qoMci).noquote() << hostPath << ":" << format << codec->name << d->length << "frames at"
+                           << av_q2d(d->fps) << "per second";
   return NoError;
 }
 
