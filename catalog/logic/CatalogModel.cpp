@@ -38,9 +38,9 @@ void CatalogModel::restoreHistory(int current, int previous) {
   if (changed) Q_EMIT currentChanged(current_);
 }
 
-int CatalogModel::itemOf(const QString& thumbnail) const {
+int CatalogModel::itemOf(const QString& base) const {
   for (int i = 0; i < gridItems.size(); ++i)
-    if (gridItems[i].thumbnail.compare(thumbnail, Qt::CaseInsensitive) == 0) return i;
+    if (gridItems[i].base.compare(base, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 

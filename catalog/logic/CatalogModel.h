@@ -62,8 +62,8 @@ class CatalogModel : public QObject {
   QList<GridItem> gridItems;
   int lastPlayed = -1;  // the item in play state 1
   bool gridTruncated = false;
-  // The item of the grid whose thumbnail has this name (any case); -1 when it is not shown.
-  int itemOf(const QString& thumbnail) const;
+  // The item of the grid of the video with this base name (any case); -1 when it is not shown.
+  int itemOf(const QString& base) const;
   // The files of the item pressed last; its item is -1 before any press.
   const info::ItemFiles& pressed() const { return pressed_; }
   void setPressed(const info::ItemFiles& files);

@@ -10,6 +10,7 @@
 #include "catalog/logic/VideoEditor.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Settings.h"
+#include "catalog/store/Thumbnails.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
@@ -19,6 +20,7 @@
 #include "common/Key_Mouse_Manegemant.h"
 #include "common/Rot_sub.h"
 #include "common/System.h"
+#include "common/Text_List_Box_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -178,7 +180,7 @@ void Form1::playVideo() {
   closeWindows(kPlayerPattern);
   if (!QFileInfo::exists(model_.paths.playerProgram)) {
     msgBox(u"プレーヤーが見つかりません。"_s);
-    common::Shell(u"notepad "_s + common::App_INI_File());
+    common::Open_Notepad_Host(common::App_INI_Host());
     return;
   }
   platform::shell::start(model_.paths.playerProgram, {video});
@@ -222,7 +224,7 @@ void Form1::remakeThumbnail() {
   if (remaking()) return;
   const info::ItemFiles p = model_.pressed();
   const int item = p.item;
-  const QString bmp = common::Get_Chg_Filename_Ext(p.thumbnail, u"bmp"_s);
+  const QString bmp = store::thumbnails::bitmapOf(p.thumbnail);
   {
     BusyScope busy(model_);
     closeWindows(kPlayerPattern);
@@ -238,7 +240,7 @@ void Form1::remakeThumbnail() {
     msgBox(u"『"_s + model_.paths.playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
     return;
   }
-  remakeJob_ = Remake{item, bmp, common::Get_Chg_Filename_Ext(bmp, u"jpg"_s), fileTime(bmp), pid};
+  remakeJob_ = Remake{item, bmp, store::thumbnails::jpegOf(bmp), fileTime(bmp), pid};
   remakeBusy_ = std::make_unique<BusyScope>(model_);
   // The player writes its picture beside the target and renames it into place: a BMP with a
   // new time is whole. The run ends with it, or with the player (closed without saving).
@@ -342,7 +344,7 @@ void Form1::copyVideo() {
   if (refused(r)) return;
   BusyScope busy(model_);
   const info::ItemFiles p = model_.pressed();
-  const QString thumbnail = pressedName();
+  const QString base = store::thumbnails::baseOf(pressedName());
   chooseDestination(r, settings::key::kCopyTo, u"コピー先のフォルダ＜"_s);
   if (r.dest.isEmpty() || refused(r)) return;
   settings::write(settings::key::kCopyTo, items::destinationKey(r.dest));
@@ -351,6 +353,7 @@ void Form1::copyVideo() {
       u"コピー先のﾌｧｲﾙ名を指定して下さい"_s, r.base);
   if (r.newBase.isEmpty() || refused(r)) return;
   drawItemStatus(p.item, u"コピーしています"_s);
+  const bool linked = items::isLinkedVideo(p.video);
   const QString destCatalog = items::catalogDirOf(model_.paths.catalogFolder, r.dest);
   const items::Outcome o = items::copyFiles(sideFilesOf(model_.sel.videoFolder, model_.sel.catalogDir, r.base),
                                             r.dest, destCatalog, r.newBase, videoOperation());
@@ -361,7 +364,7 @@ void Form1::copyVideo() {
   }
   refreshDisk(r.dest);
   表示(-1, 1);
-  drawItemStatus(model_.itemOf(thumbnail), u"コピーしました"_s);
+  drawItemStatus(model_.itemOf(base), items::copiedText(linked));
 }
 
 void Form1::moveVideo() {
@@ -376,6 +379,7 @@ void Form1::moveVideo() {
   closeWindows(playerTitle(p.video));
   settings::write(settings::key::kMoveTo, items::destinationKey(r.dest));
   drawItemStatus(p.item, u"移動しています"_s);
+  const bool linked = items::isLinkedVideo(p.video);
   const items::Outcome o = items::moveFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base), r.dest,
                                             items::catalogDirOf(model_.paths.catalogFolder, r.dest), videoOperation());
   if (o.kind == items::Outcome::Cancelled) {
@@ -391,6 +395,7 @@ void Form1::moveVideo() {
   }
   refreshDisk(r.dest);
   表示(-1, 1);
+  if (linked) msgBox(items::linkActedOnText(p.video, items::Request::Move));
   offerFolderRemoval(from.videoFolder, from.serial, from.section);
 }
 
@@ -408,6 +413,7 @@ void Form1::deleteVideo() {
     if (msgBox(u"『"_s + p.video + u"』の削除をやめる？"_s, YesNo) == IdYes) return;
   }
   closeWindows(playerTitle(p.video));
+  const bool linked = items::isLinkedVideo(p.video);
   const items::Outcome o = items::deleteFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base));
   if (!o.ok() && o.failed == p.video) {
     msgBox(u"『"_s + p.video + u"』が削除できませんでした。"_s);
@@ -415,6 +421,7 @@ void Form1::deleteVideo() {
   }
   if (!o.ok()) msgBox(u"『"_s + o.failed + u"』が削除できませんでした。"_s);
   表示(-1, 1);
+  if (linked) msgBox(items::linkActedOnText(p.video, items::Request::Delete));
   offerFolderRemoval(from.videoFolder, from.serial, from.section);
 }
 

@@ -22,4 +22,10 @@ int openMediaFile(AVFormatContext** fmt, const QString& hostPath);
 // FFmpeg's text for an error code, for the log.
 QString ffmpegError(int code);
 
+// For the whole process: a file whose end is a hole (a download not finished, space kept by
+// the program writing it) is read only as far as its data goes, so that no scan for the next
+// packet walks through gigabytes of nothing. Off unless a program asks (the file managers'
+// thumbnailer); the holes are the file system's, found with SEEK_HOLE.
+void setEndAtTrailingHole(bool on);
+
 }  // namespace platform::mci

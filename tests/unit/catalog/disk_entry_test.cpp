@@ -5,6 +5,7 @@
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/DiskInfo.h"
 #include "common/VideoTypes.h"
+#include "platform/files.h"
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
 
@@ -77,6 +78,19 @@ TEST_F(Store, DiskEntryLinesRoundTrip) {
   EXPECT_EQ(serials, QStringList({"0000C0DE", "AB12CD34", "MOVIES00"}));
   EXPECT_EQ(store::serial_to_nicname(paths.diskEntryFile, "0000D15C"), "");
   EXPECT_EQ(store::nicname_to_serial(paths.diskEntryFile, "FIX", u"ＭＯ１"_s), "");
+}
+
+TEST_F(Store, ANulInAStoredValueIsDroppedAndTheValueWritesBack) {
+  const QByteArray file("[FIX]\r\nAAAA1111=105ab\0cd\r\n[REMOVE]\r\n", 37);
+  ASSERT_TRUE(platform::files::replaceFile(catalogHost("Disk_Ent.ini"), file));
+  const QString value = store::readDiskValue(paths.diskEntryFile, u"FIX"_s, u"AAAA1111"_s);
+  EXPECT_EQ(value, u"105abcd"_s);
+  ASSERT_EQ(store::readDiskLines(paths.diskEntryFile).size(), 1);
+  EXPECT_EQ(store::readDiskLines(paths.diskEntryFile)[0].value, u"105abcd"_s);
+  EXPECT_TRUE(store::writeDiskValue(paths.diskEntryFile, u"FIX"_s, u"AAAA1111"_s, value));
+  EXPECT_TRUE(store::writeDiskValue(paths.diskEntryFile, u"FIX"_s, u"AAAA1111"_s,
+                                    store::withNickname(value, QString(u"x"_s) + QChar(0) + u"y"_s)));
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, u"FIX"_s, u"AAAA1111"_s), u"105xy"_s);
 }
 
 TEST(DiskValue, DecodingTable) {
@@ -190,7 +204,7 @@ TEST_F(Store, HundredFoldersAreStoredAsNinetyNine) {
   EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
   EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "099D");
   // The list comes from the catalog directories: all 100 folders are there.
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}});
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}}, {});
   EXPECT_EQ(e.entries.size(), 100);
 }
 
@@ -249,8 +263,9 @@ TEST_F(Store, UpdateButtonFollowsThumbnailsAndVideos) {
        {"Clip.bmp", "a.jpg", "b.bmp", "clip.bmp"}},
       {{"Clip.bmp", "clip.jpg"}, {"clip.avi"}, true, {"Clip.bmp", "clip.jpg"}},
       {{"Clip.bmp"}, {"clip.avi", "CLIP.avi"}, true, {"Clip.bmp"}},
-      // Every video gone: thumbnails and their info files are deleted.
-      {{"a.bmp", "b.jpg"}, {}, false, {}},
+      // Every video gone: the update has them to take away (the button only asks; the update
+      // deletes).
+      {{"a.bmp", "b.jpg"}, {}, true, {"a.bmp", "b.jpg"}},
       // Videos of one base and different extensions: the update makes nothing for them (it
       // reports them), so they alone leave it disabled; a thumbnail made before the second
       // came stays. Other videos count as ever.
@@ -352,9 +367,13 @@ TEST_F(Store, ListEntriesAndRemovableFlips) {
   box.mkdir("drive_C/Cat/0000C0DE/B");
   box.mkdir("drive_C/Cat/0BADF00D/X");
   box.mkdir("drive_C/Cat/AB12CD34/Clips");
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"C", "0000C0DE"}});
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"C", "0000C0DE"}}, {});
   EXPECT_EQ(texts(e.entries), QStringList({u"■Sys"_s, u"■Sys\\A"_s, u"■Sys\\B"_s, u"□Old\\X"_s, u"○ＭＯ\\Clips"_s}));
   EXPECT_EQ(e.firstRemovableIndex, 4);
+  // A removable disk in a drive of the map is marked present from the start.
+  EXPECT_EQ(texts(buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"C", "0000C0DE"}},
+                                      {{"E", "ab12cd34"}}).entries).last(),
+            u"●ＭＯ\\Clips"_s);
 
   // Each entry says what it names: no text is taken apart again.
   const ListEntry mo = e.entries[4];
