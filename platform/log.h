@@ -1,7 +1,8 @@
 #pragma once
 // The programs' log: one category per area, named qo.<area>, for what is worth a bug report.
-// Quiet unless the user turns it on: QT_LOGGING_RULES='qo.*=true' (or 'qo.mci.debug=true',
-// 'qo.*.warning=true', ...) prints each message on standard error after its category name.
+// Quiet unless the user turns it on: QT_LOGGING_RULES='qo.*=true' (or 'qo.mci=true',
+// 'qo.*.critical=true;qo.*.warning=true', ...) prints each message on standard error after its
+// category name.
 // An area's category lives here; another area adds one line below and one in log.cpp.
 #include <QLoggingCategory>
 
