@@ -101,11 +101,13 @@ int runPreview(int argc, char** argv, qint64 handle) {
   QApplication app(argc, argv);
   Form_SSVR preview(Form_SSVR::Mode::Preview);
   if (handle <= 0 || !preview.showInside(quint64(handle))) return 0;
-  platform::onTermination([](int) { QApplication::quit(); });
+  // The preview's window lies inside another program's: it is no top-level window, so it refuses
+  // the close that quit() asks of every window first. The loop is left without asking.
+  platform::onTermination([](int) { QApplication::exit(0); });
   // The host destroys its window: our embedded window goes with it.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [handle] {
-    if (!platform::windows::isWindow(platform::windows::Handle(handle))) QApplication::quit();
+    if (!platform::windows::isWindow(platform::windows::Handle(handle))) QApplication::exit(0);
   });
   watch.start(500);
   return app.exec();
@@ -119,8 +121,18 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   Fm_MCI window(session);
   std::unique_ptr<Form_SSVR> back;
   // The desktop's logout, a service manager or Ctrl+C end the player as its close box does:
-  // the device is closed and the settings written (not by the screen saver).
-  platform::onTermination([&window](int) { window.close(); });
+  // the device is closed and the settings written (not by the screen saver). A message box or
+  // another modal window holds the loop inside its own: then every loop is left, and a box
+  // asked after that answers at once, as closed without a choice.
+  bool loopLeft = false;
+  window.onLoopLeft = [&loopLeft](int code) {
+    loopLeft = true;
+    QApplication::exit(code);
+  };
+  platform::onTermination([&window, &loopLeft](int) {
+    window.close();
+    if (!loopLeft) QApplication::exit(0);
+  });
   window.Form_Load();
   // The desktop's media keys and widgets, when there is a session bus; declared after the
   // window, so it goes first.
@@ -146,7 +158,6 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     else back->showFullScreen();
   } else {
     applyCatalogSwitches(window, r);
-    window.show();
   }
   if (window.Tex_SEC->text() == u"-1") {
     window.Cmd_SMALL_Click(0);
@@ -154,9 +165,11 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   } else if (settings::readNumber(settings::kPanel) != 0) {
     window.Cmd_SMALL_Click(0);
   }
+  // Shown at its size: a size changed while the window manager frames a new window would move
+  // it (see Fm_MCI::placeFrame). The saver's picture is the device's full-screen view alone:
+  // there the main window stays hidden.
+  if (r.mode != RunMode::ScreenSaver) window.show();
   if (!video.isEmpty()) {
-    // The saver's picture is the device's full-screen view alone: the main window stays hidden.
-    if (r.mode != RunMode::ScreenSaver) window.show();
     const QString path = longPathOf(video);
     if (r.mode == RunMode::Interactive && !common::File_Exists(path))
       platform::dialogs::msgBox(u"『"_s + path + u"』がありません"_s);

@@ -56,7 +56,10 @@ Fm_MCI::~Fm_MCI() {
 // ---- set-up ----
 
 void Fm_MCI::Form_Load() {
-  Combo_BMPSIZ->setCurrentIndex(std::clamp(int(settings::readNumber(settings::kBmpSizeMode)), 0, 3));
+  // The controls as the stored choice says, also when it is the list's first (no change then).
+  const int sizeChoice = std::clamp(int(settings::readNumber(settings::kBmpSizeMode)), 0, 3);
+  if (Combo_BMPSIZ->currentIndex() == sizeChoice) Combo_BMPSIZ_Click();
+  else Combo_BMPSIZ->setCurrentIndex(sizeChoice);
   move(int(settings::readNumber(settings::kLeft)) / twipsPerPixel_,
        int(settings::readNumber(settings::kTop)) / twipsPerPixel_);
   if (!session.flags.thumbnail) {

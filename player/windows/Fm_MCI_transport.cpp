@@ -107,11 +107,13 @@ class Fm_MCI::TransportInput : public QObject {
 };
 
 void Fm_MCI::buildTransportControls() {
-  Chk_PLAY = new QCheckBox(this);
+  // A toggle button showing its picture: down while playing.
+  Chk_PLAY = new QPushButton(this);
+  Chk_PLAY->setCheckable(true);
   nameControl(Chk_PLAY, u"Chk_PLAY"_s, u"再生/停止"_s);
   Chk_PLAY->setToolTip(u"再生/停止(Space)"_s);
   Chk_PLAY->setText(u"▶"_s);
-  connect(Chk_PLAY, &QCheckBox::clicked, this, [this] { Chk_PLAY_Click(); });
+  connect(Chk_PLAY, &QPushButton::clicked, this, [this] { Chk_PLAY_Click(); });
   for (int i : {0, 1, 4, 5, 8, 9}) {
     Pic_BTN[i] = new QLabel(this);
     nameControl(Pic_BTN[i], u"Pic_BTN(%1)"_s.arg(i), u"ボタン画像"_s);
