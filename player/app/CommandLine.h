@@ -26,6 +26,7 @@ struct StartRequest {
   std::optional<int> sizeChoice;      // Combo_BMPSIZ index from "/BS"
   std::optional<QString> sizeText;    // Tex_BMPSIZ text from "/BS"
   qint64 previewHandle = 0;           // "/P": the host's preview window
+  int stripFrames = 0;                // "/STRIP=n" with "/BMP=": a strip of n frames (1..64)
 };
 
 // Reads the whole argument text. isHostFile tells whether a text names an existing file on
