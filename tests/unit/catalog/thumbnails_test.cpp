@@ -179,9 +179,14 @@ TEST_F(Orphans, AnUpdateKeepsTheFilesOfKindsNotTaken) {
   catalogued("0000D15C/Mix", "a");
   catalogued("0000D15C/Mix", "m", u"保存版"_s);
   catalogued("0000D15C/Mix", "gone");
+  // Strips go and stay with their thumbnails.
+  box.write("drive_C/Cat/0000D15C/Mix/gone.sjpg", "strip");
+  box.write("drive_C/Cat/0000D15C/Mix/m.sbmp", "strip");
   MakeRun run;
   EXPECT_EQ(update(run, "Mix"), MakeRun::Prepared::NothingToDo);
   EXPECT_EQ(run.removedThumbnails(), QStringList{u"gone.bmp"_s});
+  EXPECT_FALSE(exists("0000D15C/Mix/gone.sjpg"));
+  EXPECT_TRUE(exists("0000D15C/Mix/m.sbmp"));
   EXPECT_TRUE(exists("0000D15C/Mix/m.bmp"));
   EXPECT_EQ(commentOf("0000D15C\\Mix", "m"), u"保存版"_s);
   EXPECT_FALSE(exists("0000D15C/Mix/gone.bmp"));
