@@ -159,6 +159,21 @@ bool needsUpdate(const QStringList& pictures, const QStringList& videos, const Q
   return std::any_of(balance.cbegin(), balance.cend(), [](qsizetype n) { return n != 0; });
 }
 
+QStringList withoutStrip(const QStringList& pictures, const QStringList& strips, const QStringList& videos) {
+  const QSet<QString> shared = sharedBases(videos);
+  QStringList bases;
+  for (const Item& i : items(pictures)) bases << i.base;
+  QStringList out;
+  for (const QString& v : videos) {
+    const QString b = baseOf(v);
+    if (shared.contains(b.toCaseFolded()) || sameBaseIn(bases, b) < 0) continue;
+    if (sameBaseIn(strips, b) < 0) out << v;
+  }
+  return out;
+}
+
+QString stripPattern() { return u"*."_s + kStripBitmap + u";*."_s + kStripJpeg; }
+
 QString playablePattern() {
   QStringList kinds = common::knownVideoTypes();
   for (const QString& t : common::currentVideoTypes())

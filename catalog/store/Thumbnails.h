@@ -98,6 +98,12 @@ Pairing pair(const QStringList& pictures, const QStringList& videos, const QStri
 // count for nothing.
 bool needsUpdate(const QStringList& pictures, const QStringList& videos, const QStringList& playable);
 
+// The videos (of the kinds taken, not sharing a base with another kind) that have a picture but
+// no strip, in the order of videos; strips is a listing by stripPattern.
+QStringList withoutStrip(const QStringList& pictures, const QStringList& strips, const QStringList& videos);
+// The listing pattern of the strips ("*.sbmp;*.sjpg").
+QString stripPattern();
+
 // The listing pattern of every file a video can be: the kinds the player's device plays and the
 // kinds taken now.
 QString playablePattern();

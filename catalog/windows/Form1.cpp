@@ -182,6 +182,9 @@ void Form1::buildMenus() {
 }
 
 bool Form1::Form_Load() {
+  // A settings file made by this start makes strips; one from before without the key does not.
+  // A file that cannot be written fails the catalog folder's write next, which says so.
+  if (!QFileInfo::exists(common::App_INI_Host())) options::initStripFrames();
   // The catalog folder; Get_Path_Setting ends the program when none is given.
   model_.paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
                                                  u"Catalog Folder (FullPath)"_s,

@@ -59,6 +59,15 @@ TEST(Thumbnails, NamesAndKinds) {
   EXPECT_EQ(thumbnails::renamed(u"A.JPG"_s, u"B"_s), u"B.JPG"_s);
 }
 
+TEST(Thumbnails, VideosWithAPictureButNoStrip) {
+  const QStringList videos = {u"a.avi"_s, u"b.avi"_s, u"c.avi"_s, u"D.avi"_s, u"t.avi"_s, u"t.mp4"_s, u"new.avi"_s};
+  const QStringList pictures = {u"a.bmp"_s, u"b.jpg"_s, u"c.bmp"_s, u"d.jpg"_s, u"t.bmp"_s, u"gone.bmp"_s};
+  const QStringList strips = {u"a.sbmp"_s, u"c.SJPG"_s, u"gone.sbmp"_s};
+  // b and D lack theirs; new has no thumbnail yet (the run makes both); the twins share one.
+  EXPECT_EQ(thumbnails::withoutStrip(pictures, strips, videos), QStringList({u"b.avi"_s, u"D.avi"_s}));
+  EXPECT_EQ(thumbnails::stripPattern(), u"*.sbmp;*.sjpg"_s);
+}
+
 TEST(Thumbnails, ItemsAreVideosByBase) {
   // One item per base spelled alike, in listing order, showing the bitmap before the JPEG.
   const QList<thumbnails::Item> items =
