@@ -348,6 +348,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const int key = k->key();
+    // Shift+←/→ goes through the framed item's strip.
+    if ((k->modifiers() & Qt::ShiftModifier) && (key == Qt::Key_Left || key == Qt::Key_Right) && !model_.isBusy() &&
+        model_.lastPlayed >= 0) {
+      stepStripFrame(key == Qt::Key_Left ? -1 : 1);
+      return true;
+    }
     const bool ours = key == Qt::Key_Backspace || key == Qt::Key_Home || key == Qt::Key_Up ||
                       key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
                       (key >= Qt::Key_C && key <= Qt::Key_U);
