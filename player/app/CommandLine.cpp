@@ -54,6 +54,13 @@ void applyCatalogSwitches(StartRequest& r, const QString& text) {
 
 }  // namespace
 
+std::optional<qint32> startFrameArgument(const QString& argument) {
+  static const QRegularExpression form(u"^/FRAME=([0-9]{1,9})$"_s);
+  const QRegularExpressionMatch m = form.match(argument);
+  if (!m.hasMatch()) return std::nullopt;
+  return qint32(m.captured(1).toInt());
+}
+
 StartRequest parseCommandLine(const QString& arguments,
                               const std::function<bool(const QString&)>& isHostFile) {
   StartRequest r;

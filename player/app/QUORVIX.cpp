@@ -161,6 +161,7 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     if (r.mode == RunMode::Interactive && !common::File_Exists(path))
       platform::dialogs::msgBox(u"『"_s + path + u"』がありません"_s);
     window.select_new_file(path);
+    if (r.startFrame) window.startAtFrame(*r.startFrame);
   }
   window.runLoop();
   return app.exec();
@@ -172,7 +173,11 @@ int Main(int argc, char** argv) {
   // The sound library must leave SIGTERM and SIGINT to the program.
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
   if (const auto status = runWithoutWindow(argc, argv)) return *status;
-  const StartRequest r = parseCommandLine(argumentText(argc, argv), isHostFile);
+  // "/FRAME=n" comes as an argument of its own before the video's.
+  const std::optional<qint32> frame =
+      argc >= 3 ? startFrameArgument(QString::fromLocal8Bit(argv[1])) : std::nullopt;
+  StartRequest r = parseCommandLine(frame ? argumentText(argc - 1, argv + 1) : argumentText(argc, argv), isHostFile);
+  if (frame && r.mode == RunMode::Interactive && !r.videoPath.isEmpty()) r.startFrame = frame;
   switch (r.mode) {
     case RunMode::EndAtOnce:
       return 0;

@@ -93,6 +93,14 @@ TEST(CommandLine, AStripGoesWithAThumbnailOnly) {
   }
 }
 
+TEST(CommandLine, TheStartFrameIsAnArgumentOfItsOwn) {
+  EXPECT_EQ(startFrameArgument(u"/FRAME=1012"_s), std::optional<qint32>(1012));
+  EXPECT_EQ(startFrameArgument(u"/FRAME=0"_s), std::optional<qint32>(0));
+  for (const char16_t* other : {u"/FRAME=", u"/FRAME=-1", u"/FRAME=12x", u" /FRAME=12", u"/frame=12",
+                                u"/FRAME=1234567890", u"C:\\V\\FRAME=1.AVI", u"/FRAME=1/TXT"})
+    EXPECT_EQ(startFrameArgument(QString::fromUtf16(other)), std::nullopt) << QString::fromUtf16(other).toStdString();
+}
+
 TEST(CommandLine, PreviewHandleInBothCases) {
   for (const char* args : {"/p 1234", "/P 1234"}) {
     const StartRequest q = parseCommandLine(QString::fromLatin1(args));
