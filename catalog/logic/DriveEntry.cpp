@@ -91,13 +91,15 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
     }
   }
   for (const QString& gone : stale)
-    if (!removeUnlessKept(diskDir + gone, root + gone)) ++kept;
+    if (!removeUnlessKept(diskDir + gone, root + gone + QStringLiteral("\\"))) ++kept;
   for (const QString& name : fresh) common::Make_Dir(diskDir + name);
   const int count = kept + int(fresh.size());
   // The root's own thumbnails stay as a folder's do.
   bool rootKeeps = *rootHolds;
-  if (!rootKeeps && store::holdsFiles(root, store::thumbnails::playablePattern()).value_or(true))
-    rootKeeps = !store::filesMatching(diskDir, store::thumbnails::picturePattern()).value_or(QStringList{diskDir}).isEmpty();
+  if (!rootKeeps && store::holdsFiles(root, store::thumbnails::playablePattern()).value_or(true)) {
+    const auto pictures = store::filesMatching(diskDir, store::thumbnails::picturePattern());
+    rootKeeps = !pictures || !pictures->isEmpty();
+  }
 
   const QString old = store::readDiskValue(paths.diskEntryFile, section, serial);
   QString keep = nickname;

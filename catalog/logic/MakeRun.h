@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QProcess;
 class QTimer;
@@ -60,7 +61,7 @@ class MakeRun : public QObject {
   // bytes that do not decode), shown as the user can read them: left out of the run.
   QStringList leftOut() const { return leftOut_; }
   // Videos not made because their thumbnail would land on the file of a video spelled in other
-  // letters ("clip.avi" beside "Clip.avi" and its "Clip.bmp"): that file is never replaced.
+  // letters ("clip.avi" beside "Clip.avi" and its thumbnail "Clip"): that file is never replaced.
   QStringList sharedNames() const { return shared_; }
   // Videos of one base and different extensions ("A.avi", "A.mp4"), one group each: not made.
   QList<QStringList> sameBaseVideos() const { return sameBase_; }
@@ -75,6 +76,14 @@ class MakeRun : public QObject {
   static constexpr const char* kWorkerSwitch = "--worker";
   // Workers started in this run (replacements included).
   int workersStarted() const { return workersStarted_; }
+
+  // Players at once when the settings leave it open, for a machine of `cores` processors and a
+  // video folder on a disk that turns (true), is solid state (false) or is not known. Each player
+  // decodes on about one core: solid state serves as many readers as there are cores, up to
+  // kMostPlayers; a turning disk seeks between readers, so it gets two (one on one core); a disk
+  // of unknown kind is taken as one that turns.
+  static int defaultPlayers(int cores, std::optional<bool> rotational);
+  static constexpr int kMostPlayers = 8;
 
  Q_SIGNALS:
   void playerStarted();

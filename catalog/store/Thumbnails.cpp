@@ -26,9 +26,9 @@ QString named(const QString& base, const QString& extension) { return base + u'.
 
 QString extensionOf(const QString& fileName) { return fileName.mid(common::baseOfName(fileName).size() + 1); }
 
+// A name of that kind with a base before it ("a.bmp", not ".bmp").
 bool hasExtension(const QString& fileName, const QString& extension) {
-  return extensionOf(fileName).compare(extension, Qt::CaseInsensitive) == 0 &&
-         fileName.size() > extension.size() + 1 && fileName[fileName.size() - extension.size() - 1] == u'.';
+  return fileName.size() > extension.size() + 1 && fileName.endsWith(u'.' + extension, Qt::CaseInsensitive);
 }
 
 QString withExtension(const QString& path, const QString& extension) {
@@ -123,22 +123,20 @@ Pairing pair(const QStringList& pictures, const QStringList& videos, const QStri
   const QSet<QString> shared = sharedBases(videos);
   for (const QString& v : videos)
     if (!shared.contains(baseOf(v).toCaseFolded())) out.toMake << v;
+  const QList<Item> listed = items(pictures);
   QStringList bases;
-  for (const Item& i : items(pictures)) bases << i.base;
+  for (const Item& i : listed) bases << i.base;
   // Exact spellings pair first, so that "Clip" and "clip" each keep their own pictures.
-  std::stable_sort(bases.begin(), bases.end(), [&](const QString& a, const QString& b) {
-    auto exact = [&](const QString& base) {
-      return std::any_of(out.toMake.cbegin(), out.toMake.cend(), [&](const QString& v) { return baseOf(v) == base; });
-    };
-    return exact(a) && !exact(b);
-  });
-  QStringList orphans;
+  QSet<QString> exact;
+  for (const QString& v : out.toMake) exact.insert(baseOf(v));
+  std::stable_partition(bases.begin(), bases.end(), [&](const QString& b) { return exact.contains(b); });
+  QSet<QString> orphans;
   for (const QString& base : bases) {
     if (const qsizetype found = sameBaseIn(out.toMake, base); found >= 0) out.toMake.removeAt(found);
-    else if (sameBaseIn(videos, base) < 0 && sameBaseIn(playable, base) < 0) orphans << base;
+    else if (sameBaseIn(videos, base) < 0 && sameBaseIn(playable, base) < 0) orphans.insert(base);
   }
   // In the order of the listing.
-  for (const Item& i : items(pictures))
+  for (const Item& i : listed)
     if (orphans.contains(i.base)) out.orphans << i.base;
   return out;
 }

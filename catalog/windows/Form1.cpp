@@ -1,6 +1,7 @@
 // The main window: set-up, layout, settings keys, wheel, closing.
 #include "catalog/windows/Form1.h"
 
+#include "catalog/logic/CatalogList.h"
 #include "catalog/logic/VideoEditor.h"
 #include "catalog/logic/Options.h"
 #include "catalog/logic/Grid.h"
@@ -217,6 +218,12 @@ bool Form1::Form_Load() {
 
   scanning_ = true;
   Scan_Drives();
+  readMonitorInterval();
+  // The media in their drives at start are where the monitor starts from: the list marks them
+  // present, and its first tick finds none of them inserted (so it shows no disk in place of
+  // the entry restored below).
+  if (model_.removableIntervalSec > 1)
+    model_.drives.removableMap = model_.drives.previousRemovableMap = currentRemovableMap(model_.drives);
   コンボリスト();
   scanning_ = false;
   if (model_.count() == 0) {
@@ -309,7 +316,7 @@ void Form1::buildHelpMenu() {
   }
 }
 
-void Form1::startMonitor() {
+void Form1::readMonitorInterval() {
   const QString& key = settings::key::kMonitor;
   const QString text = settings::read(key).trimmed();
   int v = text.isEmpty() ? -1 : int(text.toDouble());
@@ -318,10 +325,12 @@ void Form1::startMonitor() {
     settings::write(key, u"6"_s);
   }
   model_.removableIntervalSec = v > 1 ? v : -1;
-  if (v > 1) {
-    Timer1->setInterval(v * 1000);
-    Timer1->start();
-  }
+}
+
+void Form1::startMonitor() {
+  if (model_.removableIntervalSec <= 1) return;
+  Timer1->setInterval(model_.removableIntervalSec * 1000);
+  Timer1->start();
 }
 
 void Form1::wheel(int delta) {

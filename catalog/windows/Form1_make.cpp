@@ -8,6 +8,7 @@
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/volumes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -41,9 +42,11 @@ void Form1::buildMakeControls() {
   connect(Cmd_MAK, &QPushButton::clicked, this, &Form1::Cmd_MAK_Click);
   connect(Menu_Cmd_Mak, &QMenu::triggered, this, [this](QAction* a) { Menu_Cmd_Mak_Click(a->text()); });
   auto* hook = new EventHook(this, [this](QObject* watched, QEvent* e) {
-    // The left button clicks; any other (right, middle, side buttons) opens the menu.
+    // The left button clicks; any other (right, middle, side buttons) opens the menu, on an
+    // enabled button only: a folder with nothing to make offers nothing to start.
     if (watched == Cmd_MAK && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
+      if (!Cmd_MAK->isEnabled()) return true;
       if (Cmd_MAK->text() == kIdle) Menu_Cmd_Mak->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
       else Cmd_MAK_Click();
       return true;
@@ -64,8 +67,9 @@ bool Form1::making() const { return makeRun_ && makeRun_->running(); }
 
 int Form1::parallelPlayers() const {
   const QString text = settings::read(settings::key::kPlayersAtOnce).trimmed();
-  const int n = text.isEmpty() ? std::min(2, std::max(1, QThread::idealThreadCount())) : int(text.toDouble());
-  return std::clamp(n, 1, 8);
+  if (!text.isEmpty()) return std::clamp(int(text.toDouble()), 1, 8);
+  const QString videos = model_.sel.videoFolder.isEmpty() ? QString() : platform::paths::toHost(model_.sel.videoFolder);
+  return MakeRun::defaultPlayers(QThread::idealThreadCount(), platform::volumes::rotational(videos));
 }
 
 void Form1::Cmd_MAK_Click() {
@@ -79,7 +83,8 @@ void Form1::Cmd_MAK_Click() {
 }
 
 void Form1::Menu_Cmd_Mak_Click(const QString& caption) {
-  if (Cmd_MAK->text() != kIdle) return;
+  // The menu stands for the button: chosen after the button was disabled, it does nothing.
+  if (Cmd_MAK->text() != kIdle || !Cmd_MAK->isEnabled()) return;
   if (caption == u"キャンセル"_s) return;
   if (caption == u"更新"_s) makingMode = u"auto"_s;
   else if (caption == u"更新(ﾏﾆｭｱﾙ)"_s) makingMode = u"manual"_s;

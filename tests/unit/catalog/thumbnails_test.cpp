@@ -172,7 +172,7 @@ TEST_F(Orphans, NarrowingTheKindsAtStartLosesNothing) {
 
   common::setVideoTypes({u"AVI"_s, u"MP4"_s});
   scanDrives(paths);
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}});
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}}, {});
   QStringList folders;
   for (const ListEntry& l : e.entries) folders << l.folder;
   EXPECT_TRUE(folders.contains(u"Mp4"_s)) << folders.join(',').toStdString();
@@ -250,7 +250,7 @@ TEST_F(Orphans, AGoneFolderWithCommentsIsRemovedOnlyWhenConfirmed) {
   EXPECT_FALSE(exists("0000D15C/Plain"));
   EXPECT_TRUE(exists("0000D15C/Noted/n.txt"));
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].text, thumbnails::removeQuestion(u"D:\\Noted"_s, {u"n"_s}));
+  EXPECT_EQ(dialogs.shown[0].text, thumbnails::removeQuestion(u"D:\\Noted\\"_s, {u"n"_s}));
   // The directory kept is still listed.
   EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "002D");
 
