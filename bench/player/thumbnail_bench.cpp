@@ -191,11 +191,18 @@ void stripTable(const QString& dir, int runs, QTextStream& out) {
     if (writeClip(path, ClipSpec{codec, 640, 480, {25, 1}, 150})) clips.push_back({codecName(codec), path, 150, 25, true});
   }
   {
-    const QString path = mcitest::makeClip(
-        dir, {"h264-1080p-10min.mp4",
-              {"-c:v", "libx264", "-preset", "veryfast", "-g", "250", "-bf", "3", "-pix_fmt", "yuv420p"},
-              15000, "25", ",scale=1920:1080:flags=neighbor", 4});
-    if (!path.isEmpty()) clips.push_back({"h264-1080p-10min", path, 15000, 25, false});
+    // The ffmpeg tool's block pattern (mcitest::makeClip's), scaled up; written here without
+    // that helper's time limit.
+    const QString path = dir + "/h264-1080p-10min.mp4";
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"),
+               {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                "color=black:s=160x120:r=25:d=600,format=yuv420p,"
+                "geq=lum='if(bitand(N\\,pow(2\\,floor(X*10/W)))\\,235\\,16)':cb=128:cr=128,"
+                "scale=1920:1080:flags=neighbor",
+                "-c:v", "libx264", "-preset", "veryfast", "-g", "250", "-bf", "3", "-pix_fmt", "yuv420p",
+                "-threads", "4", "-frames:v", "15000", path});
+    if (make.waitForFinished(-1) && make.exitCode() == 0) clips.push_back({"h264-1080p-10min", path, 15000, 25, false});
     else out << "the 10-minute clip could not be written\n";
   }
   out << "\nthe strip of 8 frames; medians of " << runs << " runs, processor (user + system) and wall ms\n"
