@@ -44,6 +44,9 @@ function(qo_add_test name)
   else()
     set(env "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
   endif()
+  # What the programs keep in the user's cache (the help texts' copies for the editor) stays in
+  # the build folder, whatever a test leaves unset.
+  list(APPEND env "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-cache")
   set(serial FALSE)
   if(T_SERIAL)
     set(serial TRUE)

@@ -198,7 +198,8 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
   EXPECT_EQ(w.model().itemStatus, u"移動キャンセル"_s);
   EXPECT_EQ(tree(), sorted(start + QStringList{"drive_C/Cat/0000E0E0/Half"}));
 
-  // A destination folder that cannot be written: the video does not move, nothing is lost.
+  // A destination folder that cannot be written: nothing moves, nothing is lost (the first file
+  // the move copies, the info file beside the video, is the one that cannot be written).
   {
     testsupport::NoReadOverride noOverride;
     ASSERT_TRUE(noOverride.ok());
@@ -208,7 +209,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
     w.click_pic_Click(u"移動"_s);
     QFile::setPermissions(host('E', "Locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  EXPECT_EQ(dialogs.texts().last(), u"『D:\\Movies\\b.avi』が移動できませんでした。"_s);
+  EXPECT_EQ(dialogs.texts().last(), u"『D:\\Movies\\b.txt』が移動できませんでした。"_s);
   EXPECT_EQ(tree(), sorted(start + QStringList{"drive_C/Cat/0000E0E0/Half"}));
 
   // A move that works takes every file; the default folder is remembered by the disk's label.
@@ -456,6 +457,7 @@ TEST_F(ItemActions, FolderAndHelpMenusOpenTheFolderTheCatalogAndTheHelpText) {
   QFile::setPermissions(box.file("bin/record"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("QO_OPEN", QFile::encodeName(box.file("bin/record") + " open {file}"));
   qputenv("QO_EDITOR", QFile::encodeName(box.file("bin/record") + " edit {file} {line}"));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(box.file("cache")));
   box.write(kProg + "/ORBELLE.jpg", "JPEG");
   catalog::Form1 w;
   open(w, "D\\Movies");
@@ -469,7 +471,7 @@ TEST_F(ItemActions, FolderAndHelpMenusOpenTheFolderTheCatalogAndTheHelpText) {
   w.Menu_Help_Click(5);  // "カタログ一覧", line 8 of the help text
   const QStringList expected = {"open " + host('D', "Movies/"), "open " + catalogHost("0000D15C/Movies/"),
                                 "open " + programFolder() + "/ORBELLE.jpg",
-                                "edit " + programFolder() + "/ORBELLE.txt 8"};
+                                "edit " + box.file("cache") + "/quorvix/help/ORBELLE.txt 8"};  // its UTF-8 copy
   auto opened = [&] {
     QStringList lines = QString::fromUtf8(box.read("opened.txt")).split('\n', Qt::SkipEmptyParts);
     for (QString& l : lines) l.replace("//", "/");
@@ -480,6 +482,7 @@ TEST_F(ItemActions, FolderAndHelpMenusOpenTheFolderTheCatalogAndTheHelpText) {
   EXPECT_EQ(opened(), sorted(expected));
   qunsetenv("QO_OPEN");
   qunsetenv("QO_EDITOR");
+  qunsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(ItemActions, MediumAwayOpensOnlyTheInformationWindow) {
