@@ -89,7 +89,7 @@ Form1::Form1() {
 }
 
 Form1::~Form1() {
-  if (!unloaded_ && model_.paths.catalogFolder.size() > 0) Form_Unload();
+  if (!unloaded_ && model_.paths().catalogFolder.size() > 0) Form_Unload();
   // The hooks read this window's members: they go before the controls, whose removal still
   // sends events through them. The other windows observe the model: they go before it.
   const QObjectList children = this->children();
@@ -183,15 +183,16 @@ void Form1::buildMenus() {
 
 bool Form1::Form_Load() {
   // The catalog folder; Get_Path_Setting ends the program when none is given.
-  model_.paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
+  CatalogPaths paths;
+  paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
                                                  u"Catalog Folder (FullPath)"_s,
                                                  u"カタログファイルの置き場所"_s, 3);
-  if (model_.paths.catalogFolder.isEmpty() || !common::Dir_Exists(model_.paths.catalogFolder)) return false;
-  model_.paths.diskEntryFile = model_.paths.catalogFolder + u"Disk_Ent.ini"_s;
+  if (paths.catalogFolder.isEmpty() || !common::Dir_Exists(paths.catalogFolder)) return false;
+  paths.diskEntryFile = paths.catalogFolder + u"Disk_Ent.ini"_s;
 
   const QString player = u"QUORVIX"_s;
-  model_.paths.playerProgram = besideProgram(player);
-  if (!QFileInfo::exists(model_.paths.playerProgram)) {
+  paths.playerProgram = besideProgram(player);
+  if (!QFileInfo::exists(paths.playerProgram)) {
     platform::dialogs::msgBox(u"ﾌﾟﾚｰﾔ『"_s + player + u"』がありません。"_s);
     return false;
   }
@@ -201,13 +202,14 @@ bool Form1::Form_Load() {
     editor = u"[]\\VSTUDIO2\\VEDITOR.EXE"_s;
     settings::write(settings::key::kEditor, editor);
   }
-  model_.paths.editorProgram = editor::resolve(editor);
-  if (model_.paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
+  paths.editorProgram = editor::resolve(editor);
+  model_.setPaths(paths);
+  if (paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
 
   // The kinds of video, once for the run (the settings window changes them).
   common::setVideoTypes(options::readVideoTypes());
   Menu_Disp->actions().at(0)->setChecked(true);
-  model_.displayMode = DisplaySmall;
+  model_.setDisplayMode(DisplaySmall);
   readSettings();
   layOut();
   show();
@@ -224,19 +226,19 @@ bool Form1::Form_Load() {
   } else {
     common::Set_Combo_Height(this, Combo1, 30);
   }
-  model_.homeEntry = settings::read(settings::key::kHomeEntry);
+  model_.setHomeEntry(settings::read(settings::key::kHomeEntry));
   restoreLastEntry();
   buildHelpMenu();
   Pic_AVI->setFocus();
   startMonitor();
-  model_.autoShow = settings::readNumber(settings::key::kAutoShow) != 0;
+  model_.setAutoShow(settings::readNumber(settings::key::kAutoShow) != 0);
   return true;
 }
 
 void Form1::readSettings() {
-  model_.bars = options::set_ini_read();
-  model_.marks = options::readMarks();
-  model_.comments = options::readComments();
+  model_.setBars(options::set_ini_read());
+  model_.setMarks(options::readMarks());
+  model_.setComments(options::readComments());
 }
 
 void Form1::layOut() {
@@ -314,7 +316,7 @@ void Form1::startMonitor() {
     v = 6;
     settings::write(key, u"6"_s);
   }
-  model_.removableIntervalSec = v > 1 ? v : -1;
+  model_.setRemovableIntervalSec(v > 1 ? v : -1);
   if (v > 1) {
     Timer1->setInterval(v * 1000);
     Timer1->start();
@@ -377,7 +379,7 @@ void Form1::Form_Unload() {
   if (!dir.isEmpty()) settings::write(settings::key::kShownEntry, dir);
   settings::write(settings::key::kScroll, QString::number(VScroll1->value()));
   settings::write(settings::key::kHeight, QString::number(toTwips(height())));
-  if (!model_.converterPending) return;
+  if (!model_.converterPending()) return;
   const QString& key = settings::key::kConverter;
   const QString stored = settings::read(key);
   if (stored.isEmpty()) settings::write(key, u"[Common]\\PELTRAN\\PELTRAN.EXE"_s);

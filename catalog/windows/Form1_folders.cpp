@@ -43,17 +43,17 @@ void Form1::Menu_Folder_Click(int index) {
       renameShownFolder();
       return;
     case 2:
-      if (model_.sel.videoFolder.isEmpty()) msgBox(kMediumAway);
-      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel.videoFolder);
+      if (model_.sel().videoFolder.isEmpty()) msgBox(kMediumAway);
+      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel().videoFolder);
       return;
     case 3:
-      if (model_.sel.catalogDir.isEmpty()) msgBox(kMediumAway);
-      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel.catalogDir);
+      if (model_.sel().catalogDir.isEmpty()) msgBox(kMediumAway);
+      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel().catalogDir);
       return;
     case 5:
-      if (model_.sel.nickname.isEmpty()) return;
-      model_.homeEntry = model_.sel.nickname + (model_.sel.folderName.isEmpty() ? QString() : u"\\"_s + model_.sel.folderName);
-      settings::write(settings::key::kHomeEntry, model_.homeEntry);
+      if (model_.sel().nickname.isEmpty()) return;
+      model_.setHomeEntry(model_.sel().nickname + (model_.sel().folderName.isEmpty() ? QString() : u"\\"_s + model_.sel().folderName));
+      settings::write(settings::key::kHomeEntry, model_.homeEntry());
       return;
     default:
       return;
@@ -62,7 +62,7 @@ void Form1::Menu_Folder_Click(int index) {
 
 void Form1::renameShownFolder() {
   if (!mediumPresent()) return;
-  const QString folder = common::Tail_Backslash(model_.sel.videoFolder, u"-"_s);
+  const QString folder = common::Tail_Backslash(model_.sel().videoFolder, u"-"_s);
   const QString drive = common::Get_Dir_or_Name(folder, u"D"_s);
   const QString name = common::Get_Dir_or_Name(folder, u"F"_s);
   if (name.isEmpty()) {
@@ -82,7 +82,7 @@ void Form1::renameShownFolder() {
   }
   closeWindows(u"Quorvix*"_s);  // the player may hold a file of the folder
   const int index = model_.current();
-  const folders::Renamed r = folders::renameFolder(model_.paths.catalogFolder, model_.sel.videoFolder, model_.sel.catalogDir, answer);
+  const folders::Renamed r = folders::renameFolder(model_.paths().catalogFolder, model_.sel().videoFolder, model_.sel().catalogDir, answer);
   switch (r.kind) {
     case folders::Renamed::TargetExists:
       msgBox(u"『"_s + drive + u"\\"_s + answer + u"』は既に存在します。"_s);
@@ -91,21 +91,23 @@ void Form1::renameShownFolder() {
       msgBox(u"フォルダ名『"_s + folder + u"』を変更できませんでした。"_s);
       return;
     case folders::Renamed::CatalogFailed:
-      msgBox(u"『"_s + model_.sel.catalogDir + u"』の名前を変更できないので、フォルダ名は元のままです。"_s);
+      msgBox(u"『"_s + model_.sel().catalogDir + u"』の名前を変更できないので、フォルダ名は元のままです。"_s);
       return;
     case folders::Renamed::Done:
       break;
   }
-  model_.sel.videoFolder = r.videoFolder;
+  Selection sel = model_.sel();
+  sel.videoFolder = r.videoFolder;
+  if (!r.catalogDir.isEmpty()) sel.catalogDir = r.catalogDir;
+  model_.setSelection(sel);
   if (r.catalogDir.isEmpty()) return;
-  model_.sel.catalogDir = r.catalogDir;
-  rebuildListShowing(model_.sel.nickname + u"\\"_s + answer, index);
+  rebuildListShowing(model_.sel().nickname + u"\\"_s + answer, index);
 }
 
 void Form1::gatherShownRoot(const QString& drive) {
   BusyScope busy(model_);
   // The number that will move, not the number drawn (the large grid shows at most 48).
-  const qsizetype count = folders::rootVideos(model_.sel.videoFolder).size();
+  const qsizetype count = folders::rootVideos(model_.sel().videoFolder).size();
   const QString answer = platform::dialogs::inputBox(
       QString::number(count) + u"個のAVIﾌｧｲﾙを指定ﾌｫﾙﾀﾞに移動します"_s, drive + u":  Folder Name"_s, QString());
   if (answer.isEmpty()) return;
@@ -125,9 +127,9 @@ void Form1::gatherShownRoot(const QString& drive) {
       return;
     }
   }
-  const Selection from = model_.sel;
+  const Selection from = model_.sel();
   const int index = model_.current();
-  const folders::Gathered g = folders::gatherRoot(model_.paths.catalogFolder, from.videoFolder, from.catalogDir, target);
+  const folders::Gathered g = folders::gatherRoot(model_.paths().catalogFolder, from.videoFolder, from.catalogDir, target);
   if (!g.skipped.isEmpty())
     msgBox(u"『"_s + target + u"』に同じ名前のﾌｧｲﾙがあるので、次のﾌｧｲﾙは移動しませんでした。\n"_s +
            g.skipped.join(u'\n'));

@@ -95,13 +95,13 @@ bool Form1::editing() const { return editorRun_ && editorRun_->running(); }
 void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y) {
   if (model_.isBusy() || making()) return;
   bool onBars = false;
-  const int n = grid::pressedItem(model_.displayMode, x, y, int(model_.gridItems.size()), &onBars);
+  const int n = grid::pressedItem(model_.displayMode(), x, y, int(model_.gridItems().size()), &onBars);
   if (n < 0) return;
   Locate_Removable();  // the medium may have come or gone since the folder was drawn
-  const info::ItemFiles files = info::itemFiles(model_.sel, model_.gridItems[n].thumbnail, n);
+  const info::ItemFiles files = info::itemFiles(model_.sel(), model_.gridItems()[n].thumbnail, n);
   const bool ctrl = shift & Qt::ControlModifier;
   showCaption();
-  if (model_.sel.videoFolder.isEmpty()) {
+  if (model_.sel().videoFolder.isEmpty()) {
     if (ctrl) return;
   } else {
     if (!common::File_Exists(files.video)) {
@@ -116,7 +116,7 @@ void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
   // The pressed item: the information window, while shown, follows it.
   model_.setPressed(files);
   if (button == Qt::LeftButton) {
-    if (model_.sel.videoFolder.isEmpty()) {
+    if (model_.sel().videoFolder.isEmpty()) {
       showInfoWindow(n);
       return;
     }
@@ -125,10 +125,10 @@ void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
     if (onBars) common::Shell_Open(this, files.video, QString());
     else playVideo();
   } else if (button == Qt::RightButton) {
-    const bool present = !model_.sel.videoFolder.isEmpty();
+    const bool present = !model_.sel().videoFolder.isEmpty();
     const QList<QAction*> a = click_pic->actions();
     for (int i : {kEdit, kRemake, kCopy, kMove, kDelete}) a[i]->setEnabled(present);
-    a[kEdit]->setEnabled(present && !model_.paths.editorProgram.isEmpty() && !editing());
+    a[kEdit]->setEnabled(present && !model_.paths().editorProgram.isEmpty() && !editing());
     a[kRemake]->setEnabled(present && !remaking());
     click_pic->popup(Pic_AVI->mapToGlobal(QPoint(int(x), int(y))));
   } else if (!infoWindow || !infoWindow->isVisible()) {
@@ -142,7 +142,7 @@ void Form1::click_pic_Click(const QString& caption) {
   const info::ItemFiles& pressed = model_.pressed();
   if (model_.isBusy() || making() || pressed.item < 0) return;
   // The menu acts on the item pressed in the folder shown now.
-  if (!pressed.thumbnail.startsWith(model_.sel.catalogDir) || model_.sel.catalogDir.isEmpty()) return;
+  if (!pressed.thumbnail.startsWith(model_.sel().catalogDir) || model_.sel().catalogDir.isEmpty()) return;
   if (caption == u"ビデオ編集"_s) editVideo();
   else if (caption == u"カタログ再作成"_s) remakeThumbnail();
   else if (caption == u"ﾌｧｲﾙ名をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"_s) copyFileName();
@@ -176,12 +176,12 @@ void Form1::playVideo() {
   BusyScope busy(model_);
   const QString video = model_.pressed().video;
   closeWindows(kPlayerPattern);
-  if (!QFileInfo::exists(model_.paths.playerProgram)) {
+  if (!QFileInfo::exists(model_.paths().playerProgram)) {
     msgBox(u"プレーヤーが見つかりません。"_s);
     common::Shell(u"notepad "_s + common::App_INI_File());
     return;
   }
-  platform::shell::start(model_.paths.playerProgram, {video});
+  platform::shell::start(model_.paths().playerProgram, {video});
 }
 
 // ---- dragging the files out ----
@@ -213,8 +213,8 @@ void Form1::dragFiles(const info::ItemFiles& files) {
 
 void Form1::editVideo() {
   if (!mediumPresent()) return;
-  if (model_.paths.editorProgram.isEmpty() || editing()) return;
-  editorRun_->start(model_.paths.editorProgram, model_.pressed().video);
+  if (model_.paths().editorProgram.isEmpty() || editing()) return;
+  editorRun_->start(model_.paths().editorProgram, model_.pressed().video);
 }
 
 void Form1::remakeThumbnail() {
@@ -233,9 +233,9 @@ void Form1::remakeThumbnail() {
     return;
   }
   // The player is not tied to this window: one still open when the window closes stays open.
-  const qint64 pid = platform::shell::start(model_.paths.playerProgram, {MakeRun::arguments(p.video, bmp, true)});
+  const qint64 pid = platform::shell::start(model_.paths().playerProgram, {MakeRun::arguments(p.video, bmp, true)});
   if (pid == 0) {
-    msgBox(u"『"_s + model_.paths.playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
+    msgBox(u"『"_s + model_.paths().playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
     return;
   }
   remakeJob_ = Remake{item, bmp, common::Get_Chg_Filename_Ext(bmp, u"jpg"_s), fileTime(bmp), pid};
@@ -260,7 +260,7 @@ void Form1::remakeEnded() {
   if (closing) return;
   // The JPEG goes only once its replacement is there.
   if (fileTime(remakeJob_.bmp) == remakeJob_.bmpTime) return;
-  model_.converterPending = true;
+  model_.setConverterPending(true);
   if (common::File_Exists(remakeJob_.jpg)) common::Delete_File(remakeJob_.jpg);
   表示(-1, 1);
 }
@@ -272,9 +272,9 @@ void Form1::copyFileName() {
 }
 
 void Form1::drawItemStatus(int item, const QString& text) {
-  model_.itemStatus = text;
+  model_.setItemStatus(text);
   if (item < 0) return;
-  const grid::Edges r = grid::Cell_Rect(model_.displayMode, item);
+  const grid::Edges r = grid::Cell_Rect(model_.displayMode(), item);
   {
     QPainter p(&Pic_AVI->picture());
     p.setFont(Pic_AVI->font());
@@ -287,7 +287,7 @@ void Form1::drawItemStatus(int item, const QString& text) {
 }
 
 bool Form1::mediumPresent() {
-  if (!model_.sel.videoFolder.isEmpty()) return true;
+  if (!model_.sel().videoFolder.isEmpty()) return true;
   msgBox(kMediumAway);
   return false;
 }
@@ -305,9 +305,9 @@ items::VideoOperation Form1::videoOperation() {
 }
 
 bool Form1::mediumProtected() {
-  if (model_.writeState == WriteUntested)
-    model_.writeState = common::Is_Writable(model_.sel.videoFolder.left(1)) ? Writable : WriteProtected;
-  return model_.writeState == WriteProtected;
+  if (model_.writeState() == WriteUntested)
+    model_.setWriteState(common::Is_Writable(model_.sel().videoFolder.left(1)) ? Writable : WriteProtected);
+  return model_.writeState() == WriteProtected;
 }
 
 // The pressed video's copy, move and delete: each step the user takes is checked at once
@@ -315,7 +315,7 @@ bool Form1::mediumProtected() {
 items::Request Form1::request(items::Request::Kind kind) {
   items::Request r;
   r.kind = kind;
-  r.sourceFolder = model_.sel.videoFolder;
+  r.sourceFolder = model_.sel().videoFolder;
   r.base = baseOf(pressedName());
   r.sameBase = sameBaseRefusal(r.sourceFolder, r.base);
   if (kind != items::Request::Copy && !r.sourceFolder.isEmpty()) r.sourceProtected = mediumProtected();
@@ -351,8 +351,8 @@ void Form1::copyVideo() {
       u"コピー先のﾌｧｲﾙ名を指定して下さい"_s, r.base);
   if (r.newBase.isEmpty() || refused(r)) return;
   drawItemStatus(p.item, u"コピーしています"_s);
-  const QString destCatalog = items::catalogDirOf(model_.paths.catalogFolder, r.dest);
-  const items::Outcome o = items::copyFiles(sideFilesOf(model_.sel.videoFolder, model_.sel.catalogDir, r.base),
+  const QString destCatalog = items::catalogDirOf(model_.paths().catalogFolder, r.dest);
+  const items::Outcome o = items::copyFiles(sideFilesOf(model_.sel().videoFolder, model_.sel().catalogDir, r.base),
                                             r.dest, destCatalog, r.newBase, videoOperation());
   if (!o.ok()) {
     drawItemStatus(p.item, u"コピーキャンセル"_s);
@@ -370,14 +370,14 @@ void Form1::moveVideo() {
   BusyScope busy(model_);
   hideInfoWindow();  // it would show a video that is going
   const info::ItemFiles p = model_.pressed();
-  const Selection from = model_.sel;
+  const Selection from = model_.sel();
   chooseDestination(r, settings::key::kMoveTo, u"移動先のフォルダ＜"_s);
   if (r.dest.isEmpty() || refused(r)) return;
   closeWindows(playerTitle(p.video));
   settings::write(settings::key::kMoveTo, items::destinationKey(r.dest));
   drawItemStatus(p.item, u"移動しています"_s);
   const items::Outcome o = items::moveFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base), r.dest,
-                                            items::catalogDirOf(model_.paths.catalogFolder, r.dest), videoOperation());
+                                            items::catalogDirOf(model_.paths().catalogFolder, r.dest), videoOperation());
   if (o.kind == items::Outcome::Cancelled) {
     drawItemStatus(p.item, u"移動キャンセル"_s);
     return;
@@ -401,7 +401,7 @@ void Form1::deleteVideo() {
   if (refused(r)) return;
   BusyScope busy(model_);
   hideInfoWindow();  // it would show a video that is going
-  const Selection from = model_.sel;
+  const Selection from = model_.sel();
   using namespace platform::dialogs;
   if (!items::scheduledForDeletion(r.comment)) {
     if (msgBox(u"『"_s + p.video + u"』を削除します"_s, YesNo | DefaultButton2) != IdYes) return;
@@ -426,8 +426,8 @@ void Form1::refreshDisk(const QString& folder) {
   if (serial.isEmpty() || serial == u"00000000"_s) return;
   // A registered disk, or a fixed disk of this run (which the start-up scan enters itself).
   QString section;
-  if (store::serial_to_nicname(model_.paths.diskEntryFile, serial, &section).isEmpty()) {
-    if (driveInMap(model_.drives.fixedMap, serial).isEmpty()) return;
+  if (store::serial_to_nicname(model_.paths().diskEntryFile, serial, &section).isEmpty()) {
+    if (driveInMap(model_.drives().fixedMap, serial).isEmpty()) return;
     section = u"FIX"_s;
   }
   ドライブエントリー(letter, serial, section, QString());

@@ -32,7 +32,7 @@ void Form1::buildMakeControls() {
   Lab_MAK->setAccessibleName(u"作成状況"_s);
   Lab_MAK->hide();
   makeRun_ = new MakeRun(this);
-  connect(makeRun_, &MakeRun::playerStarted, this, [this] { model_.converterPending = true; });
+  connect(makeRun_, &MakeRun::playerStarted, this, [this] { model_.setConverterPending(true); });
   connect(makeRun_, &MakeRun::progress, this, [this](int done, int total) {
     Lab_MAK->setText(u"ｻﾑﾈｲﾙ作成中 "_s + QString::number(done) + u" / "_s + QString::number(total));
   });
@@ -92,12 +92,12 @@ void Form1::Menu_Cmd_Mak_Click(const QString& caption) {
 void Form1::Make_Catalog() {
   if (making() || model_.isBusy()) return;
   MakeRun::Request r;
-  r.videoFolder = model_.sel.videoFolder;
-  r.catalogDir = model_.sel.catalogDir;
-  r.player = model_.paths.playerProgram;
+  r.videoFolder = model_.sel().videoFolder;
+  r.catalogDir = model_.sel().catalogDir;
+  r.player = model_.paths().playerProgram;
   r.manual = makingMode != u"auto"_s;
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
-  const QString kind = model_.sel.videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel.videoFolder.left(1));
+  const QString kind = model_.sel().videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel().videoFolder.left(1));
   r.parallel = r.manual || kind == u"REMOVE"_s || kind == u"CDROM"_s ? 1 : parallelPlayers();
   switch (makeRun_->prepare(r)) {
     case MakeRun::Prepared::MediumRemoved:

@@ -17,9 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace catalog {
 
 void Form1::showInfoWindow(int item) {
-  if (model_.isBusy() || item < 0 || item >= model_.gridItems.size()) return;
+  if (model_.isBusy() || item < 0 || item >= model_.gridItems().size()) return;
   Locate_Removable();
-  const info::ItemFiles files = info::itemFiles(model_.sel, model_.gridItems[item].thumbnail, item);
+  const info::ItemFiles files = info::itemFiles(model_.sel(), model_.gridItems()[item].thumbnail, item);
   if (files.mediumPresent() && !common::File_Exists(files.video)) {
     platform::dialogs::msgBox(u"Not Found『"_s + files.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);
     return;
@@ -45,7 +45,7 @@ void Form1::showSettingsWindow() {
 
 void Form1::applySettings(const options::Saved& saved) {
   common::setVideoTypes(saved.videoTypes);
-  model_.removableIntervalSec = saved.monitorSec;
+  model_.setRemovableIntervalSec(saved.monitorSec);
   if (saved.monitorSec > 1) {
     Timer1->setInterval(saved.monitorSec * 1000);
     Timer1->start();
@@ -53,10 +53,10 @@ void Form1::applySettings(const options::Saved& saved) {
   } else {
     Timer1->stop();
   }
-  model_.autoShow = saved.autoShow;
-  model_.bars = saved.bars;
-  model_.marks = saved.marks;
-  model_.comments = saved.comments;
+  model_.setAutoShow(saved.autoShow);
+  model_.setBars(saved.bars);
+  model_.setMarks(saved.marks);
+  model_.setComments(saved.comments);
   // A new window is made at the next opening, with the new lists.
   if (infoWindow) {
     infoWindow->hide();

@@ -133,7 +133,7 @@ void Form_INF::buildControls() {
   }
   Tex[1]->setToolTip(u"時分秒を省略すると00:00:00になります"_s);
   const QString combos[2] = {u"コメント"_s, u"マーク"_s};
-  const QStringList lists[2] = {model_.comments, model_.marks};
+  const QStringList lists[2] = {model_.comments(), model_.marks()};
   for (int i = 0; i < 2; ++i) {
     Combo1[i] = new QComboBox(this);
     Combo1[i]->setObjectName(u"Combo1(%1)"_s.arg(i));
@@ -282,7 +282,7 @@ void Form_INF::Fill_Info() {
 
   if (present && isVisible()) Timer1->start();
   else if (!present) Timer1->stop();
-  QString text = info::informationText(files_, model_.writeState);
+  QString text = info::informationText(files_, model_.writeState());
   text.replace(u"\r\n"_s, u"\n"_s);
   Tex_INF->setPlainText(text.trimmed());
 }
@@ -301,11 +301,11 @@ void Form_INF::hideEvent(QHideEvent* e) {
 
 int16_t Form_INF::writeTest() {
   // The main window's write state belongs to the medium it shows; another medium is probed.
-  const bool sameMedium = !model_.sel.videoFolder.isEmpty() &&
-                          model_.sel.videoFolder.left(1).compare(files_.video.left(1), Qt::CaseInsensitive) == 0;
+  const bool sameMedium = !model_.sel().videoFolder.isEmpty() &&
+                          model_.sel().videoFolder.left(1).compare(files_.video.left(1), Qt::CaseInsensitive) == 0;
   if (!sameMedium) return info::writeTest(WriteUntested, files_.video);
-  model_.writeState = info::writeTest(model_.writeState, files_.video);
-  return model_.writeState;
+  model_.setWriteState(info::writeTest(model_.writeState(), files_.video));
+  return model_.writeState();
 }
 
 void Form_INF::Tex_Change(int index) {
@@ -383,7 +383,7 @@ void Form_INF::rename() {
     if (!done.notUndone.isEmpty()) text += u"\n元の名前に戻せなかったファイル：\n"_s + done.notUndone.join(u'\n');
     msgBox(text);
   }
-  if (model_.sel.catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) == 0) {
+  if (model_.sel().catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) == 0) {
     main_.redrawGrid();
     files_.item = gridIndex();
     // The main window's item menu acts on the video under its new name.
@@ -448,7 +448,7 @@ bool Form_INF::written(const common::info::Written& result) {
 }
 
 int Form_INF::gridIndex() const {
-  if (model_.sel.catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) != 0) return -1;
+  if (model_.sel().catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) != 0) return -1;
   const QString name = common::Get_Dir_or_Name(files_.thumbnail, u"F"_s);
   return model_.itemOf(name);
 }

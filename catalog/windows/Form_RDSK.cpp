@@ -151,7 +151,7 @@ void Form_RDSK::fillDrives() {
 
 void Form_RDSK::fillRegistered() {
   List2->clear();
-  registered_ = registeredDisks(model_.paths.diskEntryFile);
+  registered_ = registeredDisks(model_.paths().diskEntryFile);
   for (const RegisteredDisk& d : registered_) List2->addItem(d.itemText());
 }
 
@@ -172,9 +172,9 @@ void Form_RDSK::setKind(const QString& kind) {
 }
 
 void Form_RDSK::showDisk(const QString& serial) {
-  Tex_CAT->setText(model_.paths.catalogFolder + serial);
+  Tex_CAT->setText(model_.paths().catalogFolder + serial);
   Tex_REG->setEnabled(true);
-  const QString nickname = store::serial_to_nicname(model_.paths.diskEntryFile, serial);
+  const QString nickname = store::serial_to_nicname(model_.paths().diskEntryFile, serial);
   chosen_.serial = serial;
   chosen_.registered = nickname;
   Lab_NIC->setText(u"現在の名前："_s + nickname);
@@ -240,7 +240,7 @@ void Form_RDSK::List2_Click() {
   bool ok = false;
   Lab_HSNO->setToolTip(QString::number(int32_t(serial.toUInt(&ok, 16))));
   const QString letter =
-      driveInMap(chosen_.kind == u"FIX"_s ? model_.drives.fixedMap : model_.drives.removableMap, serial);
+      driveInMap(chosen_.kind == u"FIX"_s ? model_.drives().fixedMap : model_.drives().removableMap, serial);
   if (!letter.isEmpty()) {
     QString label;
     int32_t volumeSerial = 0;
@@ -264,7 +264,7 @@ void Form_RDSK::offerLabel(const QString& label) {
 
 void Form_RDSK::Tex_CAT_Click() {
   if (chosen_.serial.isEmpty()) return;
-  const QString folder = model_.paths.catalogFolder + chosen_.serial;
+  const QString folder = model_.paths().catalogFolder + chosen_.serial;
   if (common::Dir_Exists(folder)) platform::shell::openWithDesktop(platform::paths::toHost(folder));
 }
 
@@ -283,7 +283,7 @@ void Form_RDSK::Cmd_REG_Click(int index) {
 void Form_RDSK::registerDisk() {
   const QString kind = chosen_.kind, serial = chosen_.serial, nickname = Tex_REG->text();
   QString drive;
-  if (const QString why = registrationRefusal(model_.paths, model_.drives, kind, serial, nickname, &drive);
+  if (const QString why = registrationRefusal(model_.paths(), model_.drives(), kind, serial, nickname, &drive);
       !why.isEmpty()) {
     platform::dialogs::msgBox(why);
     if (nickname.isEmpty()) Tex_REG->setFocus();
@@ -307,7 +307,7 @@ void Form_RDSK::registerDisk() {
 
 void Form_RDSK::renameDisk() {
   const int before = model_.current();
-  if (const QString why = catalog::renameDisk(model_.paths, chosen_.kind, chosen_.serial, Tex_REG->text());
+  if (const QString why = catalog::renameDisk(model_.paths(), chosen_.kind, chosen_.serial, Tex_REG->text());
       !why.isEmpty()) {
     platform::dialogs::msgBox(why);
     if (Tex_REG->text().isEmpty()) Tex_REG->setFocus();
@@ -321,13 +321,13 @@ void Form_RDSK::renameDisk() {
 void Form_RDSK::removeDisk() {
   const QString serial = chosen_.serial;
   const QString nickname = chosen_.registered;
-  if (removalAsks(model_.paths, serial) &&
+  if (removalAsks(model_.paths(), serial) &&
       platform::dialogs::msgBox(u"ディスク『"_s + nickname + u"』のカタログを全て消去します。"_s,
                                 platform::dialogs::YesNo) != platform::dialogs::IdYes)
     return;
   const int before = model_.current();
-  if (!catalog::removeDisk(model_.paths, chosen_.kind, serial, List_NONSORT)) {
-    platform::dialogs::msgBox(model_.paths.diskEntryFile + u" に書き込めませんでした。"_s);
+  if (!catalog::removeDisk(model_.paths(), chosen_.kind, serial, List_NONSORT)) {
+    platform::dialogs::msgBox(model_.paths().diskEntryFile + u" に書き込めませんでした。"_s);
     return;
   }
   main_.コンボリスト();

@@ -31,6 +31,12 @@ using platform::dialogs::IdYes;
 
 const bool kQuiet = (fixtures::quietFfmpegLog(), true);
 
+void setPlayer(catalog::Form1& w, const QString& program) {
+  catalog::CatalogPaths paths = w.model().paths();
+  paths.playerProgram = program;
+  w.model().setPaths(paths);
+}
+
 class ItemActions : public catalogtest::CatalogSandbox {
  protected:
   platform::dialogs::ScriptedDialogs dialogs;
@@ -125,20 +131,20 @@ TEST_F(ItemActions, PlayingClosesTheRunningPlayerAndTheRightHalfOfTheCanvasIsThe
   for (const char* b : {"a", "b", "c", "d"}) video("Movies", b);
   catalog::Form1 w;
   open(w, "D\\Movies");
-  ASSERT_EQ(w.model().gridItems.size(), 4);
+  ASSERT_EQ(w.model().gridItems().size(), 4);
 
   // x 325 of the 330-pixel canvas: the row's right-hand video (b), not the next row's left (c).
   press(w, Qt::LeftButton, 325, 60);
   ASSERT_TRUE(testsupport::waitFor([] { return players() == QStringList{"Quorvix - b.avi"}; }, std::chrono::seconds(30)))
       << players().join(", ").toStdString();
-  EXPECT_EQ(w.model().lastPlayed, 1);
+  EXPECT_EQ(w.model().lastPlayed(), 1);
 
   // Another video: the running player is closed first.
   press(w, Qt::LeftButton, 10, 138 + 60);
   ASSERT_TRUE(testsupport::waitFor([] { return players() == QStringList{"Quorvix - c.avi"}; }, std::chrono::seconds(30)))
       << players().join(", ").toStdString();
-  EXPECT_EQ(w.model().lastPlayed, 2);
-  EXPECT_EQ(w.model().gridItems[1].playState, 2);
+  EXPECT_EQ(w.model().lastPlayed(), 2);
+  EXPECT_EQ(w.model().gridItems()[1].playState, 2);
   EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
 
   // Below the last row nothing happens.
@@ -162,7 +168,7 @@ TEST_F(ItemActions, CopyCarriesTheSideFilesAndTheDestinationJoinsTheList) {
   EXPECT_EQ(dialogs.shown.back().title, u"コピー先のﾌｧｲﾙ名を指定して下さい"_s);
   EXPECT_EQ(dialogs.shown.back().defaultText, u"a"_s);
   EXPECT_TRUE(dialogs.shown.back().text.startsWith(u"Push OK Button\n    File Size: "_s));
-  EXPECT_EQ(w.model().itemStatus, u"コピーしました"_s);
+  EXPECT_EQ(w.model().itemStatus(), u"コピーしました"_s);
   EXPECT_EQ(tree(), sorted(before + QStringList{"drive_E/Backup/a2.avi", "drive_E/Backup/a2.txt", "drive_E/Backup/a2.mcr",
                                                  "drive_C/Cat/0000E0E0/Backup/a2.bmp", "drive_C/Cat/0000E0E0/Backup/a2.txt"}));
   EXPECT_EQ(box.read("drive_E/Backup/a2.avi"), box.read("drive_D/Movies/a.avi"));
@@ -195,7 +201,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
   choose(w, 1);
   w.click_pic_Click(u"移動"_s);
   EXPECT_EQ(dialogs.texts().last(), u"『C:\\Cat\\0000D15C\\Movies\\b.bmp』が移動できませんでした。"_s);
-  EXPECT_EQ(w.model().itemStatus, u"移動キャンセル"_s);
+  EXPECT_EQ(w.model().itemStatus(), u"移動キャンセル"_s);
   EXPECT_EQ(tree(), sorted(start + QStringList{"drive_C/Cat/0000E0E0/Half"}));
 
   // A destination folder that cannot be written: the video does not move, nothing is lost.
@@ -222,7 +228,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
   moved << "drive_E/Backup/b.avi" << "drive_E/Backup/b.txt" << "drive_E/Backup/b.mcr"
         << "drive_C/Cat/0000E0E0/Backup/b.bmp" << "drive_C/Cat/0000E0E0/Backup/b.txt" << "drive_C/Cat/0000E0E0/Half";
   EXPECT_EQ(tree(), sorted(moved));
-  EXPECT_EQ(w.model().gridItems.size(), 1);
+  EXPECT_EQ(w.model().gridItems().size(), 1);
   EXPECT_TRUE(entries(w).contains(u"■E\\Backup"_s));
 
   // The last video out of the folder: the folder may go, and its catalog directory with it.
@@ -266,7 +272,7 @@ TEST_F(ItemActions, DeleteAsksTwiceRefusesKeptVideosAndTakesEveryFile) {
                         "drive_C/Cat/0000D15C/Movies/b.bmp", "drive_C/Cat/0000D15C/Movies/b.txt"})
     left.removeAll(f);
   EXPECT_EQ(tree(), left);
-  EXPECT_EQ(w.model().gridItems.size(), 2);
+  EXPECT_EQ(w.model().gridItems().size(), 2);
 
   // Scheduled for deletion: no question.
   const qsizetype asked = dialogs.texts().size();
@@ -298,8 +304,8 @@ TEST_F(ItemActions, RenameTheShownFolderWithItsCatalogDirectory) {
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies")));
   EXPECT_EQ(w.model().currentName(), u"D\\Films"_s);
   EXPECT_EQ(entries(w).size(), count);
-  EXPECT_EQ(w.model().sel.videoFolder, u"D:\\Films\\"_s);
-  EXPECT_EQ(w.model().gridItems.size(), 1);
+  EXPECT_EQ(w.model().sel().videoFolder, u"D:\\Films\\"_s);
+  EXPECT_EQ(w.model().gridItems().size(), 1);
 
   // Home: the shown entry.
   w.Menu_Folder_Click(5);
@@ -313,7 +319,7 @@ TEST_F(ItemActions, GatheringTheRootSkipsNamesTheFolderHolds) {
   const QByteArray ownR2 = box.read("drive_D/Movies/r2.avi");
   catalog::Form1 w;
   open(w, "D");
-  ASSERT_EQ(w.model().gridItems.size(), 2);
+  ASSERT_EQ(w.model().gridItems().size(), 2);
 
   dialogs.inputAnswers = {u"Movies"_s};
   dialogs.messageAnswers = {IdYes};
@@ -373,20 +379,20 @@ TEST_F(ItemActions, RemakeDeletesTheJpegOnlyOnceTheNewPictureIsThere) {
   for (const char* s : {"quits", "saves"})
     QFile::setPermissions(box.file(kProg + "/" + s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-  w.model().paths.playerProgram = box.file(kProg + "/quits");
+  setPlayer(w, box.file(kProg + "/quits"));
   choose(w, 0);
   w.click_pic_Click(u"カタログ再作成"_s);
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.remaking(); }));
   EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.jpg")));
-  EXPECT_FALSE(w.model().converterPending);
+  EXPECT_FALSE(w.model().converterPending());
 
-  w.model().paths.playerProgram = box.file(kProg + "/saves");
+  setPlayer(w, box.file(kProg + "/saves"));
   w.click_pic_Click(u"カタログ再作成"_s);
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.remaking(); }));
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.jpg")));
   EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.bmp")));
-  EXPECT_TRUE(w.model().converterPending);
-  EXPECT_EQ(w.model().gridItems[0].thumbnail, u"a.bmp"_s);
+  EXPECT_TRUE(w.model().converterPending());
+  EXPECT_EQ(w.model().gridItems()[0].thumbnail, u"a.bmp"_s);
 }
 
 TEST_F(ItemActions, TheEditorStandInGetsTheKeysAndThePath) {
@@ -445,7 +451,7 @@ TEST_F(ItemActions, AWriteProtectedMediumKeepsItsVideos) {
     EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s) << c.toStdString();
   }
   QFile::setPermissions(driveHost('D'), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_EQ(w.model().writeState, catalog::WriteProtected);
+  EXPECT_EQ(w.model().writeState(), catalog::WriteProtected);
   EXPECT_EQ(tree(), start);
 }
 
@@ -486,8 +492,10 @@ TEST_F(ItemActions, MediumAwayOpensOnlyTheInformationWindow) {
   video("Movies", "a");
   catalog::Form1 w;
   open(w, "D\\Movies");
-  w.model().sel.videoFolder.clear();  // as for a disk that is not attached
-  w.model().sel.section = u"FIX"_s;
+  catalog::Selection away = w.model().sel();  // as for a disk that is not attached
+  away.videoFolder.clear();
+  away.section = u"FIX"_s;
+  w.model().setSelection(away);
   press(w, Qt::RightButton, 60, 60);
   const QList<QAction*> a = w.click_pic->actions();
   w.click_pic->hide();

@@ -49,14 +49,14 @@ TEST_F(CatalogWindow, FirstStartScansListsAndRestoresTheLastEntry) {
   {
     catalog::Form1 w;
     ASSERT_TRUE(w.Form_Load());
-    EXPECT_EQ(w.model().paths.catalogFolder, "C:\\Cat\\");
-    EXPECT_EQ(w.model().drives.fixedMap, catalog::DriveMap({{"C", "0000C0DE"}, {"D", "0000D15C"}}));
-    EXPECT_EQ(w.model().drives.removableLetters, "E");
+    EXPECT_EQ(w.model().paths().catalogFolder, "C:\\Cat\\");
+    EXPECT_EQ(w.model().drives().fixedMap, catalog::DriveMap({{"C", "0000C0DE"}, {"D", "0000D15C"}}));
+    EXPECT_EQ(w.model().drives().removableLetters, "E");
     EXPECT_EQ(entries(w), QStringList({u"■C\\Clips"_s, u"■D"_s, u"■D\\Movies"_s}));
     // Nothing recorded yet: the first entry is shown.
     EXPECT_EQ(w.model().current(), 0);
-    EXPECT_EQ(w.model().sel.videoFolder, "C:\\Clips\\");
-    EXPECT_EQ(w.model().sel.catalogDir, "C:\\Cat\\0000C0DE\\Clips\\");
+    EXPECT_EQ(w.model().sel().videoFolder, "C:\\Clips\\");
+    EXPECT_EQ(w.model().sel().catalogDir, "C:\\Cat\\0000C0DE\\Clips\\");
     EXPECT_EQ(w.windowTitle(), u"Ｃ：＼Ｃｌｉｐｓ"_s);
     EXPECT_TRUE(w.Cmd_MAK->isEnabled());  // a video without thumbnail
     EXPECT_FALSE(w.Timer1->isActive());   // monitor off while the setting is empty
@@ -111,11 +111,11 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
   w.Timer1_Timer();  // the medium is in: ● and shown
   EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
   EXPECT_EQ(w.model().currentName(), u"ＭＯ"_s);
-  EXPECT_EQ(w.model().sel.videoFolder, "E:\\");
+  EXPECT_EQ(w.model().sel().videoFolder, "E:\\");
   eject('E');
   w.Timer1_Timer();
   EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
-  EXPECT_EQ(w.model().sel.videoFolder, "");
+  EXPECT_EQ(w.model().sel().videoFolder, "");
   EXPECT_EQ(w.windowTitle(), "Orbelle");
   // Unknown nickname: a message, nothing shown.
   w.model().setEntries({{u"■"_s, u"Nobody"_s, {}, u"FIX"_s, u"0000C0DE"_s}}, 1);
@@ -145,7 +145,7 @@ TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
   ASSERT_EQ(w.windowTitle(), u"Ｅ："_s);
   eject('E');
   w.Menu_Disp_Click(1);  // a redraw of the shown disk
-  EXPECT_EQ(w.model().sel.videoFolder, "");
+  EXPECT_EQ(w.model().sel().videoFolder, "");
   EXPECT_EQ(w.windowTitle(), "Orbelle");
   EXPECT_TRUE(testsupport::waitFor([&] { return entries(w).last() == u"○ＭＯ"_s; }));
   EXPECT_EQ(w.windowTitle(), "Orbelle");
@@ -193,10 +193,10 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConve
     EXPECT_EQ(dialogs.shown[0].title, u"カタログファイルの置き場所"_s);
     EXPECT_EQ(dialogs.shown[0].defaultText, u"C:\\Cat"_s);
     EXPECT_EQ(dialogs.texts().count(u"パス名として不適切です。"_s), 0);
-    EXPECT_EQ(w.model().paths.catalogFolder, u"C:\\Cat\\"_s);
-    EXPECT_EQ(w.model().paths.playerProgram, outside + "/QUORVIX");
+    EXPECT_EQ(w.model().paths().catalogFolder, u"C:\\Cat\\"_s);
+    EXPECT_EQ(w.model().paths().playerProgram, outside + "/QUORVIX");
     EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
-    w.model().converterPending = true;
+    w.model().setConverterPending(true);
     w.close();
   }
   EXPECT_TRUE(box.read("bin/ORBELLE.ini").contains("Cat"));
