@@ -317,7 +317,7 @@ class Fm_MCI : public QWidget,
   void Mac_Play();
   void Mac_Stop();
   Form_EDIT* macroEditor();  // made on first use; hidden, not closed, by OK and Cancel
-  void hideMacroEditor();
+  void hideMacroEditor() override;  // MacroView
 
  private:
   // ---- the engine's views ----
@@ -335,6 +335,8 @@ class Fm_MCI : public QWidget,
   void showPosition(qint32 position, qint32 length) override;
   void resetPositionBar() override;
   void setVolume(int volume) override;
+  void showVolume(int volume) override;
+  void showSpeed(int setting) override;
   void colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) override;
   // RangeView
   void showRangePoints(std::optional<qint32> a, std::optional<qint32> b) override;
@@ -363,6 +365,7 @@ class Fm_MCI : public QWidget,
   void showMinutesLeft(qint64 minutes) override;
   // ProgramView
   void showError(const QString& text) override;
+  void loopLeft(int exitCode) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -386,13 +389,10 @@ class Fm_MCI : public QWidget,
   void Menu_Lab_CMT_Click(const QString& caption);
   void Menu_Help_Click(const QString& caption);
   void Timer1_Timer();
-  void loopLeft(int exitCode);
   MacroHost& macroHost();
   // What the capture boxes ask for; what opening the chosen video asks for.
   CaptureRequest captureRequest() const;
   OpenRequest openRequest() const;
-  void showSpeed(int setting);
-  void showVolume(int volume);
 
   platform::Machine& machine_;
   Playback pb_;
