@@ -2,6 +2,7 @@
 // is drawn a few items at a time from the event loop, so the window answers while a long
 // folder is drawn; a new view stops the running one first, and an item's redraw leaves the
 // items the running draw has not reached to it.
+#include "catalog/store/CommentWords.h"
 #include "catalog/logic/Grid.h"
 #include "catalog/logic/ItemFiles.h"
 #include "catalog/logic/Search.h"
@@ -10,6 +11,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -282,7 +284,7 @@ void Form1::tellScheduledForDeletion() {
   const int count = deleteScheduledCounter - 1;
   deleteScheduledCounter = 0;
   BusyScope busy(model_);
-  platform::dialogs::msgBox(u"『削除予定』が"_s + QString::number(count) + u"件あります。"_s);
+  platform::dialogs::msgBox(form1::text(form1::kScheduledCount).arg(store::kCommentToDelete).arg(count));
 }
 
 void Form1::FocusBox_of_Play(int item, int how) {
@@ -308,7 +310,7 @@ void Form1::FocusBox_of_Play(int item, int how) {
 }
 
 void Form1::Disp_Disk_Ber_2(double freeBytes, double totalBytes) {
-  Pic_BER->setToolTip(u"空き容量 "_s + common::Byte_Text(freeBytes, u"0.0"_s));
+  Pic_BER->setToolTip(form1::text(form1::kFreeSpaceTip).arg(common::Byte_Text(freeBytes, u"0.0"_s)));
   QImage& bar = Pic_BER->picture();
   if (bar.size() != Pic_BER->size()) Pic_BER->clear();
   const int w = Pic_BER->width(), h = Pic_BER->height();
@@ -328,11 +330,11 @@ void Form1::Pic_BER_Click() {
   QString memo;
   {
     BusyScope busy(model_);
-    memo = platform::dialogs::inputBox(u"ディスクのメモなど"_s, u"Disk Comment"_s, old);
+    memo = platform::dialogs::inputBox(form1::text(form1::kDiskMemoPrompt), form1::text(form1::kDiskMemoTitle), old);
   }
   if (memo.isEmpty() || memo == old) return;
   if (!store::writeDiskMemo(model_.sel().diskInfFile, memo)) {
-    platform::dialogs::msgBox(u"『"_s + model_.sel().diskInfFile + u"』が書き込めません。"_s);
+    platform::dialogs::msgBox(form1::text(form1::kCannotWrite).arg(model_.sel().diskInfFile));
     return;
   }
   表示(0, 1);

@@ -8,6 +8,7 @@
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 #include "common/File_Manage.h"
 #include "common/Rot_sub.h"
 #include "platform/dialogs.h"
@@ -40,15 +41,15 @@ QString removableLettersNow() {
 
 void Form1::Scan_Drives() {
   Pic_AVI->clear();
-  Pic_AVI->print(10, 60, u"ディスク検索中"_s);
+  Pic_AVI->print(10, 60, form1::text(form1::kSearchingDisks));
   if (!store::ensureDiskEntryFile(model_.paths().diskEntryFile))
-    msgBox(u"『"_s + model_.paths().diskEntryFile + u"』が書き込めません。"_s);
+    msgBox(form1::text(form1::kCannotWrite).arg(model_.paths().diskEntryFile));
   const ScanResult r = scanDrives(model_.paths(), [this](const QString& text) {
     Pic_AVI->clear();
     Pic_AVI->print(10, 60, text);
   });
   if (!r.failedLetters.isEmpty())
-    msgBox(u"ﾄﾞﾗｲﾌﾞ "_s + r.failedLetters + u" はアクセスできません。"_s);
+    msgBox(form1::text(form1::kDrivesUnreachable).arg(r.failedLetters));
   DriveMaps drives = model_.drives();
   drives.fixedMap = r.fixedMap;
   drives.removableLetters = r.removableLetters;
@@ -112,10 +113,10 @@ void Form1::Combo1_Click() {
   const EntryChoice c = chooseEntry(p, store::nicname_to_serial(model_.paths().diskEntryFile, p.section, p.nickname),
                                     model_.paths().catalogFolder, model_.drives().fixedMap);
   if (c.fault == EntryChoice::SerialUnknown) {
-    msgBox(p.nickname + u"のｼﾘｱﾙNoが不明です"_s);
+    msgBox(form1::text(form1::kSerialUnknown).arg(p.nickname));
     return done();
   }
-  if (c.fault == EntryChoice::DriveGone) msgBox(u"『"_s + c.sel.serial + u"』がなくなりました。"_s);
+  if (c.fault == EntryChoice::DriveGone) msgBox(form1::text(form1::kSerialGone).arg(c.sel.serial));
   model_.setSelection(c.sel);
   if (p.section == u"REMOVE"_s) Locate_Removable();
 
@@ -182,8 +183,7 @@ void Form1::Form_KeyDown(int key) {
     case Qt::Key_Home:
       if (model_.homeEntry().isEmpty()) return;
       if (!selectEntryText(model_.homeEntry()))
-        msgBox(u"『"_s + model_.homeEntry() + u"』がありません。\n"_s +
-               u"『フォルダ』メニューの『Homeｷｰでこのﾌｫﾙﾀﾞを表示』で再指定して下さい。"_s);
+        msgBox(form1::text(form1::kHomeMissing).arg(model_.homeEntry()));
       return;
     case Qt::Key_Up:
       if (VScroll1->value() >= 1) {

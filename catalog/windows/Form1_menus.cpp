@@ -1,6 +1,7 @@
 // The menus "設定" and help: the settings window, the memo file, the picture manual and the
 // help topics of the help text file.
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 #include "common/File_Manage.h"
 #include "common/Module1.h"
 #include "common/System.h"
@@ -63,7 +64,7 @@ void Form1::Menu_Help_Click(int index) {
     QString picture = programFolder() + base + u".jpg"_s;
     if (!common::File_Exists(picture)) picture = programFolder() + u"ReadMe.jpg"_s;
     if (common::Shell_Open(this, picture, QString()) <= 32)
-      platform::dialogs::msgBox(u"『"_s + picture + u"』がありません。"_s);
+      platform::dialogs::msgBox(form1::text(form1::kMissing).arg(picture));
   } else {
     common::Notepad_Goto(programFolder() + base + u".txt"_s, u"■"_s, item->text(), 1);
   }

@@ -3,6 +3,7 @@
 #include "catalog/logic/InfoView.h"
 #include "catalog/logic/Options.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 #include "catalog/windows/Form_INF.h"
 #include "catalog/windows/Form_SET.h"
 #include "common/VideoTypes.h"
@@ -21,7 +22,7 @@ void Form1::showInfoWindow(int item) {
   Locate_Removable();
   const info::ItemFiles files = info::itemFiles(model_.sel(), model_.gridItems()[item].thumbnail, item);
   if (files.mediumPresent() && !common::File_Exists(files.video)) {
-    platform::dialogs::msgBox(u"Not Found『"_s + files.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);
+    platform::dialogs::msgBox(form1::text(form1::kVideoNotFound).arg(files.video));
     return;
   }
   if (!infoWindow) infoWindow = new Form_INF(this, model_, *this);

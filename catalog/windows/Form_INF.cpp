@@ -2,6 +2,7 @@
 // to the video (name, date, read-only) and to the catalog's info file (comment, mark).
 #include "catalog/windows/Form_INF.h"
 
+#include "catalog/store/CommentWords.h"
 #include "catalog/logic/SideFiles.h"
 #include "catalog/logic/VideoRename.h"
 #include "catalog/windows/Canvas.h"
@@ -465,7 +466,8 @@ void Form_INF::applyComment() {
   if (!written(common::info::writeComment(files_.catalogInfo, comment))) return;
   redrawItem();
   // A kept or master copy is protected against change.
-  if ((comment == u"保存版"_s || comment == u"マスター"_s) && files_.mediumPresent()) setReadOnlyBox(true);
+  if ((comment == store::kCommentKeep || comment == store::kCommentMaster) && files_.mediumPresent())
+    setReadOnlyBox(true);
 }
 
 void Form_INF::applyMark() {

@@ -31,6 +31,14 @@ using platform::dialogs::IdYes;
 
 const bool kQuiet = (fixtures::quietFfmpegLog(), true);
 
+// The item of the item menu with this caption, as a click on it hands it to the handler.
+common::MenuItem itemMenu(const catalog::Form1& w, const QString& caption) {
+  for (QAction* a : w.click_pic->actions())
+    if (a->text() == caption) return common::menuItemOf(a);
+  ADD_FAILURE() << "no item " << caption.toStdString();
+  return {};
+}
+
 void setPlayer(catalog::Form1& w, const QString& program) {
   catalog::CatalogPaths paths = w.model().paths();
   paths.playerProgram = program;
@@ -162,9 +170,9 @@ TEST_F(ItemActions, CopyCarriesTheSideFilesAndTheDestinationJoinsTheList) {
   dialogs.folderAnswers = {u"E:\\Backup\\Old\\"_s, u"E:\\Backup\\"_s};
   dialogs.inputAnswers = {u"a2"_s};
   choose(w, 0);
-  w.click_pic_Click(u"コピー"_s);
+  w.click_pic_Click(itemMenu(w, u"コピー"_s));
   EXPECT_EQ(dialogs.texts().last(), u"コピー先はﾙｰﾄﾃﾞｨﾚｸﾄﾘまたはそのｻﾌﾞﾃﾞｨﾚｸﾄﾘです。\nそれ以上深いﾃﾞｨﾚｸﾄﾘは指定できません。"_s);
-  w.click_pic_Click(u"コピー"_s);
+  w.click_pic_Click(itemMenu(w, u"コピー"_s));
   EXPECT_EQ(dialogs.shown.back().title, u"コピー先のﾌｧｲﾙ名を指定して下さい"_s);
   EXPECT_EQ(dialogs.shown.back().defaultText, u"a"_s);
   EXPECT_TRUE(dialogs.shown.back().text.startsWith(u"Push OK Button\n    File Size: "_s));
@@ -182,7 +190,7 @@ TEST_F(ItemActions, CopyCarriesTheSideFilesAndTheDestinationJoinsTheList) {
   // The same name into the same folder is refused.
   dialogs.folderAnswers = {u"D:\\Movies\\"_s};
   dialogs.inputAnswers = {u"a"_s};
-  w.click_pic_Click(u"コピー"_s);
+  w.click_pic_Click(itemMenu(w, u"コピー"_s));
   EXPECT_EQ(dialogs.texts().last(), u"コピー元とコピー先が同じです。"_s);
 }
 
@@ -199,7 +207,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
   box.write("drive_C/Cat/0000E0E0/Half", "in the way");
   dialogs.folderAnswers = {u"E:\\Half\\"_s};
   choose(w, 1);
-  w.click_pic_Click(u"移動"_s);
+  w.click_pic_Click(itemMenu(w, u"移動"_s));
   EXPECT_EQ(dialogs.texts().last(), u"『C:\\Cat\\0000D15C\\Movies\\b.bmp』が移動できませんでした。"_s);
   EXPECT_EQ(w.model().itemStatus(), u"移動キャンセル"_s);
   EXPECT_EQ(tree(), sorted(start + QStringList{"drive_C/Cat/0000E0E0/Half"}));
@@ -211,7 +219,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
     mkdir('E', "Locked");
     QFile::setPermissions(host('E', "Locked"), QFile::ReadOwner | QFile::ExeOwner);
     dialogs.folderAnswers = {u"E:\\Locked\\"_s};
-    w.click_pic_Click(u"移動"_s);
+    w.click_pic_Click(itemMenu(w, u"移動"_s));
     QFile::setPermissions(host('E', "Locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   EXPECT_EQ(dialogs.texts().last(), u"『D:\\Movies\\b.avi』が移動できませんでした。"_s);
@@ -219,7 +227,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
 
   // A move that works takes every file; the default folder is remembered by the disk's label.
   dialogs.folderAnswers = {u"E:\\Backup\\"_s};
-  w.click_pic_Click(u"移動"_s);
+  w.click_pic_Click(itemMenu(w, u"移動"_s));
   EXPECT_EQ(setting("Move"), u"[BACKUP]\\Backup\\"_s);
   QStringList moved = start;
   for (const char* f : {"drive_D/Movies/b.avi", "drive_D/Movies/b.txt", "drive_D/Movies/b.mcr",
@@ -235,7 +243,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
   dialogs.folderAnswers = {u"E:\\Backup\\"_s};
   dialogs.messageAnswers = {IdYes};
   choose(w, 0);
-  w.click_pic_Click(u"移動"_s);
+  w.click_pic_Click(itemMenu(w, u"移動"_s));
   EXPECT_EQ(dialogs.texts().last(), u"フォルダ『D:\\Movies』は空になりました。フォルダを削除しますか？"_s);
   EXPECT_FALSE(QFileInfo::exists(host('D', "Movies")));
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies")));
@@ -252,13 +260,13 @@ TEST_F(ItemActions, DeleteAsksTwiceRefusesKeptVideosAndTakesEveryFile) {
   const QStringList start = tree();
 
   choose(w, 0);
-  w.click_pic_Click(u"削除"_s);
+  w.click_pic_Click(itemMenu(w, u"削除"_s));
   EXPECT_EQ(dialogs.texts().last(), u"削除するには『保存版』のコメントを外して下さい。"_s);
 
   // "Delete?" Yes, "stop?" Yes: nothing happens.
   choose(w, 1);
   dialogs.messageAnswers = {IdYes, IdYes};
-  w.click_pic_Click(u"削除"_s);
+  w.click_pic_Click(itemMenu(w, u"削除"_s));
   EXPECT_EQ(dialogs.texts().mid(dialogs.texts().size() - 2),
             QStringList({u"『D:\\Movies\\b.avi』を削除します"_s, u"『D:\\Movies\\b.avi』の削除をやめる？"_s}));
   EXPECT_EQ(dialogs.shown[dialogs.shown.size() - 2].style & platform::dialogs::DefaultButton2,
@@ -266,7 +274,7 @@ TEST_F(ItemActions, DeleteAsksTwiceRefusesKeptVideosAndTakesEveryFile) {
   EXPECT_EQ(tree(), start);
 
   dialogs.messageAnswers = {IdYes, IdNo};
-  w.click_pic_Click(u"削除"_s);
+  w.click_pic_Click(itemMenu(w, u"削除"_s));
   QStringList left = start;
   for (const char* f : {"drive_D/Movies/b.avi", "drive_D/Movies/b.txt", "drive_D/Movies/b.mcr",
                         "drive_C/Cat/0000D15C/Movies/b.bmp", "drive_C/Cat/0000D15C/Movies/b.txt"})
@@ -277,7 +285,7 @@ TEST_F(ItemActions, DeleteAsksTwiceRefusesKeptVideosAndTakesEveryFile) {
   // Scheduled for deletion: no question.
   const qsizetype asked = dialogs.texts().size();
   choose(w, 1);
-  w.click_pic_Click(u"削除"_s);
+  w.click_pic_Click(itemMenu(w, u"削除"_s));
   EXPECT_EQ(dialogs.texts().size(), asked);
   EXPECT_FALSE(QFileInfo::exists(host('D', "Movies/c.avi")));
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies/c.bmp")));
@@ -381,13 +389,13 @@ TEST_F(ItemActions, RemakeDeletesTheJpegOnlyOnceTheNewPictureIsThere) {
 
   setPlayer(w, box.file(kProg + "/quits"));
   choose(w, 0);
-  w.click_pic_Click(u"カタログ再作成"_s);
+  w.click_pic_Click(itemMenu(w, u"カタログ再作成"_s));
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.remaking(); }));
   EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.jpg")));
   EXPECT_FALSE(w.model().converterPending());
 
   setPlayer(w, box.file(kProg + "/saves"));
-  w.click_pic_Click(u"カタログ再作成"_s);
+  w.click_pic_Click(itemMenu(w, u"カタログ再作成"_s));
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.remaking(); }));
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.jpg")));
   EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.bmp")));
@@ -407,7 +415,7 @@ TEST_F(ItemActions, TheEditorStandInGetsTheKeysAndThePath) {
     open(w, "D\\Movies");
     ASSERT_TRUE(w.click_pic->actions().at(0)->isVisible());
     choose(w, 0);
-    w.click_pic_Click(u"ビデオ編集"_s);
+    w.click_pic_Click(itemMenu(w, u"ビデオ編集"_s));
     ASSERT_TRUE(testsupport::waitFor([&] { return !w.editing(); }, std::chrono::seconds(40)));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
   }
@@ -424,7 +432,7 @@ TEST_F(ItemActions, TheEditorStandInGetsTheKeysAndThePath) {
     catalog::Form1 w;
     open(w, "D\\Movies");
     choose(w, 0);
-    w.click_pic_Click(u"ビデオ編集"_s);
+    w.click_pic_Click(itemMenu(w, u"ビデオ編集"_s));
     ASSERT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(record); }));
   }
   EXPECT_EQ(QString::fromUtf8(box.read("editor.txt")), "args=" + host('D', "Movies/a.avi") + "\n");
@@ -447,7 +455,7 @@ TEST_F(ItemActions, AWriteProtectedMediumKeepsItsVideos) {
   QFile::setPermissions(driveHost('D'), QFile::ReadOwner | QFile::ExeOwner);
   choose(w, 0);
   for (const QString& c : {u"移動"_s, u"削除"_s}) {
-    w.click_pic_Click(c);
+    w.click_pic_Click(itemMenu(w, c));
     EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s) << c.toStdString();
   }
   QFile::setPermissions(driveHost('D'), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -505,10 +513,10 @@ TEST_F(ItemActions, MediumAwayOpensOnlyTheInformationWindow) {
   press(w, Qt::LeftButton, 60, 60);
   EXPECT_TRUE(players().isEmpty());
   for (const QString& c : {u"コピー"_s, u"移動"_s, u"削除"_s, u"カタログ再作成"_s, u"ビデオ編集"_s}) {
-    w.click_pic_Click(c);
+    w.click_pic_Click(itemMenu(w, c));
     EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは外されています"_s) << c.toStdString();
   }
-  w.click_pic_Click(u"閉じる"_s);
+  w.click_pic_Click({-1, u"閉じる"_s});  // an item no branch handles
   EXPECT_EQ(dialogs.texts().last(), u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名称不一致=閉じる"_s);
 }
 

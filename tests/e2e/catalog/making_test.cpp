@@ -203,7 +203,7 @@ TEST_F(CatalogMaking, MessagesWhenThereIsNothingToRead) {
   w.model().setVideoFolder(QString());
   w.Cmd_MAK->click();
   EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは外されています"_s);
-  w.Menu_Cmd_Mak_Click(u"削除"_s);
+  w.Menu_Cmd_Mak_Click({-1, u"削除"_s});  // an item no branch handles
   EXPECT_EQ(dialogs.texts().last(), u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ/Menu_Cmd_Mak_Click：削除"_s);
   EXPECT_FALSE(w.making());
 }
