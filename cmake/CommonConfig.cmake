@@ -88,6 +88,6 @@ function(qo_layer_check)
   # The same check on a tree with a wrong include in each rule's place must fail.
   add_test(NAME layer_check_catches_wrong_includes
     COMMAND ${check} --root ${PROJECT_SOURCE_DIR}/tests/layers
-            --manifest ${PROJECT_SOURCE_DIR}/tests/layers/layers.txt --expect-faults 14)
+            --manifest ${PROJECT_SOURCE_DIR}/tests/layers/layers.txt --expect-faults 17)
   set_tests_properties(layer_check layer_check_catches_wrong_includes PROPERTIES LABELS unit)
 endfunction()

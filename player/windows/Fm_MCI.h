@@ -54,6 +54,13 @@ namespace player {
 // The least time between two names a screen reader is given for a changing label.
 inline constexpr int kSpokenGapMs = 500;
 
+// The items of the window's pop-up menus, as their handlers know them.
+enum class FileMenu : int { Cancel, Shuffle, Refresh, ChangeFolder, Explorer };
+enum class ShuffleMenu : int { Cancel, TickAll, UntickAll, Save };
+enum class RangeMenu : int { Cancel, Goto, Restore, Clear };
+enum class HelpMenu : int { Cancel, InstallSaver, Picture };
+enum class CommentMenu : int { Cancel, Status, Comments, FileInfo, CommentsAndInfo, Edit };
+
 class Form_EDIT;
 class MacroHost;
 class ScreenSaverHold;
@@ -109,9 +116,10 @@ class Fm_MCI : public QWidget,
   QMenu* Menu_List_FILE1;
   void Cmd_FILE_Click();
   void Cmd_DEL_Click();
-  void Menu_File1_Click(const QString& caption);
-  void Menu_List_FILE1_Click(const QString& caption);
+  void Menu_File1_Click(const common::MenuItem& item);       // FileMenu
+  void Menu_List_FILE1_Click(const common::MenuItem& item);  // ShuffleMenu
   void loadShuffleList();
+  void refreshList();  // "最新の表示"
   QString currentFolder() const { return videos_.folder(); }
   const VideoList& videoList() const { return videos_; }
   bool mediumWritable() const { return writable_; }
@@ -234,6 +242,9 @@ class Fm_MCI : public QWidget,
   void useRange();  // the playback range follows the points in the A-B and macro modes
   ABRange range_;
   int abLabel_ = 0;  // the label last clicked, for the menu
+  bool abSaveEdits_ = false;  // Cmd_AB_SAVE edits the macro (its play mode) instead of saving A-B
+  // The play modes shown light blue because their list or file exists (A-B follows the range).
+  bool shuffleListShown_ = false, macroFileShown_ = false;
 
  public:
 
@@ -385,9 +396,9 @@ class Fm_MCI : public QWidget,
 
   void Tex_AVI_Change();
   void File1_Click();
-  void Menu_Lab_AB_Click(const QString& caption);
-  void Menu_Lab_CMT_Click(const QString& caption);
-  void Menu_Help_Click(const QString& caption);
+  void Menu_Lab_AB_Click(const common::MenuItem& item);   // RangeMenu
+  void Menu_Lab_CMT_Click(const common::MenuItem& item);  // CommentMenu
+  void Menu_Help_Click(const common::MenuItem& item);     // HelpMenu
   void Timer1_Timer();
   MacroHost& macroHost();
   // What the capture boxes ask for; what opening the chosen video asks for.

@@ -9,6 +9,7 @@
 #include "platform/fileprogress.h"
 #include "platform/windows.h"
 #include "tests/fixtures/clip_reader.h"
+#include "tests/support/menu_items.h"
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
 #include "tests/support/widget_app.h"
@@ -33,10 +34,7 @@ const bool kQuiet = (fixtures::quietFfmpegLog(), true);
 
 // The item of the item menu with this caption, as a click on it hands it to the handler.
 common::MenuItem itemMenu(const catalog::Form1& w, const QString& caption) {
-  for (QAction* a : w.click_pic->actions())
-    if (a->text() == caption) return common::menuItemOf(a);
-  ADD_FAILURE() << "no item " << caption.toStdString();
-  return {};
+  return testsupport::itemCaptioned(w.click_pic, caption);
 }
 
 void setPlayer(catalog::Form1& w, const QString& program) {
