@@ -2,6 +2,7 @@
 
 #include "catalog/logic/Options.h"
 #include "catalog/store/CommentWords.h"
+#include "common/UiText.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,7 +14,7 @@ const QString& kMaster = store::kCommentMaster;
 const QString& kToDelete = store::kCommentToDelete;
 
 // What the list says (%1, %2 filled with QString::arg: the stored comments).
-QString uiText(const char* source) { return QString::fromUtf8(source); }
+QString uiText(const char* source) { return common::uiText("ChoiceList", source); }
 constexpr char kTwoFixed[] = "『%1』、『%2』は変更できません。";
 constexpr char kOneFixed[] = "『%1』は変更できません。";
 constexpr char kItemFixed[] = "この項目は変更できません。";

@@ -3,6 +3,7 @@
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/store/CommentWords.h"
 #include "common/File_Manage.h"
+#include "common/UiText.h"
 #include "common/InfoFile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -22,7 +23,7 @@ namespace {
 using platform::paths::toHost;
 
 // What the refusals say (%1 filled with QString::arg).
-QString uiText(const char* source) { return QString::fromUtf8(source); }
+QString uiText(const char* source) { return common::uiText("ItemFiles", source); }
 constexpr char kUnprotectFirst[] = "削除するには『%1』のコメントを外して下さい。";
 constexpr char kMediumAway[] = "このﾒﾃﾞｨｱは外されています";
 constexpr char kMediumProtected[] = "このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。";

@@ -2,14 +2,17 @@
 // What the catalog's main window shows and says, in one place: captions, names for assistive
 // tools, messages, and the templates of messages that name something (%1, %2 filled with
 // QString::arg). Every text is a UTF-8 literal with the context "Form1", as Qt's translation
-// tools take them; text() turns one into the string shown. Stored words (the comments with a
-// meaning, catalog/store/CommentWords.h) and settings keys are data and are not here.
+// tools take them; text() turns one into the string shown (common/UiText.h). Stored words (the
+// comments with a meaning, catalog/store/CommentWords.h) and settings keys are data and are not
+// here.
+#include "common/UiText.h"
+
 #include <QString>
 
 namespace catalog::form1 {
 
 inline constexpr char kContext[] = "Form1";
-inline QString text(const char* source) { return QString::fromUtf8(source); }
+inline QString text(const char* source) { return common::uiText(kContext, source); }
 
 // ---- controls ----
 inline constexpr char kListName[] = "カタログ一覧";

@@ -3,14 +3,16 @@
 // list, the A-B range, the help menu and the comment line): captions, names for assistive tools,
 // messages, and the templates of messages that name something (%1 filled with QString::arg).
 // Every text is a UTF-8 literal with the context "Fm_MCI", as Qt's translation tools take them;
-// text() turns one into the string shown. Settings keys and what the info file stores are data
-// and are not here.
+// text() turns one into the string shown (common/UiText.h). Settings keys and what the info
+// file stores are data and are not here.
+#include "common/UiText.h"
+
 #include <QString>
 
 namespace player::fm_mci {
 
 inline constexpr char kContext[] = "Fm_MCI";
-inline QString text(const char* source) { return QString::fromUtf8(source); }
+inline QString text(const char* source) { return common::uiText(kContext, source); }
 
 inline constexpr char kCancel[] = "キャンセル";
 inline constexpr char kMenuMismatch[] = "ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名=%1";
