@@ -10,6 +10,7 @@
 #include "tests/unit/drives/drive_sandbox.h"
 
 #include "tests/support/menu_items.h"
+#include "tests/support/widget_app.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -24,12 +25,7 @@ namespace {
 
 class FileList : public drivetest::DriveSandbox {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_window";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::widgetApp(); }
   void SetUp() override {
     insert('C');
     insert('R');

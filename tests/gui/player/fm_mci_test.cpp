@@ -11,6 +11,7 @@
 #include "tests/fixtures/clip_writer.h"
 #include "tests/fixtures/frame_pattern.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,21 +23,15 @@ using namespace player;
 
 namespace {
 
-class Window : public ::testing::Test {
+class Window : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_window";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+    WindowTest::SetUp();
     window.onLoopLeft = [this](int code) { leftWith = code; };
   }
   void TearDown() override {
     window.close();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
   }
   QString clip(int frames) {
     fixtures::ClipSpec params;
@@ -48,8 +43,6 @@ class Window : public ::testing::Test {
   // Frame number shown in the video picture box.
   int shownFrame() { return fixtures::readFrameNumber(window.Pic1->grab().toImage()); }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   Session session{realMciBackend(), StartFlags{}};
   Fm_MCI window{session};
   std::optional<int> leftWith;

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/core_app.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -47,12 +48,7 @@ struct WindowViews : playertest::QuietViews {
 
 class Owner : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_logic";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::coreApp(); }
   // A video of 300 frames open and paused at frame 10.
   void openPaused() {
     session.mci.MCI_Open_Child(1, QStringLiteral("C:\\CLIP\\A.AVI"));
