@@ -3,9 +3,7 @@
 namespace catalog {
 namespace {
 
-QString folderPart(const QString& folder) {
-  return folder.isEmpty() ? QString() : folder + QLatin1Char('\\');
-}
+QString folderPart(const QString& folder) { return folder.isEmpty() ? QString() : folder + QLatin1Char('\\'); }
 
 }  // namespace
 

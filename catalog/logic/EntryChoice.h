@@ -30,10 +30,10 @@ QString removableFolder(const Selection& sel, const DriveMap& removableMap);
 
 // One tick of the removable-disk monitor.
 struct DriveTick {
-  DriveMaps drives;        // the maps after the tick
-  bool changed = false;    // the removable map differs from the tick before's
-  QList<MarkFlip> flips;   // the list's marks that follow it
-  int show = -1;           // the first entry of a disk put in, to show (autoShow); -1 none
+  DriveMaps drives;       // the maps after the tick
+  bool changed = false;   // the removable map differs from the tick before's
+  QList<MarkFlip> flips;  // the list's marks that follow it
+  int show = -1;          // the first entry of a disk put in, to show (autoShow); -1 none
 };
 // lettersNow: the drives of kind REMOVE or CDROM now; a letter disabled before stays disabled,
 // a new one is watched. mediaIn: the removable map of the watched drives (currentRemovableMap).
