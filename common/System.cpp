@@ -55,10 +55,13 @@ QString Get_Dir_Name(const QString& which) {
 }
 
 int Shell_Open(QWidget* /*owner*/, const QString& file, const QString& /*folder*/) {
+  return Shell_Open_Host(platform::paths::toHost(file));
+}
+
+int Shell_Open_Host(const QString& hostFile) {
   constexpr int kFileNotFound = 2, kNoAssociation = 31, kDone = 42;
-  const QString host = platform::paths::toHost(file);
-  if (host.isEmpty() || !QFileInfo::exists(host)) return kFileNotFound;
-  return shell::openWithDesktop(host) ? kDone : kNoAssociation;
+  if (hostFile.isEmpty() || !QFileInfo::exists(hostFile)) return kFileNotFound;
+  return shell::openWithDesktop(hostFile) ? kDone : kNoAssociation;
 }
 
 qint64 Shell(const QString& commandText) {

@@ -19,6 +19,8 @@ QString Get_Dir_Name(const QString& which);
 // Opens file (a Windows path) with the desktop's program for it. Above 32 is success; 2 when
 // the file does not exist, 31 when no program could be started.
 int Shell_Open(QWidget* owner, const QString& file, const QString& folder);
+// The same for a file named by its host path, which need lie on no drive.
+int Shell_Open_Host(const QString& hostFile);
 // Starts a command text of the programs without waiting: "Explorer.exe /n,/e,[/root,]<folder>"
 // opens the folder, "notepad <file>" the text editor, anything else starts the program word
 // (a sibling executable first) with the rest as its one argument. The process id, 0 when

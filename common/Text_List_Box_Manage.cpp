@@ -7,6 +7,7 @@
 #include "platform/shell.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -63,34 +64,48 @@ void Edit_Select_Line(QPlainTextEdit* box, int line) {
 namespace common {
 namespace {
 
-qint64 openAt(const QString& file, int line) {
-  if (file.isEmpty()) return platform::shell::openEditor({});
-  if (!File_Exists(file)) {
-    platform::dialogs::msgBox(QStringLiteral("『") + file + QStringLiteral("』がありません。"));
+// The editor on host at line; shown names the file in the message when it is missing.
+qint64 openAt(const QString& host, const QString& shown, int line) {
+  if (host.isEmpty() && shown.isEmpty()) return platform::shell::openEditor({});
+  QFile readable(host);
+  if (host.isEmpty() || !QFileInfo(host).isFile() || !readable.open(QIODevice::ReadOnly)) {
+    platform::dialogs::msgBox(QStringLiteral("『") + shown + QStringLiteral("』がありません。"));
     return 0;
   }
-  return platform::shell::openEditor(platform::paths::toHost(file), line);
+  return platform::shell::openEditor(host, line);
+}
+
+// The line of the first heading made of head followed by exactly rest, moved by offset - 1;
+// 0 (the start) when none fits.
+int headingLine(const QString& host, const QString& head, const QString& rest, int offset) {
+  QFile f(host);
+  if (host.isEmpty() || !f.open(QIODevice::ReadOnly)) return 0;
+  const QStringList lines = platform::codepage::fromCp932(f.readAll()).split(QLatin1Char('\n'));
+  for (int n = 0; n < lines.size(); ++n) {
+    QString line = lines[n];
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (line.startsWith(head) && line.mid(head.size()) == rest) return qMax(1, n + 1 + offset - 1);
+  }
+  return 0;
 }
 
 }  // namespace
 
-qint64 Open_Notepad(const QString& file, int /*newWindow*/) { return openAt(file, 0); }
+qint64 Open_Notepad(const QString& file, int /*newWindow*/) {
+  return openAt(platform::paths::toHost(file), file, 0);
+}
 
 void Notepad_Goto(const QString& file, const QString& head, const QString& rest, int offset) {
-  int target = 0;
-  QFile f(platform::paths::toHost(file));
-  if (!file.isEmpty() && f.open(QIODevice::ReadOnly)) {
-    const QStringList lines = platform::codepage::fromCp932(f.readAll()).split(QLatin1Char('\n'));
-    for (int n = 0; n < lines.size(); ++n) {
-      QString line = lines[n];
-      if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-      if (line.startsWith(head) && line.mid(head.size()) == rest) {
-        target = qMax(1, n + 1 + offset - 1);
-        break;
-      }
-    }
-  }
-  openAt(file, target);
+  const QString host = platform::paths::toHost(file);
+  openAt(host, file, headingLine(host, head, rest, offset));
+}
+
+qint64 Open_Notepad_Host(const QString& hostFile) {
+  return openAt(hostFile, platform::paths::shownPath(hostFile), 0);
+}
+
+void Notepad_Goto_Host(const QString& hostFile, const QString& head, const QString& rest, int offset) {
+  openAt(hostFile, platform::paths::shownPath(hostFile), headingLine(hostFile, head, rest, offset));
 }
 
 }  // namespace common

@@ -30,5 +30,9 @@ qint64 Open_Notepad(const QString& file, int newWindow);
 // Opens the file in the editor scrolled to the first line made of head followed by exactly
 // rest, moved by offset - 1 lines; at the start when no line fits.
 void Notepad_Goto(const QString& file, const QString& head, const QString& rest, int offset);
+// The same for a file named by its host path, which need lie on no drive (the files beside the
+// program); a missing one is named by platform::paths::shownPath.
+qint64 Open_Notepad_Host(const QString& hostFile);
+void Notepad_Goto_Host(const QString& hostFile, const QString& head, const QString& rest, int offset);
 
 }  // namespace common

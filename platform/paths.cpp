@@ -271,6 +271,11 @@ QString toWindows(const QString& hostPath) {
   return QString(best->letter) + QStringLiteral(":\\") + rest;
 }
 
+QString shownPath(const QString& hostPath) {
+  const QString windows = toWindows(hostPath);
+  return windows.isEmpty() ? hostPath : windows;
+}
+
 QString shortPath(const QString& windowsPath) {
   const Parsed p = parse(windowsPath);
   if (!p.ok) return {};

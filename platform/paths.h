@@ -23,6 +23,10 @@ QString toHost(const QString& windowsPath);
 // or a name beneath the drive's folder is not a carried name (isCarriedName).
 QString toWindows(const QString& hostPath);
 
+// What names a host file to the user: its Windows path, or the host path itself when no drive
+// holds it (a program folder beside the test drives).
+QString shownPath(const QString& hostPath);
+
 // Host folder of a drive letter's root; the empty text when the letter has none.
 QString driveFolder(QChar letter);
 

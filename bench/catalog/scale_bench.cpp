@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
   // (Each count is taken before its row is printed: the row's arguments are evaluated in any order.)
   int entries = 0;
   const Stats listed = timeRuns(5, [&] {
-    entries = int(catalog::buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {}).entries.size());
+    entries = int(catalog::buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {}, {}).entries.size());
   });
   row("catalog list (Disk_Ent.ini + folders)", listed, u"%1 entries"_s.arg(entries));
   int spaces = 0;

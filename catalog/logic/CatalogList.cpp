@@ -15,7 +15,7 @@
 namespace catalog {
 
 CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& diskEntryFile,
-                                   const DriveMap& fixedMap) {
+                                   const DriveMap& fixedMap, const DriveMap& removableMap) {
   CatalogEntries out;
   bool removableSeen = false;
   for (const store::DiskLine& line : store::readDiskLines(diskEntryFile)) {
@@ -24,8 +24,8 @@ CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& 
       out.firstRemovableIndex = int(out.entries.size());
       removableSeen = true;
     }
-    QString mark = fixed ? kMarkFixed : kMarkRemoveAway;
-    if (fixed && driveInMap(fixedMap, line.serial).isEmpty()) mark = kMarkFixedAway;
+    const bool present = !driveInMap(fixed ? fixedMap : removableMap, line.serial).isEmpty();
+    const QString mark = fixed ? (present ? kMarkFixed : kMarkFixedAway) : (present ? kMarkRemove : kMarkRemoveAway);
     const store::DiskValue v = store::parseValue(line.value);
     const QString section = fixed ? QStringLiteral("FIX") : QStringLiteral("REMOVE");
     if (v.root) out.entries.append({mark, v.nickname, QString(), section, line.serial});

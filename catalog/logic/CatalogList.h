@@ -19,8 +19,10 @@ struct CatalogEntries {
   QList<ListEntry> entries;
   int firstRemovableIndex = 0;  // list count when "[REMOVE]" was met
 };
+// A fixed disk is marked attached when its serial is in fixedMap, a removable disk present when
+// it is in removableMap (the media the monitor last saw in their drives).
 CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& diskEntryFile,
-                                   const DriveMap& fixedMap);
+                                   const DriveMap& fixedMap, const DriveMap& removableMap);
 
 // The drive letter holding serial in a drive map (serials compared in any case); empty when
 // it is not there.

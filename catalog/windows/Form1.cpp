@@ -2,6 +2,7 @@
 #include "catalog/windows/Form1.h"
 #include "catalog/windows/Form1Texts.h"
 
+#include "catalog/logic/CatalogList.h"
 #include "catalog/logic/VideoEditor.h"
 #include "catalog/logic/Options.h"
 #include "catalog/logic/Grid.h"
@@ -230,6 +231,15 @@ bool Form1::Form_Load() {
 
   scanning_ = true;
   Scan_Drives();
+  readMonitorInterval();
+  // The media in their drives at start are where the monitor starts from: the list marks them
+  // present, and its first tick finds none of them inserted (so it shows no disk in place of
+  // the entry restored below).
+  if (model_.removableIntervalSec() > 1) {
+    DriveMaps drives = model_.drives();
+    drives.removableMap = drives.previousRemovableMap = currentRemovableMap(drives);
+    model_.setDrives(drives);
+  }
   コンボリスト();
   scanning_ = false;
   if (model_.count() == 0) {
@@ -319,7 +329,7 @@ void Form1::buildHelpMenu() {
   }
 }
 
-void Form1::startMonitor() {
+void Form1::readMonitorInterval() {
   const QString& key = settings::key::kMonitor;
   const QString text = settings::read(key).trimmed();
   int v = text.isEmpty() ? -1 : int(text.toDouble());
@@ -328,10 +338,12 @@ void Form1::startMonitor() {
     settings::write(key, u"6"_s);
   }
   model_.setRemovableIntervalSec(v > 1 ? v : -1);
-  if (v > 1) {
-    Timer1->setInterval(v * 1000);
-    Timer1->start();
-  }
+}
+
+void Form1::startMonitor() {
+  if (model_.removableIntervalSec() <= 1) return;
+  Timer1->setInterval(model_.removableIntervalSec() * 1000);
+  Timer1->start();
 }
 
 void Form1::wheel(int delta) {

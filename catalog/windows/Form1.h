@@ -245,6 +245,7 @@ class Form1 : public QWidget, public MainWindow {
   void layOut();
   void readSettings();
   void restoreLastEntry();
+  void readMonitorInterval();  // "ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)" into the model, 6 written for 0, 1 or above 60
   void startMonitor();
   void wheel(int delta);
   void Form_KeyDown(int key);

@@ -20,6 +20,7 @@
 #include "common/Key_Mouse_Manegemant.h"
 #include "common/Rot_sub.h"
 #include "common/System.h"
+#include "common/Text_List_Box_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -187,7 +188,7 @@ void Form1::playVideo() {
   closeWindows(kPlayerPattern);
   if (!QFileInfo::exists(model_.paths().playerProgram)) {
     msgBox(text(form1::kPlayerNotFound));
-    common::Shell(u"notepad "_s + common::App_INI_File());
+    common::Open_Notepad_Host(common::App_INI_Host());
     return;
   }
   platform::shell::start(model_.paths().playerProgram, {video});

@@ -78,7 +78,7 @@ int16_t Form1::ドライブエントリー(const QString& drive, const QString& 
 
 void Form1::コンボリスト() {
   const CatalogEntries e = buildCatalogEntries(model_.paths().catalogFolder, model_.paths().diskEntryFile,
-                                               model_.drives().fixedMap);
+                                               model_.drives().fixedMap, model_.drives().removableMap);
   model_.setEntries(e.entries, e.firstRemovableIndex);
 }
 

@@ -36,9 +36,11 @@ void Form1::buildMakeControls() {
   connect(Cmd_MAK, &QPushButton::clicked, this, &Form1::Cmd_MAK_Click);
   connect(Menu_Cmd_Mak, &QMenu::triggered, this, [this](QAction* a) { Menu_Cmd_Mak_Click(common::menuItemOf(a)); });
   auto* hook = new EventHook(this, [this](QObject* watched, QEvent* e) {
-    // The left button clicks; any other (right, middle, side buttons) opens the menu.
+    // The left button clicks; any other (right, middle, side buttons) opens the menu, on an
+    // enabled button only: a folder with nothing to make offers nothing to start.
     if (watched == Cmd_MAK && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
+      if (!Cmd_MAK->isEnabled()) return true;
       if (!runControls_) Menu_Cmd_Mak->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
       else Cmd_MAK_Click();
       return true;
@@ -74,7 +76,8 @@ void Form1::Cmd_MAK_Click() {
 }
 
 void Form1::Menu_Cmd_Mak_Click(const common::MenuItem& item) {
-  if (runControls_) return;
+  // The menu stands for the button: chosen after the button was disabled, it does nothing.
+  if (runControls_ || !Cmd_MAK->isEnabled()) return;
   switch (UpdateCommand(item.id)) {
     case UpdateCommand::Cancel:
       return;

@@ -11,6 +11,7 @@
 #include "platform/program.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 
@@ -19,9 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace catalog {
 namespace {
 
-QString programFolder() {
-  return common::Tail_Backslash(platform::paths::toWindows(platform::programHostDir()), u"+"_s);
-}
+// A file beside the program, by its host path: the program folder may lie on no drive.
+QString besideProgram(const QString& name) { return platform::programHostDir() + u'/' + name; }
 
 // The index in an object name "Menu_Help(4)"; -1 when it has none.
 int indexOf(const QAction* a) {
@@ -61,12 +61,12 @@ void Form1::Menu_Help_Click(int index) {
   if (index == 0) {
     common::Open_Memo();
   } else if (index == 1) {
-    QString picture = programFolder() + base + u".jpg"_s;
-    if (!common::File_Exists(picture)) picture = programFolder() + u"ReadMe.jpg"_s;
-    if (common::Shell_Open(this, picture, QString()) <= 32)
-      platform::dialogs::msgBox(form1::text(form1::kMissing).arg(picture));
+    QString picture = besideProgram(base + u".jpg"_s);
+    if (!QFileInfo(picture).isFile()) picture = besideProgram(u"ReadMe.jpg"_s);
+    if (common::Shell_Open_Host(picture) <= 32)
+      platform::dialogs::msgBox(form1::text(form1::kMissing).arg(platform::paths::shownPath(picture)));
   } else {
-    common::Notepad_Goto(programFolder() + base + u".txt"_s, u"■"_s, item->text(), 1);
+    common::Notepad_Goto_Host(besideProgram(base + u".txt"_s), u"■"_s, item->text(), 1);
   }
 }
 

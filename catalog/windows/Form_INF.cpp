@@ -25,7 +25,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtMath>
 #include <QSignalBlocker>
 #include <QPushButton>
 #include <QTimer>
@@ -40,8 +43,10 @@ using platform::dialogs::msgBox;
 constexpr int kMargin = 4;
 constexpr int kPicW = 322, kPicH = 242;
 constexpr int kTitleW = 168, kTitleH = 83;  // the title strip
+const QColor kTitleTop(20, 30, 90), kTitleBottom(0, 110, 130);  // its sky
 constexpr int kDrumBoxW = 65;               // the drum's box: 2.4 times the drum's radius
 constexpr int kDrumTickMs = 50;
+constexpr int kInfoLines = 7;               // the information text's six lines and one to spare
 constexpr int kPlayerCloseMs = 5000;        // longest wait for the player to close
 
 // Palette colours of the boxes.
@@ -198,17 +203,31 @@ void Form_INF::layOut() {
   put(Cmd_SET, x + 118, y, 78, h);
   y += row;
   y = std::max(y, Pic_TTL->geometry().bottom() + 4);
-  const int infoHeight = Tex_INF->fontMetrics().lineSpacing() * 7 + 8;
+  const int infoHeight = infoBoxHeight();
   put(Tex_INF, kMargin, y, right - kMargin, infoHeight);
   setFixedSize(right + kMargin, y + infoHeight + kMargin);
+}
+
+int Form_INF::infoBoxHeight() {
+  // The lines as the box lays them out: its text falls back to a Japanese font whose lines
+  // are taller than those of the box's own font, whose metrics alone would cut the last line.
+  QStringList sample;
+  for (int i = 0; i < kInfoLines; ++i)
+    sample << u"メディア： ﾘﾑｰﾊﾞﾌﾞﾙ、ｼﾘｱﾙNo. ビデオ：分秒 ﾌﾚｰﾑ/秒 オーディオ：ﾋﾞｯﾄ ｽﾃﾚｵ (ﾗｲﾄﾌﾟﾛﾃｸﾄ) gjpqy"_s;
+  Tex_INF->setPlainText(sample.join(u'\n'));
+  QTextDocument* doc = Tex_INF->document();
+  qreal lines = 0;
+  for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) lines += doc->documentLayout()->blockBoundingRect(b).height();
+  Tex_INF->clear();
+  return qCeil(lines + 2 * doc->documentMargin()) + 2 * Tex_INF->frameWidth();
 }
 
 void Form_INF::drawTitleStrip() {
   Pic_TTLs = QImage(kTitleW, kTitleH, QImage::Format_RGB32);
   QPainter p(&Pic_TTLs);
   QLinearGradient sky(0, 0, 0, kTitleH);
-  sky.setColorAt(0, QColor(20, 30, 90));
-  sky.setColorAt(1, QColor(0, 110, 130));
+  sky.setColorAt(0, kTitleTop);
+  sky.setColorAt(1, kTitleBottom);
   p.fillRect(Pic_TTLs.rect(), sky);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
@@ -283,9 +302,34 @@ void Form_INF::Fill_Info() {
 
   if (present && isVisible()) Timer1->start();
   else if (!present) Timer1->stop();
+  if (present) Pic_TTL->setToolTip(QString());
+  else drawStillTitle();
   QString text = info::informationText(files_, model_.writeState());
   text.replace(u"\r\n"_s, u"\n"_s);
   Tex_INF->setPlainText(text.trimmed());
+}
+
+void Form_INF::drawStillTitle() {
+  // The medium is away: the drum stands still and shows what the catalog knows of the video,
+  // its name, in the title's colours; the tip holds the whole name.
+  const QString name = files_.videoName();
+  Pic_TTL->clear();
+  {
+    QPainter p(&Pic_TTL->picture());
+    const QRect box = Pic_TTL->rect();
+    QLinearGradient sky(0, 0, 0, box.height());
+    sky.setColorAt(0, kTitleTop);
+    sky.setColorAt(1, kTitleBottom);
+    p.fillRect(box, sky);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = font();
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(box.adjusted(3, 3, -3, -3), Qt::AlignCenter | Qt::TextWrapAnywhere, name);
+  }
+  Pic_TTL->update();
+  Pic_TTL->setToolTip(name);
 }
 
 void Form_INF::showEvent(QShowEvent* e) {

@@ -70,7 +70,9 @@ class Form_INF : public QWidget {
  private:
   void buildControls();
   void layOut();
+  int infoBoxHeight();  // Tex_INF's height for its lines in the fonts that draw them
   void drawTitleStrip();
+  void drawStillTitle();  // the drum while the medium is away: the video's name
   void setBox(QLineEdit* box, int paletteColour, bool editable);
   int16_t writeTest();
   void rename();

@@ -448,12 +448,12 @@ void Form_SET::Check1_Click() { Check1[1]->setEnabled(Check1[0]->isChecked()); }
 // ---- help, version, OK ----
 
 void Form_SET::Cmd_DRG_Click() {
-  const QString help = common::Tail_Backslash(platform::paths::toWindows(platform::programHostDir()), u"+"_s) +
-                       platform::programBaseName() + u".txt"_s;
-  common::Notepad_Goto(help, u"■"_s, u"１０．ＣＤについて"_s, 1);
+  // Beside the program, by its host path: the program folder may lie on no drive.
+  const QString help = platform::programHostDir() + u'/' + platform::programBaseName() + u".txt"_s;
+  common::Notepad_Goto_Host(help, u"■"_s, u"１０．ＣＤについて"_s, 1);
 }
 
-void Form_SET::Img_HAN_Click() { common::Open_Notepad(common::App_INI_File(), 0); }
+void Form_SET::Img_HAN_Click() { common::Open_Notepad_Host(common::App_INI_Host()); }
 
 bool Form_SET::eventFilter(QObject* watched, QEvent* e) {
   if ((watched == List[0] || watched == List[1]) && e->type() == QEvent::FocusIn) {
@@ -501,7 +501,7 @@ void Form_SET::Cmd_OK_Click(int index) {
     }
     const options::Saved saved = options::normalise(v, model_.drives().removableLetters, options::readEnabledFlags());
     if (!options::save(v, saved)) {
-      msgBox(u"『"_s + common::App_INI_File() + u"』または『"_s + options::kPlayerSection +
+      msgBox(u"『"_s + platform::paths::shownPath(common::App_INI_Host()) + u"』または『"_s + options::kPlayerSection +
              u".ini』が書き込めません。"_s);
       Cmd_OK[0]->setEnabled(true);
       Cmd_OK[1]->setEnabled(true);

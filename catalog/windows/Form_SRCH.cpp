@@ -169,12 +169,15 @@ void Form_SRCH::stepSearch() {
 }
 
 void Form_SRCH::Opt_SRT_Click() {
-  // Name and place are kept with each item: a " / " inside a nickname changes nothing.
-  for (int i = 0; i < List2->count(); ++i) {
-    QListWidgetItem* item = List2->item(i);
+  // Name and place are kept with each item: a " / " inside a nickname changes nothing. The
+  // items are taken first: the sorted list moves an item as soon as its text changes, so a
+  // walk by row would pass some twice and others never.
+  QList<QListWidgetItem*> items;
+  items.reserve(List2->count());
+  for (int i = 0; i < List2->count(); ++i) items << List2->item(i);
+  for (QListWidgetItem* item : items)
     if (item->data(kNameRole).isValid())
       item->setText(hitText({item->data(kNameRole).toString(), item->data(kPlaceRole).toString(), {}}, byFolder()));
-  }
   List2->sortItems();
 }
 

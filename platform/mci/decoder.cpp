@@ -8,10 +8,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/mci/avinput.h"
@@ -46,6 +48,28 @@ AVRational snapRate(double rate) {
   AVRational q = av_d2q(rate, 1000000);
   return plausibleRate(q) ? q : AVRational{25, 1};
 }
+
+// Where the payload of the program stream packet (PES) that starts at `header` begins, or -1
+// when the bytes are no video PES header (MPEG-1 and MPEG-2 forms).
+int pesPayloadStart(const QByteArray& header) {
+  const auto b = [&](int i) { return i < header.size() ? uint8_t(header[i]) : 0; };
+  if (header.size() < 9 || b(0) != 0 || b(1) != 0 || b(2) != 1 || (b(3) & 0xf0) != 0xe0)
+    return -1;
+  if ((b(6) >> 6) == 2) return 9 + b(8);  // MPEG-2: its header length says it
+  int i = 6;
+  while (b(i) == 0xff && i < 6 + 16) ++i;  // stuffing
+  if ((b(i) >> 6) == 1) i += 2;             // buffer size
+  if ((b(i) >> 4) == 2) return i + 5;       // a presentation time
+  if ((b(i) >> 4) == 3) return i + 10;      // and a decode time
+  return b(i) == 0x0f ? i + 1 : -1;
+}
+
+// The offset of the first picture start code in an MPEG-1/2 video packet; -1 without one.
+int pictureStartOffset(const uint8_t* data, int size) {
+  for (int i = 0; i + 3 < size; ++i)
+    if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1 && data[i + 3] == 0) return i;
+  return -1;
+}
 }  // namespace
 
 struct VideoDecoder::Impl {
@@ -60,6 +84,11 @@ struct VideoDecoder::Impl {
   // landed and stay off by a picture or half of one until the file's next own time, which
   // comes long after the next key picture where pictures are small.
   bool programStream = false;
+  // Program stream of MPEG-1/2 video: the file read on the side, for the times of packets
+  // whose headers begin in one PES and whose picture begins in the next (see ambiguousTime).
+  QFile sideFile;
+  bool mpegVideo = false;
+  bool firstPacket = true;  // no packet of the stream read since the last seek
   // Neither: pictures carry their own times (MP4, MKV, WebM, ...). Frame n is the picture on
   // show at n / nominal rate after the first shown picture, as FFmpeg's fps filter gives it
   // (setpts=PTS-STARTPTS,fps=rate): a picture counts from frame round((t - t0) x rate); of
@@ -139,6 +168,41 @@ struct VideoDecoder::Impl {
     return lastNumber + 1;  // flushed at the end without a timestamp: count on
   }
 
+  // A PES's time belongs to the first picture that begins in it. Muxers disagree on where a
+  // picture begins when the PES begins inside the sequence or group header in front of the
+  // picture's start code, or right at that start code with the headers in the PES before: by
+  // the standard the picture begins at its start code (FFmpeg's demuxer reads it so), FFmpeg's
+  // own muxer counts the headers and so gives the time to the picture after. Which one is meant
+  // cannot be told from the packets, so such a time is not used: the picture counts on from
+  // the one before, as an untimed one does. (FFmpeg's encoders on many threads cut pictures
+  // into more slices; the PES boundaries then fall there now and then.) The first packet after
+  // a seek begins where the PES does; what lay in front of it is not known: its time is used
+  // only where the packet begins with the headers or with a picture that has none in front.
+  bool ambiguousTime(const AVPacket* p, bool first) {
+    if (!mpegVideo || p->pts == AV_NOPTS_VALUE) return false;
+    const int picture = pictureStartOffset(p->data, p->size);
+    if (picture < 0) return false;
+    const auto startCode = [&](int at, uint8_t code) {
+      return at + 3 < p->size && p->data[at] == 0 && p->data[at + 1] == 0 &&
+             p->data[at + 2] == 1 && p->data[at + 3] == code;
+    };
+    if (first) {
+      if (startCode(0, 0xb3) || startCode(0, 0xb8)) return false;  // the headers are here
+      const bool intra = picture == 0 && picture + 5 < p->size &&
+                         ((p->data[picture + 5] >> 3) & 7) == 1;
+      return picture > 0 || intra;  // I pictures come after headers
+    }
+    if (picture == 0 || p->pos < 0 || !sideFile.isOpen() || !sideFile.seek(p->pos)) return false;
+    const QByteArray header = sideFile.read(64);
+    const int payload = pesPayloadStart(header);
+    if (payload < 0 || payload >= header.size()) return false;
+    const int n = std::min<int>(16, header.size() - payload);
+    const char* begin = header.constData() + payload;
+    for (int o = 1; o <= picture && o + n <= p->size; ++o)
+      if (std::memcmp(p->data + o, begin, size_t(n)) == 0) return true;
+    return false;
+  }
+
   bool feed() {  // one packet of our stream into the decoder; false when nothing more
     while (!demuxEnd) {
       const int r = av_read_frame(fmt, pkt);
@@ -154,6 +218,8 @@ struct VideoDecoder::Impl {
                          toFrame(pkt->dts) - lead < skipBefore;
         const bool other = onlyUnreferenced != AV_NOPTS_VALUE && pkt->pts != onlyUnreferenced;
         dec->skip_frame = far || other ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
+        if (ambiguousTime(pkt, std::exchange(firstPacket, false)))
+          pkt->pts = pkt->dts = AV_NOPTS_VALUE;
         const int s = avcodec_send_packet(dec, pkt);
         av_packet_unref(pkt);
         if (s == AVERROR(EAGAIN)) return true;  // cannot happen after receive drained
@@ -249,6 +315,7 @@ struct VideoDecoder::Impl {
     keysSeen = 0;
     dropped = 0;
     demuxEnd = decoderEnd = false;
+    firstPacket = true;
   }
 
   void rewind() {
@@ -580,6 +647,12 @@ unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d->format = format;
   const AVCodec* codec = avcodec_find_decoder(d->st->codecpar->codec_id);
   const AVCodecID id = d->st->codecpar->codec_id;
+  d->mpegVideo = d->programStream &&
+                 (id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO);
+  if (d->mpegVideo) {
+    d->sideFile.setFileName(hostPath);
+    if (!d->sideFile.open(QIODevice::ReadOnly)) d->mpegVideo = false;
+  }
   // (AVI keeps its own rule.)
   d->recovers = !d->aviContainer && (id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_HEVC ||
                                      id == AV_CODEC_ID_VP9 || id == AV_CODEC_ID_AV1);

@@ -20,6 +20,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTimer>
 
 namespace {
@@ -42,7 +44,8 @@ class InfoWindow : public catalogtest::CatalogSandbox {
   void TearDown() override { w.reset(); }
 
   // A video in D:\<folder> with its thumbnail (a plain colour) and catalog info file.
-  void video(const QString& folder, const QString& base, QColor colour, const char* format = "bmp") {
+  void video(const QString& folder, const QString& base, QColor colour, const char* format = "bmp",
+             const QString& sound = {}) {
     clip('D', folder + "/" + base + ".avi");
     const QString dir = catalogHost("0000D15C/" + folder);
     QDir().mkpath(dir);
@@ -53,7 +56,7 @@ class InfoWindow : public catalogtest::CatalogSandbox {
     ASSERT_TRUE(writer.write(image));
     box.write(driveRelative('C') + "/Cat/0000D15C/" + folder + "/" + base + ".txt",
               platform::codepage::toCp932(u"[AVI]\r\ntimes= 4\r\npicsize=64x48\r\nframes=5\r\nframerate=15\r\n"
-                                          u"filesize=4096\r\ncodec=MJPG\r\ndate=26/01/02\r\n"_s));
+                                          u"filesize=4096\r\ncodec=MJPG\r\ndate=26/01/02\r\n"_s + sound));
   }
   void start(const QString& entry) {
     setSetting("Dir", entry);
@@ -279,6 +282,20 @@ TEST_F(InfoWindow, AbsentMediumShowsTheCatalogsDataOnly) {
   EXPECT_EQ(inf.Tex[1]->text(), u"26/01/02"_s);  // the date the player wrote
   EXPECT_TRUE(inf.Check_RO->isHidden());
   EXPECT_FALSE(inf.Timer1->isActive());
+  // The drum stands still and shows the video's name (white on the title's colours, which
+  // hold no white of their own).
+  QApplication::processEvents();
+  EXPECT_EQ(inf.Pic_TTL->toolTip(), u"A.avi"_s);
+  const QImage title = inf.Pic_TTL->picture();
+  int written = 0;
+  for (int y = 0; y < title.height(); ++y)
+    for (int x = 0; x < title.width(); ++x) {
+      const QColor c = title.pixelColor(x, y);
+      written += std::min({c.red(), c.green(), c.blue()}) > 200;
+    }
+  EXPECT_GT(written, 20);
+  const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
+  if (!shots.isEmpty()) inf.grab().save(shots + "/info-window-away.png");
   EXPECT_EQ(inf.Tex_INF->toPlainText(),
             u"メディア： 固定ﾃﾞｨｽｸ、ｼﾘｱﾙNo.0000D15C\n        (ﾒﾃﾞｨｱ未装着)\nファイル： 4096ﾊﾞｲﾄ(4.0KByte)\n"
             u"ビデオ： 4.0秒、64x48\n        5ﾌﾚｰﾑ、15ﾌﾚｰﾑ/秒、MJPG"_s);
@@ -290,6 +307,27 @@ TEST_F(InfoWindow, AbsentMediumShowsTheCatalogsDataOnly) {
   inf.Cmd[2]->click();
   EXPECT_EQ(info("Movies", "A").comment, u"マスター"_s);
   EXPECT_FALSE(catalog::info::isReadOnly(u"D:\\Movies\\A.avi"_s));
+}
+
+// A clip with sound fills six lines: every one is shown whole, in the font that draws it (the
+// Japanese fallback font's lines are taller than the box's own font's).
+TEST_F(InfoWindow, EveryLineOfTheInformationTextIsShownWhole) {
+  video("Movies", "A", Qt::blue, "bmp", u"Asample=44100\r\nAbit=16\r\nAmono/ste=ｽﾃﾚｵ\r\n"_s);
+  start("D\\Movies");
+  w->showInfoWindow(0);
+  catalog::Form_INF& inf = window();
+  QApplication::processEvents();
+  const QStringList lines = inf.Tex_INF->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 6) << inf.Tex_INF->toPlainText().toStdString();
+  EXPECT_EQ(lines[5], u"オーディオ： 44.1kHz、16ﾋﾞｯﾄ、ｽﾃﾚｵ"_s);
+  EXPECT_EQ(inf.Tex_INF->verticalScrollBar()->maximum(), 0);
+  QTextCursor last(inf.Tex_INF->document()->lastBlock());
+  last.movePosition(QTextCursor::EndOfBlock);
+  const QRect end = inf.Tex_INF->cursorRect(last);
+  EXPECT_GE(end.top(), 0);
+  EXPECT_LE(end.bottom(), inf.Tex_INF->viewport()->height()) << "viewport " << inf.Tex_INF->viewport()->height();
+  const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
+  if (!shots.isEmpty()) inf.grab().save(shots + "/info-window-sound.png");
 }
 
 TEST_F(InfoWindow, MagnifierAndTitleDrum) {

@@ -189,7 +189,7 @@ TEST(ThumbnailRun, TodaysContainersGiveTheFpsFilterFrameAndTheirCodecs) {
   const QStringList x264{"-c:v", "libx264", "-g", "25", "-bf", "3", "-pix_fmt", "yuv420p"};
   const Row rows[] = {
       {"h264.mp4", sound + x264 + QStringList{"-c:a", "aac"}, "H.264", 48000},
-      {"hevc.mkv", {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=25"}, "HEVC", 0},
+      {"hevc.mkv", {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=25:frame-threads=1"}, "HEVC", 0},
       {"vp9.webm", sound + QStringList{"-c:v", "libvpx-vp9", "-g", "25", "-deadline", "good",
                                        "-cpu-used", "8", "-c:a", "libopus"}, "VP9", 48000},
       {"h264.mov", x264, "H.264", 0, "30000/1001"},

@@ -271,6 +271,47 @@ TEST_F(DiskWindows, SearchFindsWithTheMediumOutAndShowsTheHit) {
   EXPECT_FALSE(s.List2->isEnabled());
 }
 
+// Many hits in two places: each switch of the order gives every hit in the chosen form, sorted,
+// there and back, from either order.
+TEST_F(DiskWindows, SwitchingTheOrderRewritesEveryHit) {
+  registerE(u"MOVIE05"_s);
+  QStringList byName, byPlace;
+  for (int i = 0; i < 150; ++i) {
+    const QString name = u"n%1"_s.arg(i, 3, 10, QChar('0'));
+    for (const auto& [dir, place] : {std::pair{u"0000C0DE/Clips"_s, u"C\\CLIPS"_s},
+                                     std::pair{u"AB12CD34/Trip"_s, u"MOVIE05\\TRIP"_s}}) {
+      box.write("drive_C/Cat/" + dir + '/' + name + ".txt", "[AVI]\r\nedit=\r\n");
+      byName << name + " / " + place;
+      byPlace << place + " / " + name;
+    }
+  }
+  byName.sort();
+  byPlace.sort();
+  catalog::Form_SRCH s(w.get(), w->model(), *w);
+  s.show();
+  s.Tex_SRCH[0]->setText(u"n"_s);
+  s.Cmd_SRCH_Click();
+  ASSERT_TRUE(waitForEnd(s));
+  ASSERT_EQ(items(s.List2), byName);
+  for (int round = 0; round < 2; ++round) {
+    s.Opt_SRT[1]->setChecked(true);
+    EXPECT_EQ(items(s.List2), byPlace) << round;
+    s.Opt_SRT[0]->setChecked(true);
+    EXPECT_EQ(items(s.List2), byName) << round;
+  }
+  // A search made in the place order, switched to names and back.
+  s.Cmd_SRCH_Click();
+  ASSERT_TRUE(waitForEnd(s));
+  s.Opt_SRT[1]->setChecked(true);
+  s.Cmd_SRCH_Click();
+  ASSERT_TRUE(waitForEnd(s));
+  ASSERT_EQ(items(s.List2), byPlace);
+  s.Opt_SRT[0]->setChecked(true);
+  EXPECT_EQ(items(s.List2), byName);
+  s.Opt_SRT[1]->setChecked(true);
+  EXPECT_EQ(items(s.List2), byPlace);
+}
+
 // The windows over one model: what one window changes, the others show; the information
 // window follows the item pressed; a search hit reveals its video in the main window with the
 // disk away. Each window is opened the way the user opens it where it can be.
@@ -307,7 +348,7 @@ class ModelWindows : public DiskWindows {
 // registration window, the order window and the free-space window all show the new name.
 TEST_F(ModelWindows, AListChangeIsSeenByEveryOpenWindow) {
   enterE(u"MOVIE05"_s);
-  ASSERT_TRUE(listTexts().contains(u"○MOVIE05\\Trip"_s)) << listTexts().join('|').toStdString();
+  ASSERT_TRUE(listTexts().contains(u"●MOVIE05\\Trip"_s)) << listTexts().join('|').toStdString();
   // The disk windows as the menu opens them.
   const QList<QAction*> disk = w->Menu_Disk->actions();
   for (int i : {0, 1, 2}) disk[i]->trigger();
@@ -330,7 +371,7 @@ TEST_F(ModelWindows, AListChangeIsSeenByEveryOpenWindow) {
     other.Cmd_REG[1]->click();
   }
   EXPECT_EQ(listChanged, 1);
-  EXPECT_TRUE(listTexts().contains(u"○MOVIE06\\Trip"_s)) << listTexts().join('|').toStdString();
+  EXPECT_TRUE(listTexts().contains(u"●MOVIE06\\Trip"_s)) << listTexts().join('|').toStdString();
   EXPECT_FALSE(listTexts().join('|').contains(u"MOVIE05"_s));
   for (QListWidget* l : {registration->List2, order->List1, space->List1}) {
     EXPECT_TRUE(joined(l).contains(u"MOVIE06"_s)) << l->parentWidget()->objectName().toStdString();

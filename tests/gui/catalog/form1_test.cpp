@@ -1,9 +1,12 @@
 // The main window on drive tables of the test's own: start-up, the list, keys, media monitor.
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form_SET.h"
+#include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "tests/gui/catalog/catalog_app.h"
 #include "tests/support/catalog_sandbox.h"
+#include "tests/support/menu_items.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +41,13 @@ class CatalogWindow : public catalogtest::CatalogSandbox {
     QStringList out;
     for (int i = 0; i < w.Combo1->count(); ++i) out << w.Combo1->itemText(i);
     return out;
+  }
+  // The disk in E: registered as ＭＯ by a first start.
+  void registerMO() {
+    catalog::Form1 w;
+    ASSERT_TRUE(w.Form_Load());
+    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);  // as registration does
+    w.コンボリスト();
   }
   void key(catalog::Form1& w, int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -96,12 +106,7 @@ TEST_F(CatalogWindow, FirstStartScansListsAndRestoresTheLastEntry) {
 }
 
 TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
-  {
-    catalog::Form1 w;
-    ASSERT_TRUE(w.Form_Load());
-    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);  // as registration does
-    w.コンボリスト();
-  }
+  registerMO();
   setSetting("挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示", "1");
   setSetting("Dir", "C\\Clips");
   catalog::Form1 w;
@@ -124,17 +129,54 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
   EXPECT_EQ(dialogs.texts().last(), u"NobodyのｼﾘｱﾙNoが不明です"_s);
 }
 
+// A disk already in its drive at start: the list shows it present from the start and after
+// every rebuild, and the first tick shows nothing in place of the entry restored; a disk put in
+// later is still shown when it comes.
+TEST_F(CatalogWindow, ADiskInItsDriveAtStartIsPresentAndLeavesTheRestoredEntryShown) {
+  registerMO();
+  setSetting("挿入ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを自動表示", "1");
+  setSetting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)", "60");  // on, but no tick comes during the test
+  setSetting("Dir", "C\\Clips");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  ASSERT_TRUE(w.Timer1->isActive());
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
+  w.Timer1_Timer();
+  EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
+  // A rebuild of the list (as a registration, a copy or a rename makes) keeps the mark; so
+  // does the next tick.
+  w.コンボリスト();
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  // Out and in again: shown when it comes.
+  eject('E');
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
+  w.コンボリスト();
+  EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
+  insert('E');
+  w.Timer1_Timer();
+  EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
+  EXPECT_EQ(w.model().currentName(), u"ＭＯ"_s);
+  EXPECT_EQ(w.model().sel().videoFolder, "E:\\");
+  w.close();
+
+  // Restored itself, the disk in its drive is shown with its folder at once.
+  catalog::Form1 again;
+  ASSERT_TRUE(again.Form_Load());
+  EXPECT_EQ(again.model().currentName(), u"ＭＯ"_s);
+  EXPECT_EQ(again.model().sel().videoFolder, "E:\\");
+  EXPECT_EQ(again.windowTitle(), u"Ｅ："_s);
+}
+
 // The medium goes after the disk was chosen but before its folder is drawn (a user pulling the
 // card at once): the draw finds it gone. The caption says so then, and the monitor looks at once
 // (its mark follows; a disk put back before the next tick is seen coming back), since at its
 // next tick it would find the folder already cleared and change nothing more.
 TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
-  {
-    catalog::Form1 w;
-    ASSERT_TRUE(w.Form_Load());
-    w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);
-    w.コンボリスト();
-  }
+  registerMO();
   setSetting("Dir", "C\\Clips");
   setSetting("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)", "60");  // on, but no tick comes during the test
   catalog::Form1 w;
@@ -156,7 +198,7 @@ TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
   EXPECT_EQ(w.windowTitle(), u"Ｅ："_s);
 }
 
-TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenu) {
+TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenuOfAnEnabledButton) {
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   ASSERT_EQ(w.Cmd_MAK->text(), u"更新"_s);
@@ -172,11 +214,24 @@ TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenu) {
     EXPECT_TRUE(release(b)) << int(b);
   EXPECT_FALSE(release(Qt::LeftButton));
   EXPECT_FALSE(w.making());
+
+  // A disk away leaves nothing to make: the button is disabled, and so is its menu.
+  w.ドライブエントリー("E", "AB12CD34", "REMOVE", u"ＭＯ"_s);  // as registration does
+  w.コンボリスト();
+  eject('E');
+  ASSERT_TRUE(w.selectEntryText(u"ＭＯ"_s));
+  ASSERT_FALSE(w.Cmd_MAK->isEnabled());
+  EXPECT_FALSE(release(Qt::RightButton));
+  const qsizetype told = dialogs.texts().size();
+  for (const QString& caption : {u"更新"_s, u"更新(ﾏﾆｭｱﾙ)"_s})
+    w.Menu_Cmd_Mak_Click(testsupport::itemCaptioned(w.Menu_Cmd_Mak, caption));
+  EXPECT_EQ(dialogs.texts().size(), told) << dialogs.texts().last().toStdString();
+  EXPECT_FALSE(w.making());
 }
 
 // The README's set-up: the programs in a folder of their own, a drive table of test drives
 // that does not hold that folder.
-TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConverter) {
+TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerConverterAndHelp) {
   const QString outside = box.mkdir("bin");
   ASSERT_TRUE(QFile::copy(box.file(kProg + "/drives.ini"), outside + "/drives.ini"));
   platform::setProgramIdentity(outside, "ORBELLE");
@@ -203,10 +258,38 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerAndConve
   EXPECT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(box.file("converted")); }));
   // The next start reads the settings: no question, the last entry shown again.
   dialogs.shown.clear();
+  box.write("bin/ORBELLE.txt", platform::codepage::toCp932(u"説明\r\n■はじめに\r\n本文\r\n■１０．ＣＤについて\r\n"_s));
+  box.write("bin/ReadMe.jpg", "JPEG");
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   for (const auto& shown : dialogs.shown) EXPECT_NE(shown.kind, u"input"_s) << shown.text.toStdString();
   EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
+
+  // The files beside the program open from there: the picture manual and a help topic of the
+  // help menu, the help topic of the settings window's "?" and the settings file of its seal.
+  box.write("bin/record", ("#!/bin/sh\necho \"$*\" >> '" + box.file("opened.txt") + "'\n").toUtf8());
+  QFile::setPermissions(box.file("bin/record"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  qputenv("QO_OPEN", QFile::encodeName(box.file("bin/record") + " open {file}"));
+  qputenv("QO_EDITOR", QFile::encodeName(box.file("bin/record") + " edit {file} {line}"));
+  const qsizetype told = dialogs.texts().size();
+  w.Menu_Help_Click(1);  // "Readme.JPG"
+  w.Menu_Help_Click(4);  // "はじめに", line 2
+  w.showSettingsWindow();
+  ASSERT_TRUE(w.settingsWindow);
+  w.settingsWindow->Cmd_DRG_Click();  // "１０．ＣＤについて", line 4
+  w.settingsWindow->Img_HAN_Click();
+  const QStringList expected = {"open " + outside + "/ReadMe.jpg", "edit " + outside + "/ORBELLE.txt 2",
+                                "edit " + outside + "/ORBELLE.txt 4", "edit " + outside + "/ORBELLE.ini 1"};
+  auto opened = [&] { return QString::fromUtf8(box.read("opened.txt")).split('\n', Qt::SkipEmptyParts); };
+  EXPECT_TRUE(testsupport::waitFor([&] { return opened().size() >= expected.size(); }));
+  QStringList got = opened();
+  got.sort();
+  QStringList want = expected;
+  want.sort();
+  EXPECT_EQ(got.join('|').toStdString(), want.join('|').toStdString());
+  EXPECT_EQ(dialogs.texts().mid(told).join('|').toStdString(), "");
+  qunsetenv("QO_OPEN");
+  qunsetenv("QO_EDITOR");
 }
 
 TEST_F(CatalogWindow, TheFolderQuestionIsWideEnoughForItsTitle) {

@@ -190,7 +190,7 @@ TEST_F(Store, HundredFoldersAreStoredAsNinetyNine) {
   EXPECT_EQ(driveEntry(paths, "D", "0000D15C", "FIX", {}), 0);
   EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, "FIX", "0000D15C"), "099D");
   // The list comes from the catalog directories: all 100 folders are there.
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}});
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"D", "0000D15C"}}, {});
   EXPECT_EQ(e.entries.size(), 100);
 }
 
@@ -352,9 +352,13 @@ TEST_F(Store, ListEntriesAndRemovableFlips) {
   box.mkdir("drive_C/Cat/0000C0DE/B");
   box.mkdir("drive_C/Cat/0BADF00D/X");
   box.mkdir("drive_C/Cat/AB12CD34/Clips");
-  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"C", "0000C0DE"}});
+  const CatalogEntries e = buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"C", "0000C0DE"}}, {});
   EXPECT_EQ(texts(e.entries), QStringList({u"■Sys"_s, u"■Sys\\A"_s, u"■Sys\\B"_s, u"□Old\\X"_s, u"○ＭＯ\\Clips"_s}));
   EXPECT_EQ(e.firstRemovableIndex, 4);
+  // A removable disk in a drive of the map is marked present from the start.
+  EXPECT_EQ(texts(buildCatalogEntries(paths.catalogFolder, paths.diskEntryFile, {{"C", "0000C0DE"}},
+                                      {{"E", "ab12cd34"}}).entries).last(),
+            u"●ＭＯ\\Clips"_s);
 
   // Each entry says what it names: no text is taken apart again.
   const ListEntry mo = e.entries[4];

@@ -17,7 +17,8 @@ QString makeClip(const QString& dir, const ClipSpec& params) {
           .arg(params.frames * 2)  // the frame count below cuts it
           .arg(kBits);
   QStringList args{"-loglevel", "error", "-y", "-f", "lavfi", "-i", pattern + params.extraFilter};
-  args << params.codecArgs << "-frames:v" << QString::number(params.frames) << path;
+  args << params.codecArgs << "-threads" << QString::number(params.threads) << "-frames:v"
+       << QString::number(params.frames) << path;
   QProcess p;
   p.start(QStringLiteral("ffmpeg"), args);
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return QString();
@@ -35,12 +36,14 @@ bool runTool(const QStringList& args, QByteArray* out = nullptr) {
 }
 }  // namespace
 
-std::vector<int> fpsFilterFrames(const QString& path, const QString& rate) {
+namespace {
+// The numbers of the pictures the ffmpeg tool gives out through the video filter vf.
+std::vector<int> filteredNumbers(const QString& path, const QStringList& options, const QString& vf) {
   constexpr int kWidth = 160, kHeight = 120;
   QByteArray bytes;
-  if (!runTool({"-loglevel", "error", "-i", path, "-an", "-vf",
-                "setpts=PTS-STARTPTS,fps=" + rate + ",scale=160:120:flags=neighbor", "-f",
-                "rawvideo", "-pix_fmt", "gray", "-"},
+  if (!runTool(QStringList{"-loglevel", "error", "-i", path, "-an"} + options +
+                   QStringList{"-vf", vf + ",scale=160:120:flags=neighbor", "-f", "rawvideo",
+                               "-pix_fmt", "gray", "-"},
                &bytes))
     return {};
   std::vector<int> numbers;
@@ -50,6 +53,16 @@ std::vector<int> fpsFilterFrames(const QString& path, const QString& rate) {
     numbers.push_back(readPattern(gray));
   }
   return numbers;
+}
+}  // namespace
+
+std::vector<int> fpsFilterFrames(const QString& path, const QString& rate) {
+  return filteredNumbers(path, {}, "setpts=PTS-STARTPTS,fps=" + rate);
+}
+
+std::vector<int> pictureOrder(const QString& path) {
+  // Renumbered so that the output's times grow whatever the file's say.
+  return filteredNumbers(path, {"-fps_mode", "passthrough"}, "setpts=N");
 }
 
 QString cutClip(const QString& source, const QString& target, const QString& seconds) {

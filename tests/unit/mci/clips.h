@@ -14,6 +14,9 @@ struct ClipSpec {
   int frames = 60;
   const char* rate = "25";
   QString extraFilter;    // appended to the pattern filter (e.g. gaps in the timestamps)
+  // The encoder's threads: named always, since the layout of many encoders' output (slices,
+  // picture sizes, and so where the muxer's packets begin) follows their thread count.
+  int threads = 1;
 };
 
 // Writes the clip into dir; returns its path, or an empty text when the tool failed.
@@ -27,6 +30,9 @@ int readPattern(const QImage& picture);
 // Empty when the tool failed. A clip of another size (makeClip's pattern scaled) is read at
 // 160 x 120.
 std::vector<int> fpsFilterFrames(const QString& path, const QString& rate);
+// Every picture the decoder gives out, in order, one number each: the truth for a clip whose
+// pictures are each a frame of their own (MPEG program streams). Empty when the tool failed.
+std::vector<int> pictureOrder(const QString& path);
 // A stream copy of source from `seconds` on, as a user cuts a clip without re-encoding: the
 // demuxer starts at the key frame before, and MP4 and MOV get an edit list that starts the
 // clip at the cut. Returns target, or an empty text when the tool failed.

@@ -29,6 +29,7 @@ struct Container {
   // The muxer gives the last picture no duration: the fps filter ends before it, where the
   // device shows it on a frame of its own (the last source picture).
   bool openEnd = false;
+  int threads = 1;  // the encoder's
 };
 
 void PrintTo(const Container& c, std::ostream* os) { *os << c.name; }
@@ -49,7 +50,7 @@ std::vector<Container> containers() {
   return {
       {"h264_bframes.mp4", withSound(kX264 + QStringList{"-bf", "3"}, "aac")},
       {"cut.mp4", kX264 + QStringList{"-bf", "2"}, "25", 100, {}, "1.5"},
-      {"hevc.mkv", {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=25:bframes=4",
+      {"hevc.mkv", {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=25:bframes=4:frame-threads=1",
                     "-pix_fmt", "yuv420p"}},
       {"vp9.webm", withSound({"-c:v", "libvpx-vp9", "-g", "25", "-deadline", "good",
                               "-cpu-used", "8"}, "libopus")},
@@ -80,6 +81,18 @@ std::vector<Container> containers() {
       {"mpeg1_large.mpg", {"-c:v", "mpeg1video", "-g", "15", "-q:v", "1"}, "25", 90,
        QStringLiteral(",noise=alls=12:allf=t+u")},
       {"mpeg1_bframes.mpg", {"-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-q:v", "3"}, "30000/1001"},
+      // The rows above are written on one thread. On many threads the MPEG encoders cut each
+      // picture into more slices: pictures of other sizes, and packets of the program stream
+      // that begin inside the headers in front of a picture.
+      {"mpeg1_16threads.mpg", {"-c:v", "mpeg1video", "-g", "15", "-q:v", "3"}, "25", 90, {},
+       nullptr, 0, false, 16},
+      {"mpeg1_bframes_16threads.mpg", {"-c:v", "mpeg1video", "-g", "12", "-bf", "2", "-q:v", "3"},
+       "30000/1001", 90, {}, nullptr, 0, false, 16},
+      {"mpeg2_16threads.mpg", {"-c:v", "mpeg2video", "-g", "15", "-q:v", "3"}, "25", 90, {},
+       nullptr, 0, false, 16},
+      {"mpeg2_bframes_16threads.mpg",
+       withSound({"-c:v", "mpeg2video", "-g", "12", "-bf", "2", "-q:v", "3"}, "mp2"), "25", 90, {},
+       nullptr, 0, false, 16},
   };
 }
 
@@ -99,7 +112,7 @@ class Containers : public testing::TestWithParam<Container> {
  protected:
   void SetUp() override {
     const Container& c = GetParam();
-    mcitest::ClipSpec wanted{c.name, c.args, c.frames, c.rate, c.extraFilter};
+    mcitest::ClipSpec wanted{c.name, c.args, c.frames, c.rate, c.extraFilter, c.threads};
     QString name = QString::fromLatin1(c.name);
     if (c.cut) wanted.name = "source.mp4";
     path_ = mcitest::makeClip(dir_.path(), wanted);
@@ -110,7 +123,14 @@ class Containers : public testing::TestWithParam<Container> {
       const QByteArray bytes = dir_.read(c.name);
       dir_.write(c.name, bytes.mid(qsizetype(bytes.size() * c.dropFront / 188) * 188));
     }
-    truth_ = mcitest::fpsFilterFrames(path_, QString::fromLatin1(c.rate));
+    // A program stream's pictures are each a frame of their own. Its times are for finding
+    // places: the fps filter reads them as the device does not (where a packet of the stream
+    // begins inside the headers in front of a picture, FFmpeg's demuxer gives the picture the
+    // time its muxer meant for the one after, and the filter shows one picture twice and
+    // leaves out another).
+    const bool programStream = name.endsWith(u".mpg");
+    truth_ = programStream ? mcitest::pictureOrder(path_)
+                           : mcitest::fpsFilterFrames(path_, QString::fromLatin1(c.rate));
     ASSERT_GT(truth_.size(), 20u);
     ASSERT_EQ(std::count(truth_.begin(), truth_.end(), -1), 0) << "unreadable pictures";
     if (c.openEnd) truth_.push_back(c.frames - 1);

@@ -6,10 +6,13 @@
 #include "common/System.h"
 #include "common/Text_List_Box_Manage.h"
 #include "platform/dialogs.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
 #include "tests/unit/drives/drive_sandbox.h"
 #include "tests/unit/system/recorder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 using namespace common;
@@ -119,6 +122,32 @@ TEST_F(SystemTest, EditorOnAMissingFileShowsTheMessageAndStartsNothing) {
   EXPECT_NE(Open_Notepad("C:\\NOTES.TXT", 1), 0);
   const auto runs = recorder.runs(1);
   EXPECT_EQ(runs, (QList<QStringList>{{"edit", "1", notes}}));
+}
+
+// The files beside a program folder that lies on no drive: opened by their host paths, and
+// named by them when missing.
+TEST_F(SystemTest, FilesOnNoDriveOpenByTheirHostPaths) {
+  QTemporaryDir outside;
+  ASSERT_TRUE(outside.isValid());
+  const QString help = outside.filePath("HELP.TXT"), picture = outside.filePath("ReadMe.jpg");
+  QFile f(help);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(platform::codepage::toCp932(u(u"説明\r\n■１．再生\r\n")));
+  f.close();
+  QFile(picture).open(QIODevice::WriteOnly);
+  ASSERT_EQ(platform::paths::toWindows(help), "");
+  Notepad_Goto_Host(help, u(u"■"), u(u"１．再生"), 1);
+  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "2", help}));
+  EXPECT_EQ(Shell_Open_Host(picture), 42);
+  EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"open", picture}));
+  EXPECT_NE(Open_Notepad_Host(help), 0);
+  EXPECT_EQ(recorder.runs(3).value(2), (QStringList{"edit", "1", help}));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Open_Notepad_Host(outside.filePath("NONE.TXT")), 0);
+  EXPECT_EQ(Shell_Open_Host(outside.filePath("NONE.jpg")), 2);
+  EXPECT_EQ(dialogs.texts(), QStringList(u(u"『") + outside.filePath("NONE.TXT") + u(u"』がありません。")));
+  // A file on a drive is named by its Windows path.
+  EXPECT_EQ(platform::paths::shownPath(write('C', "NOTES.TXT")), "C:\\NOTES.TXT");
 }
 
 TEST_F(SystemTest, UnknownControlPanelNameIsReported) {
