@@ -1,6 +1,7 @@
 # One INTERFACE target carries the flags every target of the project shares.
 add_library(qo_common_config INTERFACE)
-target_compile_options(qo_common_config INTERFACE -Wall -Wextra)
+target_compile_options(qo_common_config INTERFACE -Wall -Wextra -Wold-style-cast -Woverloaded-virtual
+  -Wnon-virtual-dtor -Wcast-qual -Wshadow -pedantic)
 target_compile_definitions(qo_common_config INTERFACE _GLIBCXX_ASSERTIONS QT_NO_KEYWORDS)
 if(QO_WERROR)
   target_compile_options(qo_common_config INTERFACE -Werror)

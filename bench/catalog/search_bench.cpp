@@ -145,12 +145,12 @@ int main(int argc, char** argv) {
   if (!reuse) write(cat + u"/Disk_Ent.ini"_s, platform::codepage::toCp932(entry));
 
   if (argc > 4) {
-    const bool names = argc > 5 && std::strcmp(argv[5], "names") == 0;
+    const bool byName = argc > 5 && std::strcmp(argv[5], "names") == 0;
     if (argc > 5 && std::strcmp(argv[5], "index") == 0) {
       catalog::store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
       indexFolder = root + u"/index"_s;
     }
-    const catalog::SearchQuery q{names, !names, names ? u"concert"_s : u"運動会"_s, {}, {}};
+    const catalog::SearchQuery q{byName, !byName, byName ? u"concert"_s : u"運動会"_s, {}, {}};
     for (int i = std::atoi(argv[4]); i > 0; --i) {
       rusage a{}, b{};
       ::getrusage(RUSAGE_SELF, &a);

@@ -83,9 +83,9 @@ void Form1::buildItemControls() {
     return true;
   });
   hook->watch(Pic_AVI);
-  runDrag = [this](QMimeData* data) {
+  runDrag = [this](QMimeData* mime) {
     auto* drag = new QDrag(Pic_AVI);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     return drag->exec(Qt::CopyAction);
   };
 }
@@ -200,13 +200,13 @@ void Form1::dragFiles(const info::ItemFiles& files) {
   QList<QUrl> urls;
   for (const QString& p : {files.video, files.videoInfo, files.macro})
     if (!p.isEmpty()) urls << QUrl::fromLocalFile(toHost(p));
-  auto* data = new QMimeData;
-  data->setUrls(urls);
+  auto* mime = new QMimeData;
+  mime->setUrls(urls);
   const QString info = files.catalogInfo;
   Qt::DropAction done;
   {
     BusyScope busy(model_);
-    done = runDrag(data);
+    done = runDrag(mime);
   }
   // Only a drop that took the files counts.
   if (done == Qt::IgnoreAction) return;

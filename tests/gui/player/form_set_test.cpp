@@ -87,7 +87,6 @@ TEST_F(SaverSettings, OkSavesWhatTheSaverReads) {
   EXPECT_TRUE(f->Tex_FILE[0]->isEnabled());
   {
     // The file dialog offers every name the player opens.
-    platform::dialogs::ScriptedDialogs dialogs;
     dialogs.fileAnswers.push_back(std::nullopt);
     f->Cmd_DLG_Click(0);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);
