@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace testsupport {
 
@@ -14,6 +15,17 @@ inline common::MenuItem itemCaptioned(const QMenu* menu, const QString& caption)
     if (!a->isSeparator() && a->text() == caption) return common::menuItemOf(a);
   ADD_FAILURE() << "no item " << caption.toStdString() << " in " << menu->objectName().toStdString();
   return {};
+}
+
+// The menu's items in order as (identifier, caption); a separator is {-1, "-"}.
+inline QList<std::pair<int, QString>> menuRows(const QMenu* menu) {
+  QList<std::pair<int, QString>> out;
+  for (QAction* a : menu->actions()) {
+    const common::MenuItem item = common::menuItemOf(a);
+    out.append(a->isSeparator() ? std::pair<int, QString>{-1, QStringLiteral("-")}
+                                : std::pair<int, QString>{item.id, item.caption});
+  }
+  return out;
 }
 
 }  // namespace testsupport

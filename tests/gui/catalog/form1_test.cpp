@@ -55,6 +55,37 @@ class CatalogWindow : public catalogtest::CatalogSandbox {
   }
 };
 
+// Each item of the menus that are told apart by what they are carries its identifier, under the
+// caption the user reads.
+TEST_F(CatalogWindow, MenuItemsCarryTheirIdentifiersUnderTheirCaptions) {
+  using catalog::ItemCommand;
+  using catalog::UpdateCommand;
+  using Rows = QList<std::pair<int, QString>>;
+  catalog::Form1 w;
+  EXPECT_EQ(testsupport::menuRows(w.click_pic),
+            (Rows{{int(ItemCommand::EditVideo), u"ビデオ編集"_s},
+                  {int(ItemCommand::RemakeThumbnail), u"カタログ再作成"_s},
+                  {int(ItemCommand::CopyFileName), u"ﾌｧｲﾙ名をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"_s},
+                  {int(ItemCommand::Properties), u"プロパティ"_s},
+                  {-1, u"-"_s},
+                  {int(ItemCommand::Cancel), u"キャンセル"_s},
+                  {-1, u"-"_s},
+                  {int(ItemCommand::Copy), u"コピー"_s},
+                  {int(ItemCommand::Move), u"移動"_s},
+                  {int(ItemCommand::Delete), u"削除"_s}}));
+  EXPECT_EQ(testsupport::menuRows(w.Menu_Cmd_Mak),
+            (Rows{{int(UpdateCommand::Cancel), u"キャンセル"_s},
+                  {int(UpdateCommand::Update), u"更新"_s},
+                  {int(UpdateCommand::UpdateManual), u"更新(ﾏﾆｭｱﾙ)"_s}}));
+  // The menus handled by place: the place is the identifier, separators count.
+  EXPECT_EQ(testsupport::menuRows(w.Menu_Folder),
+            (Rows{{0, u"フォルダ名の変更"_s}, {-1, u"-"_s}, {2, u"フォルダを開く"_s}, {3, u"カタログフォルダを開く"_s},
+                  {-1, u"-"_s}, {5, u"Homeｷｰでこのﾌｫﾙﾀﾞを表示"_s}}));
+  EXPECT_EQ(testsupport::menuRows(w.Menu_Disp), (Rows{{0, u"小"_s}, {1, u"大"_s}}));
+  EXPECT_EQ(common::menuAction(w.click_pic, int(ItemCommand::Delete))->objectName(), u"click_pic(9)"_s);
+  EXPECT_EQ(common::menuAction(w.click_pic, 42), nullptr);
+}
+
 TEST_F(CatalogWindow, FirstStartScansListsAndRestoresTheLastEntry) {
   {
     catalog::Form1 w;

@@ -12,6 +12,7 @@
 #include "tests/fixtures/frame_pattern.h"
 #include "tests/support/sandbox.h"
 #include "window_test.h"
+#include "tests/support/menu_items.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,6 +48,35 @@ class Window : public playertest::WindowTest {
   Fm_MCI window{session};
   std::optional<int> leftWith;
 };
+
+// Each item of the pop-up menus carries its identifier, under the caption the user reads.
+TEST_F(Window, PopUpMenuItemsCarryTheirIdentifiersUnderTheirCaptions) {
+  using Rows = QList<std::pair<int, QString>>;
+  const auto row = [](auto id, const char16_t* caption) {
+    return std::pair<int, QString>{int(id), QString::fromUtf16(caption)};
+  };
+  EXPECT_EQ(testsupport::menuRows(window.Menu_File1),
+            (Rows{row(FileMenu::Cancel, u"キャンセル"), row(FileMenu::Shuffle, u"シャッフル対象"),
+                  row(FileMenu::Refresh, u"最新の表示"), row(FileMenu::ChangeFolder, u"フォルダの変更"),
+                  row(FileMenu::Explorer, u"エクスプローラ")}));
+  EXPECT_EQ(testsupport::menuRows(window.Menu_List_FILE1),
+            (Rows{row(ShuffleMenu::Cancel, u"キャンセル"), row(ShuffleMenu::TickAll, u"全部選択"),
+                  row(ShuffleMenu::UntickAll, u"全部非選択"), row(ShuffleMenu::Save, u"設定を保存する")}));
+  EXPECT_EQ(testsupport::menuRows(window.Menu_Lab_AB),
+            (Rows{row(RangeMenu::Cancel, u"キャンセル"), row(RangeMenu::Goto, u"ＧＯＴＯ"),
+                  row(RangeMenu::Restore, u"A-B 元に戻す"), row(RangeMenu::Clear, u"A-B 消去")}));
+  EXPECT_EQ(testsupport::menuRows(window.Menu_Lab_CMT),
+            (Rows{row(CommentMenu::Cancel, u"キャンセル"), row(CommentMenu::Status, u"ステータス"),
+                  row(CommentMenu::Comments, u"コメント"), row(CommentMenu::FileInfo, u"ファイル情報"),
+                  row(CommentMenu::CommentsAndInfo, u"コメント/ファイル情報"),
+                  row(CommentMenu::Edit, u"コメントの編集")}));
+  EXPECT_EQ(testsupport::menuRows(window.Menu_Help).mid(0, 3),
+            (Rows{row(HelpMenu::Cancel, u"キャンセル"), row(HelpMenu::InstallSaver, u"ｽｸﾘﾝｾｰﾊﾞｲﾝｽﾄｰﾙ"),
+                  row(HelpMenu::Picture, u"ReadMe.jpg")}));
+  // An item no branch handles is reported with its caption.
+  window.Menu_File1_Click({-1, u"閉じる"_qs});
+  EXPECT_EQ(dialogs.texts().last(), u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名=閉じる"_qs);
+}
 
 TEST_F(Window, PlaysAChosenClipInsideTheWindow) {
   window.Form_Load();
