@@ -53,7 +53,7 @@ QString videoPattern(const QStringList& types = currentVideoTypes());
 // none): the base of a video and of its side files and thumbnail.
 QString baseOfName(const QString& fileName);
 // Videos of one folder that share a base (without regard to letter case) with another video
-// of a different extension: "A.avi" and "A.mp4" would share "A.txt" and "A.bmp". Each group
+// of a different extension: "A.avi" and "A.mp4" would share "A.txt" and the thumbnail of "A". Each group
 // in the order of names; empty when there is none.
 QList<QStringList> sameBaseGroups(const QStringList& videoNames);
 // The user's message for such groups: one line per group ("A.avi、A.mp4"); empty when none.

@@ -14,8 +14,10 @@
 #include "catalog/logic/DiskRegistry.h"
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/logic/Search.h"
+#include "catalog/store/InfoIndex.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
+#include "catalog/store/Thumbnails.h"
 #include "catalog/windows/Form1.h"
 #include "common/File_Manage.h"
 #include "platform/codepage.h"
@@ -35,10 +37,12 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -321,33 +325,50 @@ int main(int argc, char** argv) {
   const Stats orderList = timeRuns(5, [&] { order = int(catalog::store::readDiskOrder(paths.diskEntryFile).size()); });
   row("disk order (order window)", orderList, u"%1 lines"_s.arg(order));
 
-  // Search over the whole catalog: a word in the names, a word in the comments.
-  for (const auto& [label, query] :
-       {std::pair{"search, one word in the names", catalog::SearchQuery{true, false, u"concert"_s, {}, {}}},
-        std::pair{"search, one word in the comments", catalog::SearchQuery{false, true, u"運動会"_s, {}, {}}}}) {
+  // Search over the whole catalog: a word in the names, a word in the comments, and that with
+  // the search's index as the search window keeps it (built by a first run, not timed; the
+  // generated files are taken at once, as nothing changes them here).
+  catalog::store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
+  const QString indexFolder = root + u"/SearchIndex"_s;
+  for (const auto& [label, query, index] :
+       {std::tuple{"search, one word in the names", catalog::SearchQuery{true, false, u"concert"_s, {}, {}}, QString()},
+        std::tuple{"search, one word in the comments", catalog::SearchQuery{false, true, u"運動会"_s, {}, {}}, QString()},
+        std::tuple{"  the same with the index", catalog::SearchQuery{false, true, u"運動会"_s, {}, {}}, indexFolder}}) {
     int hits = 0;
-    const Stats s = timeRuns(3, [&] {
+    auto once = [&] {
       catalog::CatalogSearch search;
+      search.setIndexFolder(index);
       search.start(paths, query);
       QList<catalog::SearchHit> found;
       while (search.step(200, &found)) {}
       hits = int(found.size());
-    });
+    };
+    if (!index.isEmpty()) once();
+    const Stats s = timeRuns(3, once);
     row(label, s, u"%1 hits"_s.arg(hits));
   }
+  QDir(indexFolder).removeRecursively();
 
   // The parts of showing the folder of 2,000 on its present disk D:.
   {
     const QString catalogDir = u"C:\\Cat\\5CA10000\\BIG\\"_s, videoFolder = u"D:\\BIG\\"_s;
     int n = 0;
     const Stats thumbs = timeRuns(5, [&] {
-      n = int(catalog::store::filesMatching(catalogDir, u"*.bmp;*.jpg"_s).value_or(QStringList()).size());
+      n = int(catalog::store::filesMatching(catalogDir, catalog::store::thumbnails::picturePattern())
+                  .value_or(QStringList())
+                  .size());
     });
     row("  listing its thumbnails", thumbs, u"%1 files"_s.arg(n));
     const Stats videos = timeRuns(5, [&] {
       n = int(catalog::store::filesMatching(videoFolder, u"*.avi"_s).value_or(QStringList()).size());
     });
     row("  listing its videos", videos, u"%1 files"_s.arg(n));
+    const Stats playable = timeRuns(5, [&] {
+      n = int(catalog::store::filesMatching(videoFolder, catalog::store::thumbnails::playablePattern())
+                  .value_or(QStringList())
+                  .size());
+    });
+    row("  listing every file of a kind the player plays", playable, u"%1 files"_s.arg(n));
     bool enabled = true;
     const Stats rule = timeRuns(5, [&] { enabled = catalog::updateButtonEnabled(catalogDir, videoFolder); });
     row("  the update button's rule (both listings)", rule, enabled ? u"enabled"_s : u"disabled"_s);

@@ -1,15 +1,13 @@
 #include "catalog/logic/CatalogList.h"
 
 #include "catalog/logic/DriveEntry.h"
-#include "catalog/logic/SideFiles.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
+#include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
 #include "common/VideoTypes.h"
 #include "platform/files.h"
 
-#include <QHash>
-#include <QSet>
 #include <algorithm>
 
 namespace catalog {
@@ -48,29 +46,14 @@ QString driveInMap(const DriveMap& map, const QString& serial) {
 bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) {
   if (videoFolder.isEmpty()) return false;
   if (!common::Dir_Exists(catalogDir)) return true;
-  const auto thumbs = store::filesMatching(catalogDir, QStringLiteral("*.bmp;*.jpg"));
-  const auto videos = store::filesMatching(videoFolder, common::videoPattern());
-  if (!thumbs || !videos) return false;
-  if (videos->isEmpty()) {
-    for (const QString& t : *thumbs) {
-      common::Delete_File(catalogDir + t);
-      common::Delete_File(catalogDir + baseOf(t) + QStringLiteral(".txt"));
-    }
-    return false;
-  }
-  // Each thumbnail pairs with a video of its base, spelled alike or else in other letters
-  // (sameBaseIn): all pair up exactly when every base, letters folded, counts as many
-  // thumbnails as videos. Counted in one pass over each list: a folder holds thousands.
-  // Videos of one base and different extensions get no thumbnail from an update (it reports
-  // them): they leave nothing for it to do.
-  QSet<QString> shared;
-  for (const QStringList& group : common::sameBaseGroups(*videos)) shared.insert(baseOf(group.first()).toCaseFolded());
-  QHash<QString, qsizetype> balance;
-  for (const QString& v : *videos)
-    if (const QString b = baseOf(v).toCaseFolded(); !shared.contains(b)) ++balance[b];
-  for (const QString& t : *thumbs)
-    if (const QString b = baseOf(t).toCaseFolded(); !shared.contains(b)) --balance[b];
-  return std::any_of(balance.cbegin(), balance.cend(), [](qsizetype n) { return n != 0; });
+  const auto pictures = store::filesMatching(catalogDir, store::thumbnails::picturePattern());
+  // One listing of the folder: the videos of the kinds taken are among the playable files.
+  const auto playable = store::filesMatching(videoFolder, store::thumbnails::playablePattern());
+  if (!pictures || !playable) return false;
+  QStringList videos;
+  for (const QString& f : *playable)
+    if (common::isVideoFile(f)) videos << f;
+  return store::thumbnails::needsUpdate(*pictures, videos, *playable);
 }
 
 DriveMap currentRemovableMap(const DriveMaps& drives) {

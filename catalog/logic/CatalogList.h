@@ -28,11 +28,11 @@ CatalogEntries buildCatalogEntries(const QString& catalogFolder, const QString& 
 // it is not there.
 QString driveInMap(const DriveMap& map, const QString& serial);
 
-// Decides the update button for a catalog directory and a video folder, deleting thumbnails
-// (and their info files) whose videos are all gone. Enabled when the update has a thumbnail to
-// make or to take away: videos that share a base with a video of another extension, which
-// the update reports and leaves, do not enable it. A listing that fails changes nothing and
-// leaves the button disabled.
+// Decides the update button for a catalog directory and a video folder; a query, which changes
+// no file (the update itself takes orphans away). Enabled when the update has a thumbnail to
+// make or to take away (store::thumbnails::needsUpdate): videos that share a base with a video
+// of another extension, which the update reports and leaves, do not enable it. A listing that
+// fails leaves the button disabled.
 bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder);
 
 // The removable drive map for this tick: enabled removable drives holding a medium.

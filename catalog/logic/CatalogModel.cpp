@@ -128,9 +128,9 @@ void CatalogModel::restoreHistory(int current, int previous) {
   if (changed) Q_EMIT currentChanged(current_);
 }
 
-int CatalogModel::itemOf(const QString& thumbnail) const {
+int CatalogModel::itemOf(const QString& base) const {
   for (int i = 0; i < gridItems_.size(); ++i)
-    if (gridItems_[i].thumbnail.compare(thumbnail, Qt::CaseInsensitive) == 0) return i;
+    if (gridItems_[i].base.compare(base, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 

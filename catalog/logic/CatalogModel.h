@@ -82,8 +82,8 @@ class CatalogModel : public QObject {
   int lastPlayed() const { return lastPlayed_; }  // the item in play state 1
   void setLastPlayed(int item);
   bool gridTruncated() const { return gridTruncated_; }
-  // The item of the grid whose thumbnail has this name (any case); -1 when it is not shown.
-  int itemOf(const QString& thumbnail) const;
+  // The item of the grid of the video with this base name (any case); -1 when it is not shown.
+  int itemOf(const QString& base) const;
   // The files of the item pressed last; its item is -1 before any press.
   const info::ItemFiles& pressed() const { return pressed_; }
   void setPressed(const info::ItemFiles& files);

@@ -61,7 +61,8 @@ struct ListEntry {
 
 // An item of the grid as its last full draw found it.
 struct GridItem {
-  QString thumbnail;   // file name in the catalog directory
+  QString base;        // the video's base name: what the item is known by
+  QString thumbnail;   // the file name of the picture shown (store::thumbnails::items)
   QString pictureTip;
   QString titleTip;
   int16_t playState = 0;  // 0 not played, 1 the latest, 2 played earlier

@@ -2,8 +2,14 @@
 
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
+#include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
 #include "common/VideoTypes.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace catalog {
 namespace {
@@ -21,6 +27,15 @@ bool skippedFolder(const QString& drive, const QString& name) {
 void removeCatalogDir(const QString& dir) {
   common::TextWorkList work;
   common::Del_Dir(work, dir, 0);
+}
+
+// Removes a catalog directory whose folder holds no video of any kind: at once when none of its
+// info files holds the user's comment or mark, else when the user says so. Whether it went.
+bool removeUnlessKept(const QString& dir, const QString& folder) {
+  const QStringList kept = store::thumbnails::userDataIn(dir + QStringLiteral("\\"));
+  if (!kept.isEmpty() && !store::thumbnails::confirmRemove(folder, kept)) return false;
+  removeCatalogDir(dir);
+  return true;
 }
 
 }  // namespace
@@ -59,8 +74,11 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
     if (skippedFolder(letter, name) || name.contains(QLatin1Char('\\'))) continue;
     const QString folder = root + name;
     if (progress) progress(QStringLiteral("ディスク検索中 ") + folder);
-    const auto holds = store::holdsFiles(folder, common::videoPattern());
+    auto holds = store::holdsFiles(folder, common::videoPattern());
     const qsizetype at = stale.indexOf(name);  // exact, case-sensitive
+    // A catalog directory stays while its folder holds a video of any kind the player plays:
+    // the kinds taken may come back. Only a new one needs a kind taken now.
+    if (holds && !*holds && at >= 0) holds = store::holdsFiles(folder, store::thumbnails::playablePattern());
     if (!holds) {
       // Unreadable: whatever the catalog has for it stays as it is.
       if (at >= 0) {
@@ -77,23 +95,46 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
       fresh << name;
     }
   }
-  for (const QString& gone : stale) removeCatalogDir(diskDir + gone);
+  for (const QString& gone : stale)
+    if (!removeUnlessKept(diskDir + gone, root + gone + QStringLiteral("\\"))) ++kept;
   for (const QString& name : fresh) common::Make_Dir(diskDir + name);
   const int count = kept + int(fresh.size());
+  // The root's own thumbnails stay as a folder's do.
+  bool rootKeeps = *rootHolds;
+  if (!rootKeeps && store::holdsFiles(root, store::thumbnails::playablePattern()).value_or(true)) {
+    const auto pictures = store::filesMatching(diskDir, store::thumbnails::picturePattern());
+    rootKeeps = !pictures || !pictures->isEmpty();
+  }
 
   const QString old = store::readDiskValue(paths.diskEntryFile, section, serial);
   QString keep = nickname;
   if (keep.isEmpty()) keep = store::parseValue(old).nickname;
   if (keep.isEmpty()) keep = store::distinctNickname(paths.diskEntryFile, section, serial, letter);
 
-  if (!*rootHolds && count == 0) {
+  if (!rootKeeps && count == 0) {
+    // Kept at the user's word: the line stays as it was.
+    if (!removeUnlessKept(paths.catalogFolder + serial, root)) return 0;
     store::writeDiskValue(paths.diskEntryFile, section, serial, QString());
-    removeCatalogDir(diskDir);
     return 1;
   }
   store::writeDiskValue(paths.diskEntryFile, section, serial,
-                        store::formatValue({*rootHolds, count, keep}));
+                        store::formatValue({rootKeeps, count, keep}));
   return 0;
+}
+
+void removeKilledWrites(const CatalogPaths& paths, const QString& drive, const QString& serial) {
+  QStringList folders;
+  auto withChildren = [&](const QString& host) {
+    if (host.isEmpty() || !QFileInfo(host).isDir()) return;
+    folders << host;
+    for (const QString& name : QDir(host).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+      const QString child = host + QLatin1Char('/') + name;
+      if (!QFileInfo(child).isSymLink()) folders << child;
+    }
+  };
+  withChildren(platform::paths::toHost(drive.left(1) + QStringLiteral(":\\")));
+  if (!serial.isEmpty()) withChildren(platform::paths::toHost(paths.catalogFolder + serial + QStringLiteral("\\")));
+  for (const QString& folder : folders) platform::files::removeStaleLeftovers(folder);
 }
 
 ScanResult scanDrives(const CatalogPaths& paths, const ScanProgress& progress) {
@@ -111,6 +152,7 @@ ScanResult scanDrives(const CatalogPaths& paths, const ScanProgress& progress) {
         r.failedLetters += letter;
         continue;
       }
+      removeKilledWrites(paths, letter, serial);
       driveEntry(paths, letter, serial, QStringLiteral("FIX"), QString(), progress);
       r.fixedMap.insert(letter, serial);
     } else if (kind == QLatin1String("REMOVE") || kind == QLatin1String("CDROM")) {

@@ -1,5 +1,7 @@
 #include "catalog/logic/Grid.h"
 
+#include "catalog/store/Thumbnails.h"
+
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,7 +74,7 @@ ItemView describe(int displayMode, const QString& thumbnailName, const QString& 
                   const common::info::ReadResult& read, const BarSettings& bars) {
   const Geometry g = geometry(displayMode);
   ItemView v;
-  v.name = thumbnailName.left(std::max<qsizetype>(0, thumbnailName.size() - 4));
+  v.name = store::thumbnails::baseOf(thumbnailName);
   if (!read.read()) {
     v.pictureTip = u"Not Found "_s + infoFile;
     return v;

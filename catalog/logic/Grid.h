@@ -49,7 +49,7 @@ common::info::ReadResult readInfo(const QString& infoFile);
 
 // Everything drawn and shown for one item, from its thumbnail name and info values.
 struct ItemView {
-  QString name;         // thumbnail name without its last 4 characters
+  QString name;         // the video's base (the thumbnail's name without its kind)
   QString pictureTip;   // over the picture
   QString titleTip;     // over the bars: " 2分05秒／ 400MB"
   bool bars = false;    // false: no info file, no bars

@@ -1,5 +1,6 @@
 #include "catalog/logic/InfoView.h"
 
+#include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
 #include "common/VideoTypes.h"
 #include "common/InfoFile.h"
@@ -36,7 +37,7 @@ QString ItemFiles::videoName() const {
 }
 
 QString videoFileName(const QString& thumbnailName) {
-  return common::baseOfName(thumbnailName) + u'.' + common::currentVideoTypes().value(0).toLower();
+  return store::thumbnails::baseOf(thumbnailName) + u'.' + common::currentVideoTypes().value(0).toLower();
 }
 
 ItemFiles itemFiles(const Selection& sel, const QString& thumbnailName, int item) {
@@ -44,12 +45,13 @@ ItemFiles itemFiles(const Selection& sel, const QString& thumbnailName, int item
   f.item = item;
   f.sel = sel;
   f.thumbnail = sel.catalogDir + thumbnailName;
-  f.catalogInfo = common::Get_Chg_Filename_Ext(f.thumbnail, u"txt"_s);
+  f.catalogInfo = store::thumbnails::infoOf(f.thumbnail);
   if (sel.videoFolder.isEmpty()) return f;
   f.video = sel.videoFolder + videoFileName(thumbnailName);
-  // The name as the disk spells it: a clip named "A.AVI" has the thumbnail "A.bmp". The kinds
-  // are tried in the order of the setting; the first video found under the base is the item's.
-  const QString base = common::baseOfName(thumbnailName);
+  // The name as the disk spells it: a clip named "A.AVI" has its thumbnail under the base "A".
+  // The kinds are tried in the order of the setting; the first video found under the base is
+  // the item's.
+  const QString base = store::thumbnails::baseOf(thumbnailName);
   for (const QString& type : common::currentVideoTypes()) {
     const QString onDisk = common::Get_Long_Name(sel.videoFolder + base + u'.' + type.toLower());
     if (onDisk.isEmpty()) continue;

@@ -1,7 +1,7 @@
 #include "catalog/logic/MakeRun.h"
 
-#include "catalog/logic/SideFiles.h"
 #include "catalog/store/Listing.h"
+#include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
 #include "common/VideoTypes.h"
 #include "platform/files.h"
@@ -16,6 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace catalog {
 namespace {
+
+namespace thumbnails = store::thumbnails;
 
 QString base(const QString& name) { return common::baseOfName(name); }
 
@@ -35,6 +37,11 @@ QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, boo
          u"/BS50%/TXT"_s;
 }
 
+int MakeRun::defaultPlayers(int cores, std::optional<bool> rotational) {
+  const int n = rotational.value_or(true) ? 2 : cores;
+  return std::clamp(std::min(n, cores), 1, kMostPlayers);
+}
+
 MakeRun::Prepared MakeRun::prepare(const Request& request) {
   request_ = request;
   todo_.clear();
@@ -50,40 +57,31 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   cancelled_ = false;
   if (request.videoFolder.isEmpty()) return Prepared::MediumRemoved;
   if (request.catalogDir.isEmpty()) return Prepared::NoCatalogDir;
-  QStringList thumbnails;
-  if (!common::Dir_Exists(request.catalogDir)) {
-    common::Make_Dir(request.catalogDir);
-  } else if (auto t = store::filesMatching(request.catalogDir, u"*.bmp;*.jpg"_s)) {
-    thumbnails = *t;
-  }
+  std::optional<QStringList> pictures = QStringList();
+  if (!common::Dir_Exists(request.catalogDir)) common::Make_Dir(request.catalogDir);
+  else pictures = store::filesMatching(request.catalogDir, thumbnails::picturePattern());
   const std::optional<QStringList> videos = store::filesMatching(request.videoFolder, common::videoPattern(), &leftOut_);
-  if (!videos || videos->isEmpty()) return Prepared::NoAvi;
-  todo_ = *videos;
+  if (!videos) return Prepared::NoAvi;
   videos_ = *videos;
   // Videos of one base and different extensions would write one thumbnail and one info file:
   // none of them is made, and the run says so.
   sameBase_ = common::sameBaseGroups(*videos);
-  for (const QStringList& group : sameBase_)
-    for (const QString& v : group) todo_.removeOne(v);
-  // Exact spellings pair first, so that "Clip" and "clip" each keep their own thumbnail.
-  std::stable_sort(thumbnails.begin(), thumbnails.end(), [&](const QString& a, const QString& b) {
-    auto exact = [&](const QString& t) {
-      return std::any_of(todo_.cbegin(), todo_.cend(), [&](const QString& v) { return base(v) == base(t); });
-    };
-    return exact(a) && !exact(b);
-  });
-  for (const QString& t : thumbnails) {
-    const qsizetype found = sameBaseIn(todo_, base(t));
-    if (found >= 0) {
-      todo_.removeAt(found);
-    } else if (sameBaseIn(videos_, base(t)) >= 0) {  // a video of a shared base keeps it
-    } else {  // the video has gone: its thumbnail and info file go too
-      common::Delete_File(request.catalogDir + t);
-      common::Delete_File(request.catalogDir + base(t) + u".txt"_s);
-      removed_ << t;
-    }
-  }
+  const std::optional<QStringList> playable = store::filesMatching(request.videoFolder, thumbnails::playablePattern());
+  const thumbnails::Pairing pairing = thumbnails::pair(pictures.value_or(QStringList()), *videos,
+                                                       playable.value_or(*videos));
+  // Only listings that succeeded may take anything away.
+  if (pictures && playable) prune(pairing.orphans);
+  if (videos->isEmpty()) return removed_.isEmpty() ? Prepared::NoAvi : Prepared::NothingToDo;
+  todo_ = pairing.toMake;
   return todo_.isEmpty() ? Prepared::NothingToDo : Prepared::Ready;
+}
+
+void MakeRun::prune(const QStringList& orphans) {
+  // What holds the user's comment or mark goes only when the user says so.
+  const QStringList commented = thumbnails::withUserData(request_.catalogDir, orphans);
+  const bool all = commented.isEmpty() || thumbnails::confirmRemove(request_.videoFolder, commented);
+  for (const QString& base : orphans)
+    if (all || !commented.contains(base)) removed_ << thumbnails::remove(request_.catalogDir, base);
 }
 
 QString MakeRun::namesReport() const {
@@ -115,11 +113,12 @@ void MakeRun::fill() {
          active_.size() < std::max(1, request_.parallel)) {
     auto* job = new Job;
     job->video = todo_[next_++];
-    job->bmp = request_.catalogDir + base(job->video) + u".bmp"_s;
-    job->txt = request_.catalogDir + base(job->video) + u".txt"_s;
+    job->bmp = request_.catalogDir + thumbnails::bitmapName(base(job->video));
+    job->txt = request_.catalogDir + thumbnails::infoName(base(job->video));
     const bool taken = [&] {
-      for (const QString& p : {job->bmp, job->txt, request_.catalogDir + base(job->video) + u".jpg"_s})
-        if (common::File_Exists(p) && !ownFile(p, job->video)) return true;
+      for (const QString& name : thumbnails::fileNames(base(job->video)))
+        if (const QString p = request_.catalogDir + name; common::File_Exists(p) && !ownFile(p, job->video))
+          return true;
       return false;
     }();
     if (taken) {  // the player would write into the other video's files

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QProcess;
 class QTimer;
@@ -32,8 +33,10 @@ class MakeRun : public QObject {
   // Ends every player still running and removes what it left half done.
   ~MakeRun() override;
 
-  // Lists the videos and thumbnails, deletes the thumbnails (and info files) whose video has
-  // gone and builds the to-do list. Ready when there is something to make.
+  // Lists the videos and thumbnails, deletes the thumbnails (and info files) that belong to no
+  // video (store::thumbnails' orphan rule: asking first for those holding a comment or mark) and
+  // builds the to-do list. Ready when there is something to make; NoAvi when the folder holds
+  // no video and nothing was taken away.
   Prepared prepare(const Request& request);
   // Starts the first players; finished() follows when the last one has ended.
   void start();
@@ -55,7 +58,7 @@ class MakeRun : public QObject {
   // bytes that do not decode), shown as the user can read them: left out of the run.
   QStringList leftOut() const { return leftOut_; }
   // Videos not made because their thumbnail would land on the file of a video spelled in other
-  // letters ("clip.avi" beside "Clip.avi" and its "Clip.bmp"): that file is never replaced.
+  // letters ("clip.avi" beside "Clip.avi" and its thumbnail "Clip"): that file is never replaced.
   QStringList sharedNames() const { return shared_; }
   // Videos of one base and different extensions ("A.avi", "A.mp4"), one group each: not made.
   QList<QStringList> sameBaseVideos() const { return sameBase_; }
@@ -70,6 +73,14 @@ class MakeRun : public QObject {
   static constexpr const char* kWorkerSwitch = "--worker";
   // Workers started in this run (replacements included).
   int workersStarted() const { return workersStarted_; }
+
+  // Players at once when the settings leave it open, for a machine of `cores` processors and a
+  // video folder on a disk that turns (true), is solid state (false) or is not known. Each player
+  // decodes on about one core: solid state serves as many readers as there are cores, up to
+  // kMostPlayers; a turning disk seeks between readers, so it gets two (one on one core); a disk
+  // of unknown kind is taken as one that turns.
+  static int defaultPlayers(int cores, std::optional<bool> rotational);
+  static constexpr int kMostPlayers = 8;
 
  Q_SIGNALS:
   void playerStarted();
@@ -102,6 +113,7 @@ class MakeRun : public QObject {
   void endIdleWorkers();
   void ended(Job& job, bool failed);
   void removeHalfDone(const Job& job);
+  void prune(const QStringList& orphans);
   void settle();
   // Whether the catalog file at path (Windows) is the video's own: spelled with the video's
   // base, or found without regard to case while no video is spelled as it is.

@@ -1,6 +1,7 @@
 #include "catalog/logic/SideFiles.h"
 
 #include "catalog/store/Listing.h"
+#include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
 #include "common/VideoTypes.h"
 #include "platform/paths.h"
@@ -15,14 +16,6 @@ namespace catalog {
 QString baseOf(const QString& fileName) { return common::baseOfName(fileName); }
 
 bool SideFile::isVideo() const { return place == BesideVideo && common::isVideoFile(u"."_s + extension); }
-
-qsizetype sameBaseIn(const QStringList& names, const QString& base) {
-  for (qsizetype i = 0; i < names.size(); ++i)
-    if (baseOf(names[i]) == base) return i;
-  for (qsizetype i = 0; i < names.size(); ++i)
-    if (baseOf(names[i]).compare(base, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
 
 QList<SideFile> sideFilesOf(const QString& videoFolder, const QString& catalogDir, const QString& base) {
   QList<SideFile> out;
@@ -54,9 +47,7 @@ QList<SideFile> sideFilesOf(const QString& videoFolder, const QString& catalogDi
   }
   add(SideFile::BesideVideo, videoFolder, u"txt"_s);
   add(SideFile::BesideVideo, videoFolder, u"mcr"_s);
-  add(SideFile::InCatalog, catalogDir, u"bmp"_s);
-  add(SideFile::InCatalog, catalogDir, u"jpg"_s);
-  add(SideFile::InCatalog, catalogDir, u"txt"_s);
+  for (const QString& ext : store::thumbnails::fileExtensions()) add(SideFile::InCatalog, catalogDir, ext);
   return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The files that belong to one video and travel with it: beside the video its info file
-// ("<base>.txt") and macro file ("<base>.mcr"); in its catalog directory its thumbnail
-// ("<base>.bmp" and/or "<base>.jpg") and its catalog info file ("<base>.txt").
+// ("<base>.txt") and macro file ("<base>.mcr"); in its catalog directory the files
+// store::thumbnails names (its pictures and its catalog info file).
 // Windows paths throughout.
 #include <QList>
 #include <QString>
@@ -13,7 +13,7 @@ struct SideFile {
   enum Place { BesideVideo, InCatalog };
   Place place;
   QString path;       // where the file is now
-  QString extension;  // "avi", "mp4", "txt", "mcr", "bmp", "jpg" as the file carries it
+  QString extension;  // "avi", "txt", "mcr", a picture's, as the file carries it
   bool isVideo() const;  // beside the video, of one of the kinds of video taken
 };
 
@@ -35,10 +35,5 @@ QString placedAt(const SideFile& file, const QString& folder, const QString& cat
 
 // The base name of a thumbnail or video file name: the name without its extension.
 QString baseOf(const QString& fileName);
-
-// The entry of names (file names) whose base is base: the one spelled exactly alike, else the
-// first equal without regard to case. -1 when none. "Clip" and "clip" are two videos, each with
-// its own thumbnail; an old thumbnail spelled in other letters still finds its video.
-qsizetype sameBaseIn(const QStringList& names, const QString& base);
 
 }  // namespace catalog

@@ -1,5 +1,6 @@
 #include "catalog/logic/VideoRename.h"
 
+#include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
 #include "common/VideoTypes.h"
 #include "platform/paths.h"
@@ -27,10 +28,12 @@ RenamePlan planRename(const info::ItemFiles& f, const QString& newName) {
        &F::videoInfo);
   step(common::Get_Chg_Filename_Ext(f.video, u"mcr"_s), folder + common::Get_Chg_Filename_Ext(newName, u"mcr"_s),
        &F::macro);
-  // The thumbnail keeps its own extension; the catalog's info file is "<base>.txt".
-  const QString base = common::baseOfName(newName) + u'.';  // with its full stop
-  step(f.thumbnail, catalogDir + base + f.thumbnail.right(3), &F::thumbnail);
-  step(f.catalogInfo, catalogDir + base + u"txt"_s, &F::catalogInfo);
+  // The thumbnail keeps its own kind; the catalog's info file follows the base.
+  const QString newBase = common::baseOfName(newName);
+  namespace thumbnails = store::thumbnails;
+  step(f.thumbnail, catalogDir + thumbnails::renamed(common::Get_Dir_or_Name(f.thumbnail, u"F"_s), newBase),
+       &F::thumbnail);
+  step(f.catalogInfo, catalogDir + thumbnails::infoName(newBase), &F::catalogInfo);
 
   if (common::Path_Exists(plan.steps.first().to)) {
     plan.conflict = plan.steps.first().to;
@@ -39,11 +42,11 @@ RenamePlan planRename(const info::ItemFiles& f, const QString& newName) {
   }
   QStringList targets;
   for (const RenameStep& s : plan.steps) targets << s.to;
-  // A thumbnail of the other kind under the new name would show the video twice.
-  targets << catalogDir + base + u"bmp"_s << catalogDir + base + u"jpg"_s;
+  // A picture of another kind under the new name would show the video twice.
+  for (const QString& name : thumbnails::pictureNames(newBase)) targets << catalogDir + name;
   // Nor may a video of another kind hold the new base: the two would share the side files.
   for (const QString& type : common::currentVideoTypes())
-    if (QString other = folder + base + type.toLower(); other.compare(f.video, Qt::CaseInsensitive) != 0)
+    if (QString other = folder + newBase + u'.' + type.toLower(); other.compare(f.video, Qt::CaseInsensitive) != 0)
       targets << other;
   for (const QString& t : targets)
     if (common::Path_Exists(t)) {
@@ -81,7 +84,7 @@ RenameOutcome renameVideo(const info::ItemFiles& files, const RenamePlan& plan, 
   out.ok = out.failed.isEmpty();
   if (out.ok) {
     // The catalog's info file belongs to the thumbnail, written or not.
-    out.files.catalogInfo = common::Get_Chg_Filename_Ext(out.files.thumbnail, u"txt"_s);
+    out.files.catalogInfo = store::thumbnails::infoOf(out.files.thumbnail);
     return out;
   }
   for (qsizetype i = done.size() - 1; i >= 0; --i) {

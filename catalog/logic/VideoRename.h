@@ -1,6 +1,6 @@
 #pragma once
 // Renaming a video together with its side files: beside it "<base>.txt" and "<base>.mcr", in
-// the catalog its thumbnail ("<base>.bmp" or "<base>.jpg") and info file "<base>.txt". Every
+// the catalog its thumbnail and info file (as store::thumbnails names them). Every
 // target is checked before anything moves; nothing replaces an existing file; the video goes
 // first; a failure renames back what was already renamed.
 #include "catalog/logic/InfoView.h"

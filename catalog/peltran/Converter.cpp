@@ -1,6 +1,7 @@
 #include "catalog/peltran/Converter.h"
 
 #include "catalog/store/Settings.h"
+#include "catalog/store/Thumbnails.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 
@@ -17,6 +18,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace peltran {
+
+namespace thumbnails = catalog::store::thumbnails;
 
 QString catalogFolder(const QString& settingsHostDir) {
   platform::profile::Document doc;
@@ -56,11 +59,11 @@ QSet<QString> registeredSerials(const QString& catalogHost) {
 QStringList findBitmaps(const QString& catalogHost) {
   QStringList out;
   const auto add = [&](const QDir& dir) {
-    for (const QString& f : dir.entryList({u"*.bmp"_s}, QDir::Files | QDir::Hidden)) {
+    for (const QString& f : dir.entryList({thumbnails::bitmapPattern()}, QDir::Files | QDir::Hidden)) {
       const QFileInfo fi(inFolder(dir.path(), f));
       // A thumbnail the catalog wrote: a plain file under a name a Windows path carries.
       if (f.startsWith(u'.') || fi.isSymLink() || !fi.isFile() || !platform::paths::isCarriedName(f) ||
-          !f.endsWith(u".bmp"_s, Qt::CaseInsensitive))
+          !thumbnails::isBitmap(f))
         continue;
       out << fi.filePath();
     }
@@ -91,7 +94,7 @@ bool convertOne(const QString& bmpHost, QString* error) {
   reader.setDecideFormatFromContent(true);
   const QImage image = reader.read();
   if (image.isNull()) return fail(u"cannot read "_s + bmpHost + u": "_s + reader.errorString());
-  const QString jpeg = bmpHost.left(bmpHost.size() - 4) + u".jpg"_s;
+  const QString jpeg = thumbnails::jpegOf(bmpHost);
   QSaveFile file(jpeg);
   if (!file.open(QIODevice::WriteOnly)) return fail(u"cannot write "_s + jpeg);
   QImageWriter writer(&file, "jpeg");

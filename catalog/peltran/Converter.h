@@ -14,10 +14,11 @@ inline constexpr int kJpegQuality = 85;
 // empty when the key is missing or the folder does not exist.
 QString catalogFolder(const QString& settingsHostDir);
 
-// BMP thumbnails (any letter case of ".bmp") in the catalog folder's disk directories and
-// their first-level folders, in name order. Only the catalog's own: a disk directory counts
-// when Disk_Ent.ini registers its name as a serial (no Disk_Ent.ini: not a catalog, nothing is
-// found); a linked folder or file is never taken, nor a name a Windows path cannot carry.
+// BMP thumbnails (catalog::store::thumbnails::isBitmap) in the catalog folder's disk
+// directories and their first-level folders, in name order. Only the catalog's own: a disk
+// directory counts when Disk_Ent.ini registers its name as a serial (no Disk_Ent.ini: not a
+// catalog, nothing is found); a linked folder or file is never taken, nor a name a Windows path
+// cannot carry.
 QStringList findBitmaps(const QString& catalogHost);
 
 // Converts one BMP; false (and the BMP kept) when it cannot be read or its JPEG not written.

@@ -9,7 +9,7 @@ namespace catalog::store {
 // Names of the sub-folders of a Windows folder (names beginning with "." left out), in the
 // order of the file system's listing; nullopt when the folder cannot be listed.
 std::optional<QStringList> subFolders(const QString& folder);
-// Names of the files of a folder matching a pattern ("*.avi", "*.bmp;*.jpg"); nullopt when
+// Names of the files of a folder matching a pattern ("*.avi", "*.avi;*.mpg"); nullopt when
 // the folder cannot be listed. Names no Windows path can carry are left out; leftOut, when
 // given, receives them as the user can read them.
 std::optional<QStringList> filesMatching(const QString& folder, const QString& pattern,

@@ -22,7 +22,7 @@ class OpenFolder {
 
   bool isOpen() const { return fd_ >= 0; }
   // Names of the files (not folders; names beginning with "." left out) matching a pattern
-  // ("*.txt", "*.bmp;*.jpg"), sorted, by their directory entries alone; nullopt when the
+  // ("*.txt", "*.avi;*.mpg"), sorted, by their directory entries alone; nullopt when the
   // folder could not be opened or listed. *onlyFiles (when given) tells whether every name
   // listed is a regular file by its entry (no link, nothing of unknown kind).
   std::optional<QStringList> filesMatching(const QString& pattern, bool* onlyFiles = nullptr) const;

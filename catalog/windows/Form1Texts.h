@@ -107,7 +107,6 @@ inline constexpr char kCopySizes[] = "Push OK Button\n    File Size: %1\n    Dis
 inline constexpr char kCopyNamePrompt[] = "コピー先のﾌｧｲﾙ名を指定して下さい";
 inline constexpr char kCopying[] = "コピーしています";
 inline constexpr char kCopyCancelled[] = "コピーキャンセル";
-inline constexpr char kCopied[] = "コピーしました";
 inline constexpr char kCopyFailed[] = "『%1』がコピーできませんでした。";
 inline constexpr char kMoving[] = "移動しています";
 inline constexpr char kMoveCancelled[] = "移動キャンセル";

@@ -8,6 +8,7 @@
 #include "catalog/logic/Search.h"
 #include "catalog/store/DiskInfo.h"
 #include "catalog/store/Listing.h"
+#include "catalog/store/Thumbnails.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
@@ -126,14 +127,16 @@ void Form1::表示(int first, int keepScroll) {
 
   const grid::Geometry g = grid::geometry(model_.displayMode());
   if (full) {
-    QStringList names = store::filesMatching(model_.sel().catalogDir, u"*.bmp;*.jpg"_s).value_or(QStringList());
+    QStringList names =
+        store::filesMatching(model_.sel().catalogDir, store::thumbnails::picturePattern()).value_or(QStringList());
     QCollator order;
     order.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), order);
+    const QList<store::thumbnails::Item> videos = store::thumbnails::items(names);
     bool truncated = false;
-    const int n = grid::shownCount(model_.displayMode(), int(names.size()), &truncated);
+    const int n = grid::shownCount(model_.displayMode(), int(videos.size()), &truncated);
     QList<GridItem> items;
-    for (int i = 0; i < n; ++i) items.append(GridItem{names[i], {}, {}, 0});
+    for (int i = 0; i < n; ++i) items.append(GridItem{videos[i].base, videos[i].picture, {}, {}, 0});
     model_.setGridItems(items, truncated);
   }
   const int n = int(model_.gridItems().size());
@@ -178,9 +181,7 @@ bool Form1::drawing() const { return draw_.active; }
 
 bool Form1::revealVideo(const QString& entryName, const QString& videoName) {
   if (!selectEntryText(entryName)) return false;
-  QStringList shown;  // the thumbnails of the folder now drawn, in grid order
-  for (const GridItem& g : model_.gridItems()) shown << g.thumbnail;
-  const int i = findVideo(shown, videoName);
+  const int i = model_.itemOf(videoName);
   if (i < 0) return false;
   VScroll1->setValue(scrollForItem(i, model_.displayMode(), VScroll1->value(), Pic_BAS->height(), VScroll1->maximum()));
   FocusBox_of_Play(i, 1);
@@ -227,7 +228,7 @@ bool Form1::drawItem(QPainter& p, int i, int height, bool full) {
     p.begin(canvas);
     p.setFont(Pic_AVI->font());
   }
-  const QString info = model_.sel().catalogDir + item.thumbnail.left(item.thumbnail.size() - 4) + u".txt"_s;
+  const QString info = model_.sel().catalogDir + store::thumbnails::infoName(item.base);
   const grid::ItemView v = grid::describe(model_.displayMode(), item.thumbnail, info, grid::readInfo(info), model_.bars());
   item.pictureTip = v.pictureTip;
   item.titleTip = v.titleTip;

@@ -10,6 +10,7 @@
 #include "catalog/logic/VideoEditor.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Settings.h"
+#include "catalog/store/Thumbnails.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
@@ -232,7 +233,7 @@ void Form1::remakeThumbnail() {
   if (remaking()) return;
   const info::ItemFiles p = model_.pressed();
   const int item = p.item;
-  const QString bmp = common::Get_Chg_Filename_Ext(p.thumbnail, u"bmp"_s);
+  const QString bmp = store::thumbnails::bitmapOf(p.thumbnail);
   {
     BusyScope busy(model_);
     closeWindows(kPlayerPattern);
@@ -248,7 +249,7 @@ void Form1::remakeThumbnail() {
     msgBox(text(form1::kPlayerTimeout).arg(model_.paths().playerProgram));
     return;
   }
-  remakeJob_ = Remake{item, bmp, common::Get_Chg_Filename_Ext(bmp, u"jpg"_s), fileTime(bmp), pid};
+  remakeJob_ = Remake{item, bmp, store::thumbnails::jpegOf(bmp), fileTime(bmp), pid};
   remakeBusy_ = std::make_unique<BusyScope>(model_);
   // The player writes its picture beside the target and renames it into place: a BMP with a
   // new time is whole. The run ends with it, or with the player (closed without saving).
@@ -352,7 +353,7 @@ void Form1::copyVideo() {
   if (refused(r)) return;
   BusyScope busy(model_);
   const info::ItemFiles p = model_.pressed();
-  const QString thumbnail = pressedName();
+  const QString base = store::thumbnails::baseOf(pressedName());
   chooseDestination(r, settings::key::kCopyTo, text(form1::kCopyDestination));
   if (r.dest.isEmpty() || refused(r)) return;
   settings::write(settings::key::kCopyTo, items::destinationKey(r.dest));
@@ -360,6 +361,7 @@ void Form1::copyVideo() {
       text(form1::kCopySizes).arg(sizeText(r.size), sizeText(r.destFree)), text(form1::kCopyNamePrompt), r.base);
   if (r.newBase.isEmpty() || refused(r)) return;
   drawItemStatus(p.item, text(form1::kCopying));
+  const bool linked = items::isLinkedVideo(p.video);
   const QString destCatalog = items::catalogDirOf(model_.paths().catalogFolder, r.dest);
   const items::Outcome o = items::copyFiles(sideFilesOf(model_.sel().videoFolder, model_.sel().catalogDir, r.base),
                                             r.dest, destCatalog, r.newBase, videoOperation());
@@ -370,7 +372,7 @@ void Form1::copyVideo() {
   }
   refreshDisk(r.dest);
   表示(-1, 1);
-  drawItemStatus(model_.itemOf(thumbnail), text(form1::kCopied));
+  drawItemStatus(model_.itemOf(base), items::copiedText(linked));
 }
 
 void Form1::moveVideo() {
@@ -385,6 +387,7 @@ void Form1::moveVideo() {
   closeWindows(playerTitle(p.video));
   settings::write(settings::key::kMoveTo, items::destinationKey(r.dest));
   drawItemStatus(p.item, text(form1::kMoving));
+  const bool linked = items::isLinkedVideo(p.video);
   const items::Outcome o = items::moveFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base), r.dest,
                                             items::catalogDirOf(model_.paths().catalogFolder, r.dest), videoOperation());
   if (o.kind == items::Outcome::Cancelled) {
@@ -400,6 +403,7 @@ void Form1::moveVideo() {
   }
   refreshDisk(r.dest);
   表示(-1, 1);
+  if (linked) msgBox(items::linkActedOnText(p.video, items::Request::Move));
   offerFolderRemoval(from.videoFolder, from.serial, from.section);
 }
 
@@ -417,6 +421,7 @@ void Form1::deleteVideo() {
     if (msgBox(text(form1::kDeleteCallOff).arg(p.video), YesNo) == IdYes) return;
   }
   closeWindows(playerTitle(p.video));
+  const bool linked = items::isLinkedVideo(p.video);
   const items::Outcome o = items::deleteFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base));
   if (!o.ok() && o.failed == p.video) {
     msgBox(text(form1::kDeleteFailed).arg(p.video));
@@ -424,6 +429,7 @@ void Form1::deleteVideo() {
   }
   if (!o.ok()) msgBox(text(form1::kDeleteFailed).arg(o.failed));
   表示(-1, 1);
+  if (linked) msgBox(items::linkActedOnText(p.video, items::Request::Delete));
   offerFolderRemoval(from.videoFolder, from.serial, from.section);
 }
 

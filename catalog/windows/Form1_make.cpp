@@ -8,6 +8,7 @@
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/volumes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -61,8 +62,9 @@ bool Form1::making() const { return makeRun_ && makeRun_->running(); }
 
 int Form1::parallelPlayers() const {
   const QString text = settings::read(settings::key::kPlayersAtOnce).trimmed();
-  const int n = text.isEmpty() ? std::min(2, std::max(1, QThread::idealThreadCount())) : int(text.toDouble());
-  return std::clamp(n, 1, 8);
+  if (!text.isEmpty()) return std::clamp(int(text.toDouble()), 1, 8);
+  const QString videos = model_.sel().videoFolder.isEmpty() ? QString() : platform::paths::toHost(model_.sel().videoFolder);
+  return MakeRun::defaultPlayers(QThread::idealThreadCount(), platform::volumes::rotational(videos));
 }
 
 void Form1::Cmd_MAK_Click() {
@@ -101,7 +103,13 @@ void Form1::Make_Catalog() {
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
   const QString kind = model_.sel().videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel().videoFolder.left(1));
   r.parallel = r.manual || kind == u"REMOVE"_s || kind == u"CDROM"_s ? 1 : parallelPlayers();
-  switch (makeRun_->prepare(r)) {
+  MakeRun::Prepared prepared;
+  {
+    // The run may ask before it takes comments away: nothing starts another under the question.
+    BusyScope busy(model_);
+    prepared = makeRun_->prepare(r);
+  }
+  switch (prepared) {
     case MakeRun::Prepared::MediumRemoved:
       platform::dialogs::msgBox(text(form1::kMediumAway));
       return;

@@ -8,6 +8,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/logic/CatalogModel.h"
 #include "catalog/logic/MainWindow.h"
+#include "catalog/store/Thumbnails.h"
 #include "common/VideoTypes.h"
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
@@ -494,8 +495,7 @@ bool Form_INF::written(const common::info::Written& result) {
 
 int Form_INF::gridIndex() const {
   if (model_.sel().catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) != 0) return -1;
-  const QString name = common::Get_Dir_or_Name(files_.thumbnail, u"F"_s);
-  return model_.itemOf(name);
+  return model_.itemOf(store::thumbnails::baseOf(common::Get_Dir_or_Name(files_.thumbnail, u"F"_s)));
 }
 
 void Form_INF::redrawItem() {

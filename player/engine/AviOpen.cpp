@@ -1,5 +1,6 @@
 #include "player/engine/AviOpen.h"
 
+#include "common/PlayerInfo.h"
 #include "common/File_Manage.h"
 #include "player/engine/AviHeader.h"
 #include "player/engine/Capture.h"
@@ -126,8 +127,8 @@ bool avi_open(Session& s, PlayerViews& views, const OpenRequest& request) {
   const QString program = platform::programBaseName();
   state.a = 0;
   state.b = state.length - 1;
-  const auto start = readRangePoint(info, program, u"start"_s);
-  views.range.showRangePoints(start, readRangePoint(info, program, u"stop"_s));
+  const auto start = readRangePoint(info, program, common::playerinfo::kStart);
+  views.range.showRangePoints(start, readRangePoint(info, program, common::playerinfo::kStop));
   views.transport.colourPlayModes(common::File_Exists(folderOf(path) + u"Shuffle.txt"_s),
                                   start.has_value(), common::File_Exists(v.macroFile));
   v.volume = readVolume(info, program);

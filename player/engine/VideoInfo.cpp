@@ -3,6 +3,7 @@
 #include "player/engine/Numbers.h"
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
+#include "common/PlayerInfo.h"
 
 
 #include <cmath>
@@ -13,7 +14,7 @@ namespace player {
 namespace {
 
 QString readKey(const QString& file, const QString& section, const QString& key) {
-  return common::INI_Read(file, section, key, 0);
+  return common::playerinfo::read(file, section, key);
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ bool writeTechnicalData(const QString& infoFile, const TechnicalData& d) {
 
 int readVolume(const QString& infoFile, const QString& programName) {
   if (!common::File_Exists(infoFile)) return 100;
-  const QString text = readKey(infoFile, programName, QStringLiteral("volume"));
+  const QString text = readKey(infoFile, programName, common::playerinfo::kVolume);
   if (text.trimmed().isEmpty()) return 100;
   const qint64 value = wholeValue(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
   return value < 0 ? 100 : static_cast<int>(value % 101);
@@ -75,14 +76,18 @@ MemoLine parseMemoLine(const QString& line) {
   return m;
 }
 
+QStringList readMemoLines(const QString& infoFile, const QString& programName, int tableSize) {
+  const int count = int(wholeValue(readKey(infoFile, programName, common::playerinfo::kMemoCount), 0,
+                                   std::max(tableSize, 0)));
+  return common::playerinfo::readMemoTexts(infoFile, programName, count);
+}
+
 std::vector<MemoLine> readMemos(const QString& infoFile, const QString& programName,
                                 int tableSize) {
-  const int count = int(wholeValue(readKey(infoFile, programName, QStringLiteral("memoN")), 0,
-                                   std::max(tableSize, 0)));
+  const QStringList lines = readMemoLines(infoFile, programName, tableSize);
   std::vector<MemoLine> memos;
-  memos.reserve(count);
-  for (int i = 0; i < count; ++i)
-    memos.push_back(parseMemoLine(readKey(infoFile, programName, u"memo"_s + QString::number(i))));
+  memos.reserve(std::size_t(lines.size()));
+  for (const QString& line : lines) memos.push_back(parseMemoLine(line));
   return memos;
 }
 

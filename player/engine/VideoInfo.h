@@ -4,6 +4,7 @@
 // catalog adds the mark and the comment).
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -33,10 +34,10 @@ double durationOf(qint64 frames, float frameRate);
 // stay. The file is replaced in one step; false when it could not be written.
 bool writeTechnicalData(const QString& infoFile, const TechnicalData& data);
 
-// "volume" of the player's section: no file or empty 100; otherwise its value modulo 101
+// The volume of the player's section: no file or empty 100; otherwise its value modulo 101
 // (a negative value, never written by the player, reads as 100).
 int readVolume(const QString& infoFile, const QString& programName);
-// "start" / "stop" frames; nullopt when empty or missing.
+// A range point's frame (key common::playerinfo::kStart or kStop); nullopt when empty or missing.
 std::optional<qint32> readRangePoint(const QString& infoFile, const QString& programName,
                                      const QString& key);
 
@@ -49,7 +50,9 @@ struct MemoLine {
   QString text;
 };
 MemoLine parseMemoLine(const QString& line);
-// "memoN" lines "memo0".., at most tableSize of them; unset lines keep their place.
+// The timed comments' lines as stored, at most tableSize of them (common/PlayerInfo).
+QStringList readMemoLines(const QString& infoFile, const QString& programName, int tableSize);
+// The same parsed; unset lines keep their place.
 std::vector<MemoLine> readMemos(const QString& infoFile, const QString& programName,
                                 int tableSize);
 

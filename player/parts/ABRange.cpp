@@ -1,8 +1,7 @@
 #include "player/parts/ABRange.h"
 
 #include "common/File_Manage.h"
-#include "platform/paths.h"
-#include "platform/profile.h"
+#include "common/PlayerInfo.h"
 #include "player/engine/VideoInfo.h"
 
 #include <algorithm>
@@ -48,20 +47,15 @@ std::pair<qint32, qint32> ABRange::playRange() const {
 
 StoredRange readStoredRange(const QString& infoFile, const QString& programName) {
   if (!common::File_Exists(infoFile)) return {};
-  return {readRangePoint(infoFile, programName, QStringLiteral("start")),
-          readRangePoint(infoFile, programName, QStringLiteral("stop"))};
+  return {readRangePoint(infoFile, programName, common::playerinfo::kStart),
+          readRangePoint(infoFile, programName, common::playerinfo::kStop)};
 }
 
 namespace {
 
 bool writePoints(const QString& infoFile, const QString& programName, const QString& start,
                  const QString& stop) {
-  const QString host = platform::paths::toHost(infoFile);
-  if (host.isEmpty()) return false;
-  platform::profile::Document doc;
-  if (!doc.load(host)) return false;
-  return doc.setString(programName, QStringLiteral("start"), start) &&
-         doc.setString(programName, QStringLiteral("stop"), stop) && doc.save();
+  return common::playerinfo::writeRange(infoFile, programName, start, stop);
 }
 
 QString pointText(std::optional<qint32> f) { return f ? QString::number(*f) : QString(); }

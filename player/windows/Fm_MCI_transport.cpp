@@ -1,5 +1,6 @@
 // Play and stop, the position bar, speed, volume, the play modes and the window's keys.
 #include "common/File_Manage.h"
+#include "common/PlayerInfo.h"
 #include "common/Rot_sub.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -354,8 +355,7 @@ void Fm_MCI::Cmd_VOL_SAVE_Click() {
   const QString info = session.video.infoFile;
   const bool written =
       mediumWritable() &&
-      platform::profile::writeString(platform::paths::toHost(info), platform::programBaseName(),
-                                     u"volume"_s, Lab_VOL->text());
+      common::playerinfo::writeVolume(info, platform::programBaseName(), pb_.volume());
   if (!written) {
     platform::dialogs::msgBox(u"『"_s + info + u"』は作成できません"_s);
     return;

@@ -1,6 +1,8 @@
 #include "player/windows/Form_TEX.h"
 
 #include "common/File_Manage.h"
+#include "common/PlayerInfo.h"
+#include "player/engine/VideoInfo.h"
 #include "player/parts/Memos.h"
 #include "player/windows/Controls.h"
 #include "platform/dialogs.h"
@@ -151,12 +153,8 @@ QStringList Form_TEX::lines() const {
 }
 
 void Form_TEX::load() {
-  // "memoN" lines as stored; the boxes edit them one at a time.
-  const int n = std::clamp(
-      common::INI_Read(infoFile_, program_, u"memoN"_s).trimmed().toInt(), 0, kMemoCapacity);
-  QStringList stored;
-  for (int i = 0; i < n; ++i) stored << common::INI_Read(infoFile_, program_, u"memo"_s + QString::number(i));
-  setLines(stored, -1);
+  // The lines as stored, counted as playback counts them; the boxes edit them one at a time.
+  setLines(readMemoLines(infoFile_, program_, kMemoCapacity), -1);
   Cmd_FNC[5]->setEnabled(false);
   afterListChange();
 }
@@ -326,14 +324,7 @@ void Form_TEX::afterListChange() {
 bool Form_TEX::save() {
   // Nothing is written to a medium that cannot take it; a failed write is reported.
   if (!common::Is_Writable(infoFile_.left(2))) return false;
-  const QString host = platform::paths::toHost(infoFile_);
-  if (host.isEmpty()) return false;
-  platform::profile::Document doc;
-  if (!doc.load(host)) return false;
-  const QStringList l = lines();
-  bool whole = doc.setString(program_, u"memoN"_s, QString::number(l.size()));
-  for (int i = 0; i < l.size(); ++i) whole = doc.setString(program_, u"memo"_s + QString::number(i), l[i]) && whole;
-  return whole && doc.save();
+  return common::playerinfo::writeMemos(infoFile_, program_, lines());
 }
 
 }  // namespace player

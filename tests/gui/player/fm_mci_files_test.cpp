@@ -203,6 +203,24 @@ TEST_F(FileList, DeletingTheVideoWithAndWithoutItsInfoFile) {
   EXPECT_TRUE(QFile::exists(host('C', "V/c.txt")));
 }
 
+// The volume saved is playback's, whatever a label shows; the rest of the file stays.
+TEST_F(FileList, TheVolumeSavedIsPlaybacksValue) {
+  write('C', "V/a.txt", "[AVI]\r\nedit=x\r\n[QUORVIX]\r\nvolume= 50\r\nstart=3\r\n");
+  window->select_new_file("C:\\V\\a.AVI");
+  ASSERT_TRUE(testsupport::waitFor([&] { return playing("C:\\V\\a.AVI"); }));
+  EXPECT_EQ(window->Lab_VOL->text(), u"50"_qs);
+  window->HScroll_VOL->setValue(73);
+  EXPECT_EQ(window->Lab_VOL->text(), u"73"_qs);
+  window->Lab_VOL->setText(u"999"_qs);  // a label is no state
+  ASSERT_TRUE(window->Cmd_VOL_SAVE->isEnabled());
+  window->Cmd_VOL_SAVE->click();
+  QFile saved(host('C', "V/a.txt"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_EQ(saved.readAll(), QByteArray("[AVI]\r\nedit=x\r\n[QUORVIX]\r\nvolume=73\r\nstart=3\r\n"));
+  EXPECT_FALSE(window->Cmd_VOL_SAVE->isEnabled());
+  EXPECT_TRUE(dialogs.texts().isEmpty());
+}
+
 TEST_F(FileList, AReadOnlyVideoOrDriveIsNotDeleted) {
   QFile::setPermissions(host('C', "V/b.avi"), QFile::ReadOwner);
   window->select_new_file("C:\\V\\b.avi");

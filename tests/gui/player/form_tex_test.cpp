@@ -99,6 +99,22 @@ TEST_F(Editor, DoneSortsChecksAndSaves) {
   EXPECT_TRUE(platform::codepage::fromCp932(file('C')).contains(u"volume=80"));
 }
 
+// The editor counts the stored lines as playback does: a count written by hand ("2 lines")
+// shows the lines playback shows, and a save keeps them.
+TEST_F(Editor, TheEditorCountsTheLinesAsPlaybackDoes) {
+  table(false);
+  const QByteArray handWritten =
+      platform::codepage::toCp932(u"[QUORVIX]\r\nmemoN=2 lines\r\nmemo0=10～20(12):first\r\nmemo1=abc\r\n"_s);
+  write('C', "clip.txt", handWritten);
+  ASSERT_EQ(readMemos(u"C:\\clip.txt"_s, u"QUORVIX"_s, 51).size(), 2u);
+  QPointer<Form_TEX> e = editor('C');
+  ASSERT_EQ(e->List1->count(), 2);
+  EXPECT_EQ(e->List1->item(0)->text(), u"10～20(12):first");
+  e->Cmd_FNC_Click(6);
+  EXPECT_EQ(readMemos(u"C:\\clip.txt"_s, u"QUORVIX"_s, 51).size(), 2u);
+  EXPECT_TRUE(platform::codepage::fromCp932(file('C')).contains(u"memoN=2\r\n"));
+}
+
 TEST_F(Editor, AnOverlapKeepsTheEditorOpenOnTheLineBefore) {
   table(false);
   QPointer<Form_TEX> e = editor('C', u"C:\\clip.txt"_s);

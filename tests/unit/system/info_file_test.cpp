@@ -1,5 +1,6 @@
 // The info file's section: typed reads and writes that keep every other byte of the file.
 #include "common/InfoFile.h"
+#include "common/PlayerInfo.h"
 
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -205,6 +206,35 @@ TEST(InfoFile, EveryTechnicalFieldHasItsOwnKeyAndMember) {
   const Info back = read(win(file)).info;
   for (std::size_t i = 0; i < fields.size(); ++i)
     EXPECT_EQ(back.technical.*fields[i].member, QString::number(i)) << fields[i].key.toStdString();
+}
+
+// The player's section beside the [AVI] one: each write changes only its own keys, every other
+// byte (the other section, keys of its own it does not know, memo lines past the count, CR LF)
+// stays, and a read gives the texts back.
+TEST(PlayerInfo, WritesKeepEveryOtherByte) {
+  testsupport::SandBoxDir box;
+  namespace pi = common::playerinfo;
+  const QByteArray before = cp932(u"[AVI]\r\ntimes= 80\r\nedit=保存版\r\n[QUORVIX]\r\nvolume= 50\r\nmemoN=3\r\n"
+                                  u"memo0=1～2(3):一\r\nmemo1=x\r\nmemo2=y\r\nlater=kept\r\n"_s);
+  const QString file = box.write(u"v.txt"_s, before);
+  const QString info = win(file);
+  const QString section = u"QUORVIX"_s;
+  EXPECT_EQ(pi::read(info, section, pi::kVolume), u"50"_s);
+  EXPECT_EQ(pi::readMemoTexts(info, section, 3), QStringList({u"1～2(3):一"_s, u"x"_s, u"y"_s}));
+
+  ASSERT_TRUE(pi::writeRange(info, section, u"120"_s, u""_s));
+  ASSERT_TRUE(pi::writeMemos(info, section, {u"5～(1):二"_s}));
+  ASSERT_TRUE(pi::writeVolume(info, section, 80));
+  EXPECT_EQ(box.read(u"v.txt"_s),
+            cp932(u"[AVI]\r\ntimes= 80\r\nedit=保存版\r\n[QUORVIX]\r\nvolume=80\r\nmemoN=1\r\n"
+                  u"memo0=5～(1):二\r\nmemo1=x\r\nmemo2=y\r\nlater=kept\r\nstart=120\r\nstop=\r\n"_s));
+  EXPECT_EQ(read(info).info.comment, u"保存版"_s);
+
+  // The volume makes a missing file; the range and the memos need one that can be read.
+  ASSERT_TRUE(pi::writeVolume(win(box.file(u"new.txt"_s)), section, 0));
+  EXPECT_EQ(box.read(u"new.txt"_s), QByteArray("[QUORVIX]\r\nvolume=0\r\n"));
+  EXPECT_FALSE(pi::writeRange(u"Q:\\nowhere\\v.txt"_s, section, u"1"_s, u"2"_s));
+  EXPECT_FALSE(pi::writeMemos(u"Q:\\nowhere\\v.txt"_s, section, {u"a"_s}));
 }
 
 }  // namespace

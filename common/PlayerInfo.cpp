@@ -1,0 +1,49 @@
+#include "common/PlayerInfo.h"
+
+#include "common/File_Manage.h"
+#include "platform/paths.h"
+#include "platform/profile.h"
+
+#include <utility>
+
+namespace common::playerinfo {
+namespace {
+
+// One load, the keys in order, one save.
+bool writeKeys(const QString& infoFile, const QString& section,
+               std::initializer_list<std::pair<QString, QString>> keys, const QStringList& memos = {}) {
+  const QString host = platform::paths::toHost(infoFile);
+  if (host.isEmpty()) return false;
+  platform::profile::Document doc;
+  if (!doc.load(host)) return false;
+  bool whole = true;
+  for (const auto& [key, value] : keys) whole = doc.setString(section, key, value) && whole;
+  for (int i = 0; i < memos.size(); ++i) whole = doc.setString(section, memoKey(i), memos[i]) && whole;
+  return whole && doc.save();
+}
+
+}  // namespace
+
+QString read(const QString& infoFile, const QString& section, const QString& key) {
+  return common::INI_Read(infoFile, section, key, 0);
+}
+
+QStringList readMemoTexts(const QString& infoFile, const QString& section, int count) {
+  QStringList out;
+  for (int i = 0; i < count; ++i) out << read(infoFile, section, memoKey(i));
+  return out;
+}
+
+bool writeRange(const QString& infoFile, const QString& section, const QString& start, const QString& stop) {
+  return writeKeys(infoFile, section, {{kStart, start}, {kStop, stop}});
+}
+
+bool writeMemos(const QString& infoFile, const QString& section, const QStringList& lines) {
+  return writeKeys(infoFile, section, {{kMemoCount, QString::number(lines.size())}}, lines);
+}
+
+bool writeVolume(const QString& infoFile, const QString& section, int volume) {
+  return platform::profile::writeString(platform::paths::toHost(infoFile), section, kVolume, QString::number(volume));
+}
+
+}  // namespace common::playerinfo

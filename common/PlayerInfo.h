@@ -1,0 +1,37 @@
+#pragma once
+// The player's part of a video's info file: the section named after the player program
+// ("[QUORVIX]") in "<base>.txt" beside the video, next to the [AVI] section common/InfoFile owns.
+// It holds the timed comments ("memoN" and "memo0", "memo1", ...), the A-B range ("start",
+// "stop", frames) and the volume. This module is the only reader and writer of the section: its
+// key names appear nowhere else. What the player keeps there next (the frame numbers of a strip,
+// a fingerprint) gets its keys here.
+//
+// Reads give the texts as stored (trimmed as every profile read is); the player's own rules
+// turn them into numbers. Writes load the file once, change their own keys (every other line
+// keeps its bytes) and save once; each says whether it was written.
+#include <QString>
+#include <QStringList>
+
+namespace common::playerinfo {
+
+// The keys of the section.
+inline const QString kMemoCount = QStringLiteral("memoN");
+inline const QString kStart = QStringLiteral("start");
+inline const QString kStop = QStringLiteral("stop");
+inline const QString kVolume = QStringLiteral("volume");
+// The key of timed comment i ("memo0").
+inline QString memoKey(int i) { return QStringLiteral("memo") + QString::number(i); }
+
+// A key's text in the section of an info file (Windows path); empty when missing.
+QString read(const QString& infoFile, const QString& section, const QString& key);
+// The stored texts of the first count timed comments.
+QStringList readMemoTexts(const QString& infoFile, const QString& section, int count);
+
+// The A-B range as texts (the empty text for a point not set).
+bool writeRange(const QString& infoFile, const QString& section, const QString& start, const QString& stop);
+// The timed comments: their count, then each line ("memo<i>" past the count stay as they are).
+bool writeMemos(const QString& infoFile, const QString& section, const QStringList& lines);
+// The volume (0..100); the file is made when it is missing.
+bool writeVolume(const QString& infoFile, const QString& section, int volume);
+
+}  // namespace common::playerinfo
