@@ -1,6 +1,7 @@
 # One INTERFACE target carries the flags every target of the project shares.
 add_library(qo_common_config INTERFACE)
-target_compile_options(qo_common_config INTERFACE -Wall -Wextra)
+target_compile_options(qo_common_config INTERFACE -Wall -Wextra -Wold-style-cast -Woverloaded-virtual
+  -Wnon-virtual-dtor -Wcast-qual -Wshadow -pedantic)
 target_compile_definitions(qo_common_config INTERFACE _GLIBCXX_ASSERTIONS QT_NO_KEYWORDS)
 if(QO_WERROR)
   target_compile_options(qo_common_config INTERFACE -Werror)
@@ -88,6 +89,6 @@ function(qo_layer_check)
   # The same check on a tree with a wrong include in each rule's place must fail.
   add_test(NAME layer_check_catches_wrong_includes
     COMMAND ${check} --root ${PROJECT_SOURCE_DIR}/tests/layers
-            --manifest ${PROJECT_SOURCE_DIR}/tests/layers/layers.txt --expect-faults 11)
+            --manifest ${PROJECT_SOURCE_DIR}/tests/layers/layers.txt --expect-faults 17)
   set_tests_properties(layer_check layer_check_catches_wrong_includes PROPERTIES LABELS unit)
 endfunction()

@@ -113,7 +113,7 @@ Drawing timeDrawing(catalog::Form1& w, int runs) {
     ms.push_back(t.nsecsElapsed() / 1e6);
   }
   std::sort(ms.begin(), ms.end());
-  return {ms.front(), ms[ms.size() / 2], int(w.model().gridItems.size())};
+  return {ms.front(), ms[ms.size() / 2], int(w.model().gridItems().size())};
 }
 
 }  // namespace
@@ -391,7 +391,7 @@ int main(int argc, char** argv) {
               "builds, so the wall times carry their load.\n",
               qPrintable(loadBefore), qPrintable(loadAfter));
   if (!dialogs.texts().isEmpty()) std::printf("messages: %s\n", qPrintable(dialogs.texts().join(u" | "_s)));
-  w.model().converterPending = false;  // converted above; the sandbox goes with the bench
+  w.model().setConverterPending(false);  // converted above; the sandbox goes with the bench
   w.close();
   return 0;
 }

@@ -419,7 +419,7 @@ int main(int argc, char** argv) {
   }
   row("folder of 2,000: first items on screen", firstShown);
   row("folder of 2,000: whole grid drawn", bigShown,
-      u"%1 items shown%2"_s.arg(w.model().gridItems.size()).arg(w.model().gridTruncated ? u" (rest left out)"_s : QString()));
+      u"%1 items shown%2"_s.arg(w.model().gridItems().size()).arg(w.model().gridTruncated() ? u" (rest left out)"_s : QString()));
   {
     const int steps = std::max(1, w.VScroll1->maximum() / w.VScroll1->singleStep());
     Stats s = timeRuns(3, [&] {

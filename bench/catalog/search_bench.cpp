@@ -174,19 +174,19 @@ int main(int argc, char** argv) {
   if (!reuse) write(cat + u"/Disk_Ent.ini"_s, platform::codepage::toCp932(entry));
 
   if (argc > 4) {
-    const bool names = argc > 5 && std::strcmp(argv[5], "names") == 0;
+    const bool byName = argc > 5 && std::strcmp(argv[5], "names") == 0;
     if (argc > 5 && std::strcmp(argv[5], "index") == 0) {
       catalog::store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
       indexFolder = root + u"/index"_s;
     }
-    const catalog::SearchQuery q{names, !names, names ? u"concert"_s : u"運動会"_s, {}, {}};
+    const catalog::SearchQuery q{byName, !byName, byName ? u"concert"_s : u"運動会"_s, {}, {}};
     for (int i = std::atoi(argv[4]); i > 0; --i) {
       rusage a{}, b{};
       ::getrusage(RUSAGE_SELF, &a);
       int hits = 0;
       const Timing t = searchMs(paths, q, &hits);
       ::getrusage(RUSAGE_SELF, &b);
-      auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+      auto ms = [](const timeval& tv) { return tv.tv_sec * 1e3 + tv.tv_usec / 1e3; };
       std::printf("search: wall %.1f ms, user %.1f ms, system %.1f ms, %d hits\n", t.wall, ms(b.ru_utime) - ms(a.ru_utime),
                   ms(b.ru_stime) - ms(a.ru_stime), hits);
     }

@@ -4,6 +4,96 @@ namespace catalog {
 
 CatalogModel::CatalogModel(QObject* parent) : QObject(parent) {}
 
+namespace {
+
+// Stores value in field and tells when it changed.
+template <typename T>
+bool assign(T& field, const T& value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
+}  // namespace
+
+void CatalogModel::setPaths(const CatalogPaths& paths) {
+  if (assign(paths_, paths)) Q_EMIT pathsChanged();
+}
+
+void CatalogModel::setDrives(const DriveMaps& drives) {
+  if (assign(drives_, drives)) Q_EMIT drivesChanged();
+}
+
+void CatalogModel::setBars(const BarSettings& bars) {
+  if (assign(bars_, bars)) Q_EMIT optionsChanged();
+}
+
+void CatalogModel::setMarks(const QStringList& marks) {
+  if (assign(marks_, marks)) Q_EMIT optionsChanged();
+}
+
+void CatalogModel::setComments(const QStringList& comments) {
+  if (assign(comments_, comments)) Q_EMIT optionsChanged();
+}
+
+void CatalogModel::setAutoShow(bool on) {
+  if (assign(autoShow_, on)) Q_EMIT optionsChanged();
+}
+
+void CatalogModel::setRemovableIntervalSec(int seconds) {
+  if (assign(removableIntervalSec_, seconds)) Q_EMIT optionsChanged();
+}
+
+void CatalogModel::setHomeEntry(const QString& name) {
+  if (assign(homeEntry_, name)) Q_EMIT optionsChanged();
+}
+
+void CatalogModel::setDisplayMode(int16_t mode) {
+  if (assign(displayMode_, mode)) Q_EMIT optionsChanged();
+}
+
+void CatalogModel::setConverterPending(bool pending) {
+  if (assign(converterPending_, pending)) Q_EMIT optionsChanged();
+}
+
+void CatalogModel::setSelection(const Selection& sel) {
+  if (assign(sel_, sel)) Q_EMIT selectionChanged();
+}
+
+void CatalogModel::setVideoFolder(const QString& folder) {
+  if (assign(sel_.videoFolder, folder)) Q_EMIT selectionChanged();
+}
+
+void CatalogModel::setWriteState(int16_t state) {
+  if (assign(writeState_, state)) Q_EMIT selectionChanged();
+}
+
+void CatalogModel::setGridItems(const QList<GridItem>& items, bool truncated) {
+  const bool a = assign(gridItems_, items);
+  const bool b = assign(gridTruncated_, truncated);
+  if (a || b) Q_EMIT gridChanged();
+}
+
+void CatalogModel::setItem(int index, const GridItem& item) {
+  if (index < 0 || index >= gridItems_.size() || !assign(gridItems_[index], item)) return;
+  Q_EMIT gridChanged();
+}
+
+void CatalogModel::setPlayState(int index, int16_t state) {
+  if (index < 0 || index >= gridItems_.size()) return;
+  GridItem item = gridItems_[index];
+  item.playState = state;
+  setItem(index, item);
+}
+
+void CatalogModel::setLastPlayed(int item) {
+  if (assign(lastPlayed_, item)) Q_EMIT gridChanged();
+}
+
+void CatalogModel::setItemStatus(const QString& text) {
+  if (assign(itemStatus_, text)) Q_EMIT itemStatusChanged(text);
+}
+
 void CatalogModel::setEntries(const QList<ListEntry>& entries, int firstRemovable) {
   entries_ = entries;
   firstRemovable_ = firstRemovable;
@@ -39,8 +129,8 @@ void CatalogModel::restoreHistory(int current, int previous) {
 }
 
 int CatalogModel::itemOf(const QString& base) const {
-  for (int i = 0; i < gridItems.size(); ++i)
-    if (gridItems[i].base.compare(base, Qt::CaseInsensitive) == 0) return i;
+  for (int i = 0; i < gridItems_.size(); ++i)
+    if (gridItems_[i].base.compare(base, Qt::CaseInsensitive) == 0) return i;
   return -1;
 }
 

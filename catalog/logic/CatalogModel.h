@@ -21,16 +21,26 @@ class CatalogModel : public QObject {
   explicit CatalogModel(QObject* parent = nullptr);
 
   // ---- where things are, the drives, and the options of the settings file ----
-  CatalogPaths paths;
-  DriveMaps drives;
-  BarSettings bars;
-  QStringList marks;     // offered marks ("Mark")
-  QStringList comments;  // offered comments ("Comment")
-  bool autoShow = false;            // show a removable disk when it is put in
-  int removableIntervalSec = -1;    // the removable-disk monitor's interval; -1 off
-  QString homeEntry;                // "HOME": the name of the entry the Home key shows
-  int16_t displayMode = DisplaySmall;
-  bool converterPending = false;    // thumbnails were made since start
+  const CatalogPaths& paths() const { return paths_; }
+  void setPaths(const CatalogPaths& paths);
+  const DriveMaps& drives() const { return drives_; }
+  void setDrives(const DriveMaps& drives);
+  const BarSettings& bars() const { return bars_; }
+  void setBars(const BarSettings& bars);
+  const QStringList& marks() const { return marks_; }  // offered marks ("Mark")
+  void setMarks(const QStringList& marks);
+  const QStringList& comments() const { return comments_; }  // offered comments ("Comment")
+  void setComments(const QStringList& comments);
+  bool autoShow() const { return autoShow_; }  // show a removable disk when it is put in
+  void setAutoShow(bool on);
+  int removableIntervalSec() const { return removableIntervalSec_; }  // the monitor's; -1 off
+  void setRemovableIntervalSec(int seconds);
+  const QString& homeEntry() const { return homeEntry_; }  // "HOME": the entry the Home key shows
+  void setHomeEntry(const QString& name);
+  int16_t displayMode() const { return displayMode_; }
+  void setDisplayMode(int16_t mode);
+  bool converterPending() const { return converterPending_; }  // thumbnails were made since start
+  void setConverterPending(bool pending);
 
   // ---- the catalog list and the entry shown ----
   const QList<ListEntry>& entries() const { return entries_; }
@@ -55,20 +65,31 @@ class CatalogModel : public QObject {
   // Sets both without a change of history (a rebuilt list finds its entries again).
   void restoreHistory(int current, int previous);
   // What showing the entry set up: its folders, serial and section.
-  Selection sel;
-  int16_t writeState = WriteUntested;  // of the medium shown
+  const Selection& sel() const { return sel_; }
+  void setSelection(const Selection& sel);
+  // The video folder of the entry shown: a removable disk was found in or gone.
+  void setVideoFolder(const QString& folder);
+  int16_t writeState() const { return writeState_; }  // of the medium shown
+  void setWriteState(int16_t state);
 
   // ---- the grid and the pressed item ----
-  QList<GridItem> gridItems;
-  int lastPlayed = -1;  // the item in play state 1
-  bool gridTruncated = false;
+  const QList<GridItem>& gridItems() const { return gridItems_; }
+  // A full draw's items; truncated when the grid could not show them all.
+  void setGridItems(const QList<GridItem>& items, bool truncated);
+  // One item's tips or play state (an item out of the grid is left alone).
+  void setItem(int index, const GridItem& item);
+  void setPlayState(int index, int16_t state);
+  int lastPlayed() const { return lastPlayed_; }  // the item in play state 1
+  void setLastPlayed(int item);
+  bool gridTruncated() const { return gridTruncated_; }
   // The item of the grid of the video with this base name (any case); -1 when it is not shown.
   int itemOf(const QString& base) const;
   // The files of the item pressed last; its item is -1 before any press.
   const info::ItemFiles& pressed() const { return pressed_; }
   void setPressed(const info::ItemFiles& files);
   // The status text drawn last on an item ("コピーしています", "移動キャンセル"...).
-  QString itemStatus;
+  const QString& itemStatus() const { return itemStatus_; }
+  void setItemStatus(const QString& text);
 
   // ---- busy ----
   // While a run or a question box is open the list must not change: keys, the media monitor
@@ -91,6 +112,12 @@ class CatalogModel : public QObject {
   void currentChanged(int index);  // another entry is shown (-1: none)
   void pressedChanged();          // another item was pressed
   void busyChanged(bool busy);
+  void pathsChanged();            // where the catalog and the programs are
+  void drivesChanged();           // the drive maps
+  void optionsChanged();          // bars, marks, comments, home, display mode, the monitor
+  void selectionChanged();        // the folders of the entry shown, or its write state
+  void gridChanged();             // the grid's items, their play states
+  void itemStatusChanged(const QString& text);
 
  private:
   QList<ListEntry> entries_;
@@ -99,6 +126,22 @@ class CatalogModel : public QObject {
   int previous_ = -1;
   info::ItemFiles pressed_;
   int busy_ = 0;
+  CatalogPaths paths_;
+  DriveMaps drives_;
+  BarSettings bars_;
+  QStringList marks_;
+  QStringList comments_;
+  bool autoShow_ = false;
+  int removableIntervalSec_ = -1;
+  QString homeEntry_;
+  int16_t displayMode_ = DisplaySmall;
+  bool converterPending_ = false;
+  Selection sel_;
+  int16_t writeState_ = WriteUntested;
+  QList<GridItem> gridItems_;
+  int lastPlayed_ = -1;
+  bool gridTruncated_ = false;
+  QString itemStatus_;
 };
 
 }  // namespace catalog

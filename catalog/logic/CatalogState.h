@@ -14,6 +14,7 @@ struct CatalogPaths {
   QString diskEntryFile;   // catalogFolder + "Disk_Ent.ini"
   QString playerProgram;   // the player in the program folder, a host path (the folder may lie on no drive)
   QString editorProgram;   // resolved from "VSTUDIO2"; empty when it does not exist
+  bool operator==(const CatalogPaths&) const = default;
 };
 
 // A drive map: the letter of each drive ("C") with the serial of the disk in it ("1A2B3C4D"),
@@ -27,6 +28,7 @@ struct DriveMaps {
   QString enabledRemovable;      // those of removableLetters that are watched
   DriveMap removableMap;         // enabled removable drives holding a medium
   DriveMap previousRemovableMap;  // the map of the tick before
+  bool operator==(const DriveMaps&) const = default;
 };
 
 // What choosing a list entry sets up.
@@ -38,6 +40,7 @@ struct Selection {
   QString nickname;
   QString folderName;   // empty for a root entry
   QString diskInfFile;  // catalog folder + serial + "\Disk_Inf.ini"
+  bool operator==(const Selection&) const = default;
 };
 
 // One entry of the catalog list: a disk's root or a first-level folder on it.
@@ -63,6 +66,7 @@ struct GridItem {
   QString pictureTip;
   QString titleTip;
   int16_t playState = 0;  // 0 not played, 1 the latest, 2 played earlier
+  bool operator==(const GridItem&) const = default;
 };
 
 // Bar colours (RGB values, red in the low byte) and scales, from the settings file.
@@ -72,6 +76,7 @@ struct BarSettings {
   int32_t fileSizeBarColor = 0x80;
   int32_t fileSizeBarMB = 200;
   int32_t timeSizeBarSec = 120;  // up to 36000 from the settings window
+  bool operator==(const BarSettings&) const = default;
 };
 
 // Write state of the selected medium.

@@ -1,15 +1,23 @@
 #include "catalog/logic/ChoiceList.h"
 
 #include "catalog/logic/Options.h"
+#include "catalog/store/CommentWords.h"
+#include "common/UiText.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace catalog {
 namespace {
 
-const QString kKeep = u"保存版"_s;
-const QString kMaster = u"マスター"_s;
-const QString kToDelete = u"削除予定"_s;
+const QString& kKeep = store::kCommentKeep;
+const QString& kMaster = store::kCommentMaster;
+const QString& kToDelete = store::kCommentToDelete;
+
+// What the list says (%1, %2 filled with QString::arg: the stored comments).
+QString uiText(const char* source) { return common::uiText("ChoiceList", source); }
+constexpr char kTwoFixed[] = "『%1』、『%2』は変更できません。";
+constexpr char kOneFixed[] = "『%1』は変更できません。";
+constexpr char kItemFixed[] = "この項目は変更できません。";
 
 }  // namespace
 
@@ -38,10 +46,10 @@ ChoiceList::Selected ChoiceList::select(int index) {
   for (qsizetype steps = 0; kind_ == Comments && selected_ >= 0 && steps <= items_.size(); ++steps) {
     const QString item = items_[selected_];
     if (item == kKeep || item == kMaster) {
-      if (item == kMaster) out.messages << u"『保存版』、『マスター』は変更できません。"_s;
+      if (item == kMaster) out.messages << uiText(kTwoFixed).arg(kKeep, kMaster);
       selected_ = selected_ + 1 < items_.size() ? selected_ + 1 : -1;
     } else if (item == kToDelete) {
-      out.messages << u"『削除予定』は変更できません。"_s;
+      out.messages << uiText(kOneFixed).arg(kToDelete);
       const int before = selected_ - 1;
       selected_ = before >= 0 && items_[before] != kKeep && items_[before] != kMaster ? before : -1;
     } else {
@@ -67,7 +75,7 @@ bool ChoiceList::add(const QString& text) {
 QString ChoiceList::change(const QString& text) {
   if (kind_ != Comments || selected_ < 0 || !validText(text)) return {};
   const QString item = items_[selected_].trimmed();
-  if (item.isEmpty() || isFixed(item)) return u"この項目は変更できません。"_s;
+  if (item.isEmpty() || isFixed(item)) return uiText(kItemFixed);
   items_[selected_] = text;
   return {};
 }

@@ -1,7 +1,9 @@
 #include "catalog/logic/ItemFiles.h"
 
 #include "catalog/logic/DriveEntry.h"
+#include "catalog/store/CommentWords.h"
 #include "common/File_Manage.h"
+#include "common/UiText.h"
 #include "common/InfoFile.h"
 #include "platform/fileop.h"
 #include "platform/files.h"
@@ -22,6 +24,27 @@ namespace catalog::items {
 namespace {
 
 using platform::paths::toHost;
+
+// What the refusals say (%1 filled with QString::arg).
+QString uiText(const char* source) { return common::uiText("ItemFiles", source); }
+constexpr char kUnprotectFirst[] = "削除するには『%1』のコメントを外して下さい。";
+constexpr char kMediumAway[] = "このﾒﾃﾞｨｱは外されています";
+constexpr char kMediumProtected[] = "このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。";
+constexpr char kCopyTooDeep[] =
+    "コピー先はﾙｰﾄﾃﾞｨﾚｸﾄﾘまたはそのｻﾌﾞﾃﾞｨﾚｸﾄﾘです。\nそれ以上深いﾃﾞｨﾚｸﾄﾘは指定できません。";
+constexpr char kMoveTooDeep[] =
+    "移動先はﾙｰﾄﾃﾞｨﾚｸﾄﾘまたはそのｻﾌﾞﾃﾞｨﾚｸﾄﾘです。\nそれ以上深いﾃﾞｨﾚｸﾄﾘは指定できません。";
+constexpr char kUnwritable[] = "『%1』には書き込みできません。";
+constexpr char kBadFileName[] = "ファイル名が不適切です。";
+constexpr char kCopyOntoItself[] = "コピー元とコピー先が同じです。";
+constexpr char kCopyNoRoom[] = "コピー先のディスク空き容量が足りません。";
+constexpr char kMoveOntoItself[] = "移動元と移動先が同じです。";
+constexpr char kMoveNoRoom[] = "移動先のディスク空き容量が足りません。";
+constexpr char kCopied[] = "コピーしました";
+constexpr char kCopiedLinkTarget[] = "リンク先のファイルをコピーしました";
+constexpr char kLinkMoved[] =
+    "『%1』はシンボリックリンクです。リンクを移動しました（リンク先のファイルは元の場所にあります）。";
+constexpr char kLinkDeleted[] = "『%1』はシンボリックリンクです。リンクを削除しました（リンク先のファイルは残っています）。";
 
 constexpr int kCancelled = 7;
 
@@ -105,42 +128,41 @@ bool appendComment(const QString& infoFile, const QString& word, bool alwaysSlas
 }
 
 QString deleteRefusal(const QString& comment) {
-  for (const QString& word : {u"保存版"_s, u"マスター"_s})
-    if (comment.contains(word)) return u"削除するには『"_s + word + u"』のコメントを外して下さい。"_s;
+  for (const QString& word : {store::kCommentKeep, store::kCommentMaster})
+    if (comment.contains(word)) return uiText(kUnprotectFirst).arg(word);
   return QString();
 }
 
 QString refusal(const Request& r) {
-  if (r.sourceFolder.isEmpty()) return u"このﾒﾃﾞｨｱは外されています"_s;
+  if (r.sourceFolder.isEmpty()) return uiText(kMediumAway);
   if (!r.sameBase.isEmpty()) return r.sameBase;
-  if (r.kind != Request::Copy && r.sourceProtected) return u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s;
+  if (r.kind != Request::Copy && r.sourceProtected) return uiText(kMediumProtected);
   if (r.kind == Request::Delete) return deleteRefusal(r.comment);
   if (r.dest.isNull()) return QString();
   const bool copy = r.kind == Request::Copy;
-  const QString tooDeepText = (copy ? u"コピー先"_s : u"移動先"_s) +
-                              u"はﾙｰﾄﾃﾞｨﾚｸﾄﾘまたはそのｻﾌﾞﾃﾞｨﾚｸﾄﾘです。\nそれ以上深いﾃﾞｨﾚｸﾄﾘは指定できません。"_s;
-  const QString unwritable = u"『"_s + r.dest + u"』には書き込みできません。"_s;
+  const QString tooDeepText = uiText(copy ? kCopyTooDeep : kMoveTooDeep);
+  const QString unwritable = uiText(kUnwritable).arg(r.dest);
   if (copy) {
     if (tooDeep(r.dest)) return tooDeepText;
     if (!r.destWritable) return unwritable;
     if (r.newBase.isNull()) return QString();
-    if (!validBareName(r.newBase)) return u"ファイル名が不適切です。"_s;
+    if (!validBareName(r.newBase)) return uiText(kBadFileName);
     if ((r.sourceFolder + r.base).compare(r.dest + r.newBase, Qt::CaseInsensitive) == 0)
-      return u"コピー元とコピー先が同じです。"_s;
-    if (r.size > r.destFree) return u"コピー先のディスク空き容量が足りません。"_s;
+      return uiText(kCopyOntoItself);
+    if (r.size > r.destFree) return uiText(kCopyNoRoom);
     return QString();
   }
   if (!r.destWritable) return unwritable;
   if (tooDeep(r.dest)) return tooDeepText;
-  if (r.dest.compare(r.sourceFolder, Qt::CaseInsensitive) == 0) return u"移動元と移動先が同じです。"_s;
+  if (r.dest.compare(r.sourceFolder, Qt::CaseInsensitive) == 0) return uiText(kMoveOntoItself);
   // Within one drive a move takes no room.
   if (r.dest.left(1).toUpper() != r.sourceFolder.left(1).toUpper() && r.size > r.destFree)
-    return u"移動先のディスク空き容量が足りません。"_s;
+    return uiText(kMoveNoRoom);
   return QString();
 }
 
 bool scheduledForDeletion(const QString& comment) {
-  return comment.contains(u"削除予定"_s) && deleteRefusal(comment).isEmpty();
+  return comment.contains(store::kCommentToDelete) && deleteRefusal(comment).isEmpty();
 }
 
 Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
@@ -172,7 +194,7 @@ Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QSt
   // The copy is marked in its catalog info file, which is made when the video had none.
   info = common::Tail_Backslash(catalogDir, u"+"_s) + newBase + u".txt"_s;
   const bool had = made.contains(info);
-  if ((!catalogReady && !ensureFolder(catalogDir)) || !appendComment(info, u"コピー"_s, true)) {
+  if ((!catalogReady && !ensureFolder(catalogDir)) || !appendComment(info, store::kCommentCopy, true)) {
     if (!had) common::Delete_File(info);
     return undo(failedAt(info));
   }
@@ -247,12 +269,10 @@ bool isLinkedVideo(const QString& video) {
   return !host.isEmpty() && QFileInfo(host).isSymLink();
 }
 
-QString copiedText(bool linked) { return linked ? u"リンク先のファイルをコピーしました"_s : u"コピーしました"_s; }
+QString copiedText(bool linked) { return uiText(linked ? kCopiedLinkTarget : kCopied); }
 
 QString linkActedOnText(const QString& video, Request::Kind kind) {
-  return u"『"_s + video + u"』はシンボリックリンクです。"_s +
-         (kind == Request::Move ? u"リンクを移動しました（リンク先のファイルは元の場所にあります）。"_s
-                                : u"リンクを削除しました（リンク先のファイルは残っています）。"_s);
+  return uiText(kind == Request::Move ? kLinkMoved : kLinkDeleted).arg(video);
 }
 
 Outcome deleteFiles(const QList<SideFile>& files) {

@@ -1,5 +1,6 @@
 // The main window: set-up, layout, settings keys, wheel, closing.
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 
 #include "catalog/logic/CatalogList.h"
 #include "catalog/logic/VideoEditor.h"
@@ -11,6 +12,7 @@
 #include "catalog/windows/EventHook.h"
 #include "common/VideoTypes.h"
 #include "common/File_Manage.h"
+#include "common/MenuItems.h"
 #include "common/Module1.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -92,7 +94,7 @@ Form1::Form1() {
 }
 
 Form1::~Form1() {
-  if (!unloaded_ && model_.paths.catalogFolder.size() > 0) Form_Unload();
+  if (!unloaded_ && model_.paths().catalogFolder.size() > 0) Form_Unload();
   // The hooks read this window's members: they go before the controls, whose removal still
   // sends events through them. The other windows observe the model: they go before it.
   const QObjectList children = this->children();
@@ -106,23 +108,23 @@ Form1::~Form1() {
 void Form1::buildControls() {
   Combo1 = new QComboBox(this);
   Combo1->setObjectName(u"Combo1"_s);
-  Combo1->setAccessibleName(u"カタログ一覧"_s);
-  Cmd_MAK = new QPushButton(u"更新"_s, this);
+  Combo1->setAccessibleName(form1::text(form1::kListName));
+  Cmd_MAK = new QPushButton(form1::text(form1::kUpdate), this);
   Cmd_MAK->setObjectName(u"Cmd_MAK"_s);
-  Cmd_MAK->setToolTip(u"右ｸﾘｯｸでﾏﾆｭｱﾙﾀｲﾐﾝｸﾞ"_s);
+  Cmd_MAK->setToolTip(form1::text(form1::kUpdateTip));
   Cmd_MAK->setEnabled(false);
   Pic_BER = new Canvas(this);
   Pic_BER->setObjectName(u"Pic_BER"_s);
-  Pic_BER->setAccessibleName(u"ディスクバー"_s);
+  Pic_BER->setAccessibleName(form1::text(form1::kDiskBarName));
   Pic_BAS = new QWidget(this);
   Pic_BAS->setObjectName(u"Pic_BAS"_s);
-  Pic_BAS->setAccessibleName(u"サムネイル表示枠"_s);
+  Pic_BAS->setAccessibleName(form1::text(form1::kGridFrameName));
   Pic_AVI = new Canvas(Pic_BAS);
   Pic_AVI->setObjectName(u"Pic_AVI"_s);
-  Pic_AVI->setAccessibleName(u"サムネイル"_s);
+  Pic_AVI->setAccessibleName(form1::text(form1::kGridName));
   VScroll1 = new QScrollBar(Qt::Vertical, this);
   VScroll1->setObjectName(u"VScroll1"_s);
-  VScroll1->setAccessibleName(u"スクロール"_s);
+  VScroll1->setAccessibleName(form1::text(form1::kScrollName));
   VScroll1->setRange(0, 0);
   VScroll1->setSingleStep(grid::geometry(DisplaySmall).rowHeight);
   VScroll1->setPageStep(grid::geometry(DisplaySmall).rowHeight * 2);
@@ -156,32 +158,44 @@ void Form1::buildMenus() {
     m->menuAction()->setObjectName(name + u"_main"_s);
     return m;
   };
-  auto items = [](QMenu* m, const QString& name, const QStringList& captions) {
-    for (int i = 0; i < captions.size(); ++i) {
-      QAction* a = captions[i] == u"-"_s ? m->addSeparator() : m->addAction(captions[i]);
-      a->setObjectName(QStringLiteral("%1(%2)").arg(name).arg(i));
-    }
+  using common::MenuItem;
+  using form1::text;
+  // Menus handled by the place of their items: the place is the identifier.
+  auto byPlace = [](std::initializer_list<const char*> captions) {
+    QList<MenuItem> out;
+    for (const char* c : captions) out.append({int(out.size()), text(c)});
+    return out;
   };
-  Menu_Disk = top(u"Menu_Disk"_s, u"ディスク"_s);
-  items(Menu_Disk, u"Menu_Disk"_s, {u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの登録"_s, u"ドライブリストの並べ替え"_s, u"ディスク残量一覧"_s});
-  Menu_Folder = top(u"Menu_Folder"_s, u"フォルダ"_s);
-  Menu_Serch_Main = top(u"Menu_Serch_Main"_s, u"検索"_s);
-  Menu_Disp = top(u"Menu_Disp"_s, u"表示"_s);
-  items(Menu_Disp, u"Menu_Disp"_s, {u"小"_s, u"大"_s});
+  Menu_Disk = top(u"Menu_Disk"_s, text(form1::kMenuDisk));
+  common::addMenuItems(Menu_Disk, u"Menu_Disk"_s,
+                       byPlace({form1::kDiskRegister, form1::kDiskOrder, form1::kDiskSpace}));
+  Menu_Folder = top(u"Menu_Folder"_s, text(form1::kMenuFolder));
+  Menu_Serch_Main = top(u"Menu_Serch_Main"_s, text(form1::kMenuSearch));
+  Menu_Disp = top(u"Menu_Disp"_s, text(form1::kMenuDisplay));
+  common::addMenuItems(Menu_Disp, u"Menu_Disp"_s, byPlace({form1::kDisplaySmall, form1::kDisplayLarge}));
   for (QAction* a : Menu_Disp->actions()) a->setCheckable(true);
-  Menu_Set = top(u"Menu_Set"_s, u"設定"_s);
-  Menu_Help = top(u"Menu_Help"_s, u"ヘルプ"_s);
-  items(Menu_Help, u"Menu_Help"_s, {u"メモ"_s, u"Readme.JPG"_s});
+  Menu_Set = top(u"Menu_Set"_s, text(form1::kMenuSettings));
+  Menu_Help = top(u"Menu_Help"_s, text(form1::kMenuHelp));
+  common::addMenuItems(Menu_Help, u"Menu_Help"_s, byPlace({form1::kHelpMemo, form1::kHelpPicture}));
   wireDiskAndSearchMenus(*this, Menu_Disk, Menu_Serch_Main, model_, *this);
 
   click_pic = new QMenu(this);
   click_pic->setObjectName(u"click_pic"_s);
-  items(click_pic, u"click_pic"_s,
-        {u"ビデオ編集"_s, u"カタログ再作成"_s, u"ﾌｧｲﾙ名をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"_s, u"プロパティ"_s, u"-"_s,
-         u"キャンセル"_s, u"-"_s, u"コピー"_s, u"移動"_s, u"削除"_s});
+  auto item = [](ItemCommand id, const char* caption) { return MenuItem{int(id), text(caption)}; };
+  common::addMenuItems(click_pic, u"click_pic"_s,
+                       {item(ItemCommand::EditVideo, form1::kItemEdit),
+                        item(ItemCommand::RemakeThumbnail, form1::kItemRemake),
+                        item(ItemCommand::CopyFileName, form1::kItemCopyName),
+                        item(ItemCommand::Properties, form1::kItemProperties), MenuItem{},
+                        item(ItemCommand::Cancel, form1::kCancel), MenuItem{},
+                        item(ItemCommand::Copy, form1::kItemCopy), item(ItemCommand::Move, form1::kItemMove),
+                        item(ItemCommand::Delete, form1::kItemDelete)});
   Menu_Cmd_Mak = new QMenu(this);
   Menu_Cmd_Mak->setObjectName(u"Menu_Cmd_Mak"_s);
-  items(Menu_Cmd_Mak, u"Menu_Cmd_Mak"_s, {u"キャンセル"_s, u"更新"_s, u"更新(ﾏﾆｭｱﾙ)"_s});
+  auto update = [](UpdateCommand id, const char* caption) { return MenuItem{int(id), text(caption)}; };
+  common::addMenuItems(Menu_Cmd_Mak, u"Menu_Cmd_Mak"_s,
+                       {update(UpdateCommand::Cancel, form1::kCancel), update(UpdateCommand::Update, form1::kUpdate),
+                        update(UpdateCommand::UpdateManual, form1::kUpdateManual)});
 }
 
 bool Form1::Form_Load() {
@@ -199,16 +213,17 @@ bool Form1::Form_Load() {
       platform::dialogs::msgBox(u"設定ファイル『"_s + common::App_INI_Host() + u"』に書き込めません"_s);
   }
   // The catalog folder; Get_Path_Setting ends the program when none is given.
-  model_.paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
-                                                 u"Catalog Folder (FullPath)"_s,
-                                                 u"カタログファイルの置き場所"_s, 3);
-  if (model_.paths.catalogFolder.isEmpty() || !common::Dir_Exists(model_.paths.catalogFolder)) return false;
-  model_.paths.diskEntryFile = model_.paths.catalogFolder + u"Disk_Ent.ini"_s;
+  CatalogPaths paths;
+  paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
+                                                 form1::text(form1::kCatalogFolderTitle),
+                                                 form1::text(form1::kCatalogFolderPrompt), 3);
+  if (paths.catalogFolder.isEmpty() || !common::Dir_Exists(paths.catalogFolder)) return false;
+  paths.diskEntryFile = paths.catalogFolder + u"Disk_Ent.ini"_s;
 
   const QString player = u"QUORVIX"_s;
-  model_.paths.playerProgram = besideProgram(player);
-  if (!QFileInfo::exists(model_.paths.playerProgram)) {
-    platform::dialogs::msgBox(u"ﾌﾟﾚｰﾔ『"_s + player + u"』がありません。"_s);
+  paths.playerProgram = besideProgram(player);
+  if (!QFileInfo::exists(paths.playerProgram)) {
+    platform::dialogs::msgBox(form1::text(form1::kNoPlayer).arg(player));
     return false;
   }
 
@@ -217,13 +232,14 @@ bool Form1::Form_Load() {
     editor = u"[]\\VSTUDIO2\\VEDITOR.EXE"_s;
     settings::write(settings::key::kEditor, editor);
   }
-  model_.paths.editorProgram = editor::resolve(editor);
-  if (model_.paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
+  paths.editorProgram = editor::resolve(editor);
+  model_.setPaths(paths);
+  if (paths.editorProgram.isEmpty()) click_pic->actions().at(0)->setVisible(false);
 
   // The kinds of video, once for the run (the settings window changes them).
   common::setVideoTypes(options::readVideoTypes());
   Menu_Disp->actions().at(0)->setChecked(true);
-  model_.displayMode = DisplaySmall;
+  model_.setDisplayMode(DisplaySmall);
   readSettings();
   layOut();
   show();
@@ -234,31 +250,31 @@ bool Form1::Form_Load() {
   // The media in their drives at start are where the monitor starts from: the list marks them
   // present, and its first tick finds none of them inserted (so it shows no disk in place of
   // the entry restored below).
-  if (model_.removableIntervalSec > 1)
-    model_.drives.removableMap = model_.drives.previousRemovableMap = currentRemovableMap(model_.drives);
+  if (model_.removableIntervalSec() > 1) {
+    DriveMaps drives = model_.drives();
+    drives.removableMap = drives.previousRemovableMap = currentRemovableMap(drives);
+    model_.setDrives(drives);
+  }
   コンボリスト();
   scanning_ = false;
   if (model_.count() == 0) {
-    platform::dialogs::msgBox(u"ﾊｰﾄﾞﾃﾞｨｽｸ上のAVIﾌｧｲﾙを検索しましたが\n"
-                              u"ﾄﾞﾗｲﾌﾞﾙｰﾄとその直下のﾌｫﾙﾀﾞにはありませんでした。\n"
-                              u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸを使用するには『ﾃﾞｨｽｸ』ﾒﾆｭｰから\n"
-                              u"『ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸ』の登録を選択して下さい。"_s);
+    platform::dialogs::msgBox(form1::text(form1::kNoVideosOnFixedDisks));
   } else {
     common::Set_Combo_Height(this, Combo1, 30);
   }
-  model_.homeEntry = settings::read(settings::key::kHomeEntry);
+  model_.setHomeEntry(settings::read(settings::key::kHomeEntry));
   restoreLastEntry();
   buildHelpMenu();
   Pic_AVI->setFocus();
   startMonitor();
-  model_.autoShow = settings::readNumber(settings::key::kAutoShow) != 0;
+  model_.setAutoShow(settings::readNumber(settings::key::kAutoShow) != 0);
   return true;
 }
 
 void Form1::readSettings() {
-  model_.bars = options::set_ini_read();
-  model_.marks = options::readMarks();
-  model_.comments = options::readComments();
+  model_.setBars(options::set_ini_read());
+  model_.setMarks(options::readMarks());
+  model_.setComments(options::readComments());
 }
 
 void Form1::layOut() {
@@ -314,7 +330,7 @@ void Form1::buildHelpMenu() {
   const QString name = platform::programBaseName() + u".txt"_s;
   QFile f(platform::programHostDir() + u'/' + name);
   if (!f.open(QIODevice::ReadOnly)) {
-    platform::dialogs::msgBox(u"『"_s + name + u"』がありません。"_s);
+    platform::dialogs::msgBox(form1::text(form1::kMissing).arg(name));
     return;
   }
   Menu_Help->addSeparator()->setObjectName(u"Menu_Help(3)"_s);
@@ -336,12 +352,12 @@ void Form1::readMonitorInterval() {
     v = 6;
     settings::write(key, u"6"_s);
   }
-  model_.removableIntervalSec = v > 1 ? v : -1;
+  model_.setRemovableIntervalSec(v > 1 ? v : -1);
 }
 
 void Form1::startMonitor() {
-  if (model_.removableIntervalSec <= 1) return;
-  Timer1->setInterval(model_.removableIntervalSec * 1000);
+  if (model_.removableIntervalSec() <= 1) return;
+  Timer1->setInterval(model_.removableIntervalSec() * 1000);
   Timer1->start();
 }
 
@@ -371,7 +387,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
     const int key = k->key();
     // Shift+←/→ goes through the framed item's strip.
     if ((k->modifiers() & Qt::ShiftModifier) && (key == Qt::Key_Left || key == Qt::Key_Right) && !model_.isBusy() &&
-        model_.lastPlayed >= 0) {
+        model_.lastPlayed() >= 0) {
       stepStripFrame(key == Qt::Key_Left ? -1 : 1);
       return true;
     }
@@ -407,7 +423,7 @@ void Form1::Form_Unload() {
   if (!dir.isEmpty()) settings::write(settings::key::kShownEntry, dir);
   settings::write(settings::key::kScroll, QString::number(VScroll1->value()));
   settings::write(settings::key::kHeight, QString::number(toTwips(height())));
-  if (!model_.converterPending) return;
+  if (!model_.converterPending()) return;
   const QString& key = settings::key::kConverter;
   const QString stored = settings::read(key);
   if (stored.isEmpty()) settings::write(key, u"[Common]\\PELTRAN\\PELTRAN.EXE"_s);

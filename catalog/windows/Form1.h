@@ -20,6 +20,7 @@
 #include "catalog/logic/ItemFiles.h"
 #include "catalog/logic/MainWindow.h"
 #include "common/File_Manage.h"
+#include "common/MenuItems.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -43,6 +44,10 @@ class Canvas;
 class Form_INF;
 class Form_SET;
 class MakeRun;
+// The items of the item menu and of the update button's menu, as their handlers know them.
+enum class ItemCommand : int { EditVideo, RemakeThumbnail, CopyFileName, Properties, Cancel, Copy, Move, Delete };
+enum class UpdateCommand : int { Cancel, Update, UpdateManual };
+
 namespace editor {
 class EditorRun;
 }
@@ -115,18 +120,18 @@ class Form1 : public QWidget, public MainWindow {
   int scrubbedFrame() const { return scrub_.frame; }
 
   // Catalog making (Form1_make.cpp). A left click on the update button makes the missing
-  // thumbnails, or cancels a run; its menu is dispatched by caption.
+  // thumbnails, or cancels a run; its menu's items (UpdateCommand) are dispatched by identifier.
   void Cmd_MAK_Click();
-  void Menu_Cmd_Mak_Click(const QString& caption);
+  void Menu_Cmd_Mak_Click(const common::MenuItem& item);
   void Make_Catalog();
   bool making() const;
   const MakeRun& maker() const { return *makeRun_; }
   int parallelPlayers() const;  // players started at once on a fixed disk ("同時作成数")
 
   // Item actions (Form1_items.cpp): a press on the canvas at (x, y) plays, drags, opens the
-  // item menu or the information window; the item menu by caption.
+  // item menu or the information window; the item menu's items (ItemCommand) by identifier.
   void Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y);
-  void click_pic_Click(const QString& caption);
+  void click_pic_Click(const common::MenuItem& item);
   // Runs the drag of an item's files (it owns data) and returns what the receiver did with
   // them, Qt::IgnoreAction when the drag was cancelled. A real drag unless a test sets it.
   std::function<Qt::DropAction(QMimeData* data)> runDrag;
@@ -182,6 +187,7 @@ class Form1 : public QWidget, public MainWindow {
   QString makingMode = QStringLiteral("auto");  // "auto" or "manual"
   bool cancelRequest = false;
   bool closing = false;
+  bool runControls_ = false;  // the update button cancels a run (the controls of a run are shown)
   int16_t deleteScheduledCounter = 0;  // "削除予定" message on the first view only
 
   void hideInfoWindow();  // before its video is moved or deleted

@@ -2,6 +2,7 @@
 // is drawn a few items at a time from the event loop, so the window answers while a long
 // folder is drawn; a new view stops the running one first, and an item's redraw leaves the
 // items the running draw has not reached to it.
+#include "catalog/store/CommentWords.h"
 #include "catalog/logic/Grid.h"
 #include "catalog/logic/ItemFiles.h"
 #include "catalog/logic/Search.h"
@@ -12,6 +13,7 @@
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
 #include "common/PlayerInfo.h"
+#include "catalog/windows/Form1Texts.h"
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -102,12 +104,11 @@ void Form1::表示(int first, int keepScroll) {
     drawStep_->stop();
     draw_ = GridDraw{};
     scrub_ = Scrub{};
-    model_.gridItems.clear();
-    model_.gridTruncated = false;
+    model_.setGridItems({}, false);
   }
-  model_.lastPlayed = -1;
+  model_.setLastPlayed(-1);
   Pic_BER->hide();
-  if (model_.sel.catalogDir.isEmpty() || !common::Dir_Exists(model_.sel.catalogDir)) {
+  if (model_.sel().catalogDir.isEmpty() || !common::Dir_Exists(model_.sel().catalogDir)) {
     if (full) Pic_AVI->clear();
     return;
   }
@@ -116,32 +117,35 @@ void Form1::表示(int first, int keepScroll) {
 
   // The disk bar: the drive's sizes while its medium is in, the stored ones while it is away.
   store::DiskSpace space;
-  if (model_.sel.videoFolder.isEmpty()) {
-    space = store::readDiskSpace(model_.sel.diskInfFile);
+  if (model_.sel().videoFolder.isEmpty()) {
+    space = store::readDiskSpace(model_.sel().diskInfFile);
   } else {
-    const QString drive = model_.sel.videoFolder.left(1);
+    const QString drive = model_.sel().videoFolder.left(1);
     space.freeBytes = common::Get_Disk_ByteEx(drive, u"FREE"_s);
     space.totalBytes = common::Get_Disk_ByteEx(drive, u"ALL"_s);
-    store::writeDiskSpace(model_.sel.diskInfFile, space);
+    store::writeDiskSpace(model_.sel().diskInfFile, space);
   }
   if (space.totalBytes != 0) {
     Disp_Disk_Ber_2(space.freeBytes, space.totalBytes);
     Pic_BER->show();
   }
 
-  const grid::Geometry g = grid::geometry(model_.displayMode);
+  const grid::Geometry g = grid::geometry(model_.displayMode());
   if (full) {
     QStringList names =
-        store::filesMatching(model_.sel.catalogDir, store::thumbnails::picturePattern()).value_or(QStringList());
+        store::filesMatching(model_.sel().catalogDir, store::thumbnails::picturePattern()).value_or(QStringList());
     QCollator order;
     order.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), order);
     const QList<store::thumbnails::Item> videos = store::thumbnails::items(names);
-    const int n = grid::shownCount(model_.displayMode, int(videos.size()), &model_.gridTruncated);
-    for (int i = 0; i < n; ++i) model_.gridItems.append(GridItem{videos[i].base, videos[i].picture, {}, {}, 0});
+    bool truncated = false;
+    const int n = grid::shownCount(model_.displayMode(), int(videos.size()), &truncated);
+    QList<GridItem> items;
+    for (int i = 0; i < n; ++i) items.append(GridItem{videos[i].base, videos[i].picture, {}, {}, 0});
+    model_.setGridItems(items, truncated);
   }
-  const int n = int(model_.gridItems.size());
-  const int height = grid::canvasHeight(model_.displayMode, n);
+  const int n = int(model_.gridItems().size());
+  const int height = grid::canvasHeight(model_.displayMode(), n);
   Pic_AVI->setGeometry(0, Pic_AVI->y(), Pic_BAS->width(), std::max(height, Pic_BAS->height()));
   if (full) Pic_AVI->clear();
   VScroll1->setSingleStep(g.rowHeight);
@@ -167,7 +171,7 @@ void Form1::表示(int first, int keepScroll) {
     // Items the running draw has not reached yet are left to it.
     QPainter p(&Pic_AVI->picture());
     p.setFont(Pic_AVI->font());
-    for (int i : grid::redrawItems(model_.displayMode, first, n)) {
+    for (int i : grid::redrawItems(model_.displayMode(), first, n)) {
       if (draw_.active && i >= draw_.next) break;
       if (!drawItem(p, i, height, false)) break;
     }
@@ -184,13 +188,13 @@ bool Form1::revealVideo(const QString& entryName, const QString& videoName) {
   if (!selectEntryText(entryName)) return false;
   const int i = model_.itemOf(videoName);
   if (i < 0) return false;
-  VScroll1->setValue(scrollForItem(i, model_.displayMode, VScroll1->value(), Pic_BAS->height(), VScroll1->maximum()));
+  VScroll1->setValue(scrollForItem(i, model_.displayMode(), VScroll1->value(), Pic_BAS->height(), VScroll1->maximum()));
   FocusBox_of_Play(i, 1);
   return true;
 }
 
 void Form1::drawNextItems() {
-  const int n = int(model_.gridItems.size());
+  const int n = int(model_.gridItems().size());
   {
     QPainter p(&Pic_AVI->picture());
     p.setFont(Pic_AVI->font());
@@ -210,14 +214,14 @@ void Form1::drawNextItems() {
 }
 
 bool Form1::drawItem(QPainter& p, int i, int height, bool full) {
-  const grid::Geometry g = grid::geometry(model_.displayMode);
-  GridItem& item = model_.gridItems[i];
-  const int x0 = grid::cellX0(model_.displayMode, i), y0 = grid::cellY0(model_.displayMode, i);
+  const grid::Geometry g = grid::geometry(model_.displayMode());
+  GridItem item = model_.gridItems()[i];
+  const int x0 = grid::cellX0(model_.displayMode(), i), y0 = grid::cellY0(model_.displayMode(), i);
   if (item.thumbnail.isEmpty() || y0 > height) return false;
-  const QImage picture = loadThumbnail(model_.sel.catalogDir + item.thumbnail);
+  const QImage picture = loadThumbnail(model_.sel().catalogDir + item.thumbnail);
   fillCorners(p, x0 + 2, y0 + 1, x0 + g.w - 5, y0 + 30, Qt::black);
   outlineCorners(p, x0 - 1, y0, x0 + g.w - 1, y0 + 13 + g.h, Qt::white);
-  const grid::Placement at = grid::picturePlacement(model_.displayMode, i, picture.width());
+  const grid::Placement at = grid::picturePlacement(model_.displayMode(), i, picture.width());
   if (picture.isNull()) fillCorners(p, at.x, at.y, at.x + at.width - 1, at.y + at.height - 1, Qt::black);
   else p.drawImage(QRect(at.x, at.y, at.width, at.height), picture);  // nearest neighbour
   outlineCorners(p, at.x, at.y, at.x + at.width, at.y + at.height - 1, QColor(0xBB, 0xBB, 0xBB));
@@ -229,22 +233,23 @@ bool Form1::drawItem(QPainter& p, int i, int height, bool full) {
     p.begin(canvas);
     p.setFont(Pic_AVI->font());
   }
-  const QString info = model_.sel.catalogDir + store::thumbnails::infoName(item.base);
-  const grid::ItemView v = grid::describe(model_.displayMode, item.thumbnail, info, grid::readInfo(info), model_.bars);
+  const QString info = model_.sel().catalogDir + store::thumbnails::infoName(item.base);
+  const grid::ItemView v = grid::describe(model_.displayMode(), item.thumbnail, info, grid::readInfo(info), model_.bars());
   item.pictureTip = v.pictureTip;
   item.titleTip = v.titleTip;
+  model_.setItem(i, item);
   if (full) draw_.totalMB += v.totalMB;
-  const QColor nameColour = fromRgbValue(model_.bars.fileNameBarColor);
+  const QColor nameColour = fromRgbValue(model_.bars().fileNameBarColor);
   if (v.bars) {
-    fillCorners(p, x0 + 1, y0 + 1, x0 + 1 + v.timeBar, y0 + 7, fromRgbValue(model_.bars.timeSizeBarColor));
+    fillCorners(p, x0 + 1, y0 + 1, x0 + 1 + v.timeBar, y0 + 7, fromRgbValue(model_.bars().timeSizeBarColor));
     if (v.megabytes != 0)
-      fillCorners(p, x0 + 1, y0 + 8, x0 + 1 + v.sizeBar, y0 + 14, fromRgbValue(model_.bars.fileSizeBarColor));
+      fillCorners(p, x0 + 1, y0 + 8, x0 + 1 + v.sizeBar, y0 + 14, fromRgbValue(model_.bars().fileSizeBarColor));
   }
   printAt(p, x0 + 1, y0 + 1, v.mark + v.name, nameColour);
   if (!v.comment.isEmpty()) {
     // An item's redraw during a folder's draw would count the item twice.
     const bool counts = full || !draw_.active;
-    if (counts && !model_.sel.videoFolder.isEmpty() && items::scheduledForDeletion(v.comment) && deleteScheduledCounter > 0)
+    if (counts && !model_.sel().videoFolder.isEmpty() && items::scheduledForDeletion(v.comment) && deleteScheduledCounter > 0)
       ++deleteScheduledCounter;
     const int tw = p.fontMetrics().horizontalAdvance(v.comment);
     p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);  // mask pen: darken
@@ -257,12 +262,12 @@ bool Form1::drawItem(QPainter& p, int i, int height, bool full) {
 }
 
 void Form1::finishDrawing() {
-  const int n = int(model_.gridItems.size());
-  const grid::Geometry g = grid::geometry(model_.displayMode);
+  const int n = int(model_.gridItems().size());
+  const grid::Geometry g = grid::geometry(model_.displayMode());
   {
     QPainter p(&Pic_AVI->picture());
     p.setFont(Pic_AVI->font());
-    if (!model_.gridTruncated) {
+    if (!model_.gridTruncated()) {
       printAt(p, 10, draw_.height - 23, grid::summaryLine(n, draw_.totalMB), Qt::white);
       if (n > 75 && n % 2 == 1) {
         const QStringList hint = grid::fullFolderHint();
@@ -285,24 +290,24 @@ void Form1::tellScheduledForDeletion() {
   const int count = deleteScheduledCounter - 1;
   deleteScheduledCounter = 0;
   BusyScope busy(model_);
-  platform::dialogs::msgBox(u"『削除予定』が"_s + QString::number(count) + u"件あります。"_s);
+  platform::dialogs::msgBox(form1::text(form1::kScheduledCount).arg(store::kCommentToDelete).arg(count));
 }
 
 void Form1::FocusBox_of_Play(int item, int how) {
-  if (item < 0 || item >= model_.gridItems.size()) return;
+  if (item < 0 || item >= model_.gridItems().size()) return;
   QColor colour;
   if (how == 1) {
-    if (model_.lastPlayed >= 0 && model_.lastPlayed < model_.gridItems.size() && model_.lastPlayed != item) {
-      model_.gridItems[model_.lastPlayed].playState = 2;
-      FocusBox_of_Play(model_.lastPlayed, 0);
+    if (model_.lastPlayed() >= 0 && model_.lastPlayed() < model_.gridItems().size() && model_.lastPlayed() != item) {
+      model_.setPlayState(model_.lastPlayed(), 2);
+      FocusBox_of_Play(model_.lastPlayed(), 0);
     }
-    model_.lastPlayed = item;
-    model_.gridItems[item].playState = 1;
+    model_.setLastPlayed(item);
+    model_.setPlayState(item, 1);
   }
-  const int16_t state = model_.gridItems[item].playState;
+  const int16_t state = model_.gridItems()[item].playState;
   if (state == 0) return;
   colour = state == 1 ? kLightRed : kLightCyan;
-  const grid::Edges r = grid::Cell_Rect(model_.displayMode, item);
+  const grid::Edges r = grid::Cell_Rect(model_.displayMode(), item);
   QPainter p(&Pic_AVI->picture());
   p.setPen(QPen(colour, 4));
   p.setBrush(Qt::NoBrush);
@@ -311,7 +316,7 @@ void Form1::FocusBox_of_Play(int item, int how) {
 }
 
 void Form1::Disp_Disk_Ber_2(double freeBytes, double totalBytes) {
-  Pic_BER->setToolTip(u"空き容量 "_s + common::Byte_Text(freeBytes, u"0.0"_s));
+  Pic_BER->setToolTip(form1::text(form1::kFreeSpaceTip).arg(common::Byte_Text(freeBytes, u"0.0"_s)));
   QImage& bar = Pic_BER->picture();
   if (bar.size() != Pic_BER->size()) Pic_BER->clear();
   const int w = Pic_BER->width(), h = Pic_BER->height();
@@ -320,22 +325,22 @@ void Form1::Disp_Disk_Ber_2(double freeBytes, double totalBytes) {
   const int left = int(std::nearbyint(w - freeBytes / totalBytes * w));
   fillCorners(p, w, 0, left, h, kCyan);
   p.setFont(Pic_BER->font());
-  printAt(p, 2, 0, common::Byte_Text(totalBytes, u"0.0"_s) + u"  "_s + store::readDiskMemo(model_.sel.diskInfFile),
+  printAt(p, 2, 0, common::Byte_Text(totalBytes, u"0.0"_s) + u"  "_s + store::readDiskMemo(model_.sel().diskInfFile),
           Qt::black);
   Pic_BER->update();
 }
 
 void Form1::Pic_BER_Click() {
-  if (model_.sel.diskInfFile.isEmpty() || making()) return;
-  const QString old = store::readDiskMemo(model_.sel.diskInfFile);
+  if (model_.sel().diskInfFile.isEmpty() || making()) return;
+  const QString old = store::readDiskMemo(model_.sel().diskInfFile);
   QString memo;
   {
     BusyScope busy(model_);
-    memo = platform::dialogs::inputBox(u"ディスクのメモなど"_s, u"Disk Comment"_s, old);
+    memo = platform::dialogs::inputBox(form1::text(form1::kDiskMemoPrompt), form1::text(form1::kDiskMemoTitle), old);
   }
   if (memo.isEmpty() || memo == old) return;
-  if (!store::writeDiskMemo(model_.sel.diskInfFile, memo)) {
-    platform::dialogs::msgBox(u"『"_s + model_.sel.diskInfFile + u"』が書き込めません。"_s);
+  if (!store::writeDiskMemo(model_.sel().diskInfFile, memo)) {
+    platform::dialogs::msgBox(form1::text(form1::kCannotWrite).arg(model_.sel().diskInfFile));
     return;
   }
   表示(0, 1);
@@ -344,7 +349,7 @@ void Form1::Pic_BER_Click() {
 void Form1::Menu_Disp_Click(int index) {
   if (making()) return;
   const QList<QAction*> items = Menu_Disp->actions();
-  model_.displayMode = index == 0 ? DisplaySmall : DisplayLarge;
+  model_.setDisplayMode(index == 0 ? DisplaySmall : DisplayLarge);
   items.value(0)->setChecked(index == 0);
   items.value(1)->setChecked(index == 1);
   Combo1->setEnabled(false);
@@ -354,14 +359,14 @@ void Form1::Menu_Disp_Click(int index) {
 
 void Form1::Pic_AVI_MouseMove(double x, double y) {
   bool onBars = false;
-  const int item = grid::itemAt(model_.displayMode, x, y, int(model_.gridItems.size()), &onBars);
-  Pic_AVI->setToolTip(item < 0 ? QString() : onBars ? model_.gridItems[item].titleTip : model_.gridItems[item].pictureTip);
+  const int item = grid::itemAt(model_.displayMode(), x, y, int(model_.gridItems().size()), &onBars);
+  Pic_AVI->setToolTip(item < 0 ? QString() : onBars ? model_.gridItems()[item].titleTip : model_.gridItems()[item].pictureTip);
   if (item < 0 || onBars) {
     endScrub();
     return;
   }
   if (scrub_.item != item && !loadStrip(item)) return;
-  const grid::Placement at = grid::picturePlacement(model_.displayMode, item, scrub_.thumbnail.width());
+  const grid::Placement at = grid::picturePlacement(model_.displayMode(), item, scrub_.thumbnail.width());
   if (x < at.x || x >= at.x + at.width || y < at.y || y >= at.y + at.height) {
     endScrub();
     return;
@@ -371,19 +376,19 @@ void Form1::Pic_AVI_MouseMove(double x, double y) {
 
 bool Form1::loadStrip(int item) {
   endScrub();
-  if (item < 0 || item >= model_.gridItems.size() || (draw_.active && item >= draw_.next)) return false;
-  const GridItem& g = model_.gridItems[item];
-  const QString info = model_.sel.catalogDir + store::thumbnails::infoName(g.base);
+  if (item < 0 || item >= model_.gridItems().size() || (draw_.active && item >= draw_.next)) return false;
+  const GridItem& g = model_.gridItems()[item];
+  const QString info = model_.sel().catalogDir + store::thumbnails::infoName(g.base);
   Scrub s;
   s.frames = common::playerinfo::readStripFrames(info, common::playerinfo::kPlayerSection);
   if (s.frames.isEmpty()) return false;
   // The bitmap first: a strip made again is newer than the JPEG the converter made before.
   for (const QString& name : store::thumbnails::stripNames(g.base)) {
-    s.strip = loadThumbnail(model_.sel.catalogDir + name);
+    s.strip = loadThumbnail(model_.sel().catalogDir + name);
     if (!s.strip.isNull()) break;
   }
   if (grid::stripTile(s.strip.size(), int(s.frames.size()), 0).isEmpty()) return false;
-  s.thumbnail = loadThumbnail(model_.sel.catalogDir + g.thumbnail);
+  s.thumbnail = loadThumbnail(model_.sel().catalogDir + g.thumbnail);
   if (s.thumbnail.isNull()) return false;
   s.fps = grid::readInfo(info).info.technical.framesPerSecond();
   s.item = item;
@@ -392,7 +397,7 @@ bool Form1::loadStrip(int item) {
 }
 
 void Form1::drawInPicture(int item, const QImage& picture, QSize placedAs) {
-  const grid::Placement at = grid::picturePlacement(model_.displayMode, item, placedAs.width());
+  const grid::Placement at = grid::picturePlacement(model_.displayMode(), item, placedAs.width());
   {
     QPainter p(&Pic_AVI->picture());
     p.drawImage(QRect(at.x, at.y, at.width, at.height), picture);
@@ -423,13 +428,13 @@ void Form1::showStripFrame(int item, int frame) {
 void Form1::endScrub() {
   if (scrub_.item < 0) return;
   const Scrub s = std::exchange(scrub_, Scrub{});
-  if (s.frame >= 0 && s.item < model_.gridItems.size()) drawInPicture(s.item, s.thumbnail, s.thumbnail.size());
+  if (s.frame >= 0 && s.item < model_.gridItems().size()) drawInPicture(s.item, s.thumbnail, s.thumbnail.size());
   Pic_AVI->setAccessibleDescription(QString());
 }
 
 void Form1::stepStripFrame(int step) {
-  const int item = model_.lastPlayed;
-  if (item < 0 || item >= model_.gridItems.size()) return;
+  const int item = model_.lastPlayed();
+  if (item < 0 || item >= model_.gridItems().size()) return;
   if (scrub_.item != item && !loadStrip(item)) return;
   const int n = int(scrub_.frames.size());
   showStripFrame(item, scrub_.frame < 0 ? (step > 0 ? 0 : n - 1) : std::clamp(scrub_.frame + step, 0, n - 1));

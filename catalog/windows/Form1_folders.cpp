@@ -6,6 +6,7 @@
 #include "catalog/logic/ItemFiles.h"
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 #include "common/File_Manage.h"
 #include "common/System.h"
 #include "platform/dialogs.h"
@@ -20,19 +21,16 @@ namespace {
 
 using platform::dialogs::msgBox;
 
-const QString kMediumAway = u"このﾒﾃﾞｨｱは外されています"_s;
-const QString kBadName = u"フォルダ名が不適切です。"_s;
+using form1::text;
 
 }  // namespace
 
 void Form1::buildFolderControls() {
-  const QStringList captions = {u"フォルダ名の変更"_s, u"-"_s, u"フォルダを開く"_s, u"カタログフォルダを開く"_s,
-                                u"-"_s, u"Homeｷｰでこのﾌｫﾙﾀﾞを表示"_s};
-  for (int i = 0; i < captions.size(); ++i) {
-    QAction* a = captions[i] == u"-"_s ? Menu_Folder->addSeparator() : Menu_Folder->addAction(captions[i]);
-    a->setObjectName(QStringLiteral("Menu_Folder(%1)").arg(i));
-    if (!a->isSeparator()) connect(a, &QAction::triggered, this, [this, i] { Menu_Folder_Click(i); });
-  }
+  // Handled by the place of their items (separators count): the place is the identifier.
+  common::addMenuItems(Menu_Folder, u"Menu_Folder"_s,
+                       {{0, text(form1::kFolderRename)}, {}, {2, text(form1::kFolderOpen)},
+                        {3, text(form1::kCatalogFolderOpen)}, {}, {5, text(form1::kFolderHome)}});
+  connect(Menu_Folder, &QMenu::triggered, this, [this](QAction* a) { Menu_Folder_Click(common::menuItemOf(a).id); });
 }
 
 void Form1::Menu_Folder_Click(int index) {
@@ -43,17 +41,17 @@ void Form1::Menu_Folder_Click(int index) {
       renameShownFolder();
       return;
     case 2:
-      if (model_.sel.videoFolder.isEmpty()) msgBox(kMediumAway);
-      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel.videoFolder);
+      if (model_.sel().videoFolder.isEmpty()) msgBox(text(form1::kMediumAway));
+      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel().videoFolder);
       return;
     case 3:
-      if (model_.sel.catalogDir.isEmpty()) msgBox(kMediumAway);
-      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel.catalogDir);
+      if (model_.sel().catalogDir.isEmpty()) msgBox(text(form1::kMediumAway));
+      else common::Shell(u"Explorer.exe /n,/e,"_s + model_.sel().catalogDir);
       return;
     case 5:
-      if (model_.sel.nickname.isEmpty()) return;
-      model_.homeEntry = model_.sel.nickname + (model_.sel.folderName.isEmpty() ? QString() : u"\\"_s + model_.sel.folderName);
-      settings::write(settings::key::kHomeEntry, model_.homeEntry);
+      if (model_.sel().nickname.isEmpty()) return;
+      model_.setHomeEntry(model_.sel().nickname + (model_.sel().folderName.isEmpty() ? QString() : u"\\"_s + model_.sel().folderName));
+      settings::write(settings::key::kHomeEntry, model_.homeEntry());
       return;
     default:
       return;
@@ -62,7 +60,7 @@ void Form1::Menu_Folder_Click(int index) {
 
 void Form1::renameShownFolder() {
   if (!mediumPresent()) return;
-  const QString folder = common::Tail_Backslash(model_.sel.videoFolder, u"-"_s);
+  const QString folder = common::Tail_Backslash(model_.sel().videoFolder, u"-"_s);
   const QString drive = common::Get_Dir_or_Name(folder, u"D"_s);
   const QString name = common::Get_Dir_or_Name(folder, u"F"_s);
   if (name.isEmpty()) {
@@ -71,67 +69,68 @@ void Form1::renameShownFolder() {
   }
   BusyScope busy(model_);
   if (common::Has_Sub_Dir(folder)) {
-    msgBox(u"ｻﾌﾞﾌｫﾙﾀﾞが存在するのでﾌｫﾙﾀﾞ名『"_s + folder + u"』を変更できません"_s);
+    msgBox(text(form1::kHasSubfolders).arg(folder));
     return;
   }
-  const QString answer = platform::dialogs::inputBox(u"Folder Name"_s, u"フォルダ名の変更"_s, name);
+  const QString answer = platform::dialogs::inputBox(text(form1::kFolderNameTitle), text(form1::kFolderRename), name);
   if (answer.isEmpty()) return;
   if (!items::validBareName(answer)) {
-    msgBox(kBadName);
+    msgBox(text(form1::kBadFolderName));
     return;
   }
   closeWindows(u"Quorvix*"_s);  // the player may hold a file of the folder
   const int index = model_.current();
-  const folders::Renamed r = folders::renameFolder(model_.paths.catalogFolder, model_.sel.videoFolder, model_.sel.catalogDir, answer);
+  const folders::Renamed r = folders::renameFolder(model_.paths().catalogFolder, model_.sel().videoFolder, model_.sel().catalogDir, answer);
   switch (r.kind) {
     case folders::Renamed::TargetExists:
-      msgBox(u"『"_s + drive + u"\\"_s + answer + u"』は既に存在します。"_s);
+      msgBox(text(form1::kAlreadyThere).arg(drive + u"\\"_s + answer));
       return;
     case folders::Renamed::FolderFailed:
-      msgBox(u"フォルダ名『"_s + folder + u"』を変更できませんでした。"_s);
+      msgBox(text(form1::kRenameFailed).arg(folder));
       return;
     case folders::Renamed::CatalogFailed:
-      msgBox(u"『"_s + model_.sel.catalogDir + u"』の名前を変更できないので、フォルダ名は元のままです。"_s);
+      msgBox(text(form1::kCatalogDirKept).arg(model_.sel().catalogDir));
       return;
     case folders::Renamed::Done:
       break;
   }
-  model_.sel.videoFolder = r.videoFolder;
+  Selection sel = model_.sel();
+  sel.videoFolder = r.videoFolder;
+  if (!r.catalogDir.isEmpty()) sel.catalogDir = r.catalogDir;
+  model_.setSelection(sel);
   if (r.catalogDir.isEmpty()) return;
-  model_.sel.catalogDir = r.catalogDir;
-  rebuildListShowing(model_.sel.nickname + u"\\"_s + answer, index);
+  rebuildListShowing(model_.sel().nickname + u"\\"_s + answer, index);
 }
 
 void Form1::gatherShownRoot(const QString& drive) {
   BusyScope busy(model_);
   // The number that will move, not the number drawn (the large grid shows at most 48).
-  const qsizetype count = folders::rootVideos(model_.sel.videoFolder).size();
+  const qsizetype count = folders::rootVideos(model_.sel().videoFolder).size();
   const QString answer = platform::dialogs::inputBox(
-      QString::number(count) + u"個のAVIﾌｧｲﾙを指定ﾌｫﾙﾀﾞに移動します"_s, drive + u":  Folder Name"_s, QString());
+      text(form1::kGatherPrompt).arg(count), text(form1::kGatherTitle).arg(drive), QString());
   if (answer.isEmpty()) return;
   if (!items::validBareName(answer)) {
-    msgBox(kBadName);
+    msgBox(text(form1::kBadFolderName));
     return;
   }
   closeWindows(u"Quorvix*"_s);
   const QString target = drive + u"\\"_s + answer;
   if (common::Dir_Exists(target)) {
-    if (msgBox(target + u" は既に存在します。よろしいですか？"_s, platform::dialogs::YesNo) != platform::dialogs::IdYes)
+    if (msgBox(text(form1::kAlreadyThereAsk).arg(target), platform::dialogs::YesNo) != platform::dialogs::IdYes)
       return;
   } else {
     common::Make_Dir(target);
     if (!common::Dir_Exists(target)) {
-      msgBox(u"『"_s + target + u"』が作れません。"_s);
+      msgBox(text(form1::kCannotMake).arg(target));
       return;
     }
   }
-  const Selection from = model_.sel;
+  const Selection from = model_.sel();
   const int index = model_.current();
-  const folders::Gathered g = folders::gatherRoot(model_.paths.catalogFolder, from.videoFolder, from.catalogDir, target);
+  const folders::Gathered g = folders::gatherRoot(model_.paths().catalogFolder, from.videoFolder, from.catalogDir, target);
   if (!g.skipped.isEmpty())
-    msgBox(u"『"_s + target + u"』に同じ名前のﾌｧｲﾙがあるので、次のﾌｧｲﾙは移動しませんでした。\n"_s +
-           g.skipped.join(u'\n'));
-  if (!g.failed.isEmpty()) msgBox(u"次のﾌｧｲﾙは移動できませんでした。\n"_s + g.failed.join(u'\n'));
+    msgBox(text(form1::kSameNamesLeft).arg(target, g.skipped.join(u'\n')));
+  if (!g.failed.isEmpty()) msgBox(text(form1::kNotMoved).arg(g.failed.join(u'\n')));
   // The disk's catalog tree learns of the folder before the list is rebuilt from it.
   const QString letter = drive.left(1).toUpper();
   if (Get_Serial_CDROM_then_Vol(letter) == from.serial) ドライブエントリー(letter, from.serial, from.section, QString());

@@ -14,6 +14,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 #include "catalog/windows/Form_INF.h"
 #include "common/File_Manage.h"
 #include "common/File_Manage_Browse.h"
@@ -49,16 +50,14 @@ namespace {
 using platform::dialogs::msgBox;
 using platform::paths::toHost;
 
-const QString kMediumAway = u"このﾒﾃﾞｨｱは外されています"_s;
+using form1::text;
+
 const QString kPlayerPattern = u"Quorvix*"_s;
 // How long a closed player window may take to go away.
 constexpr int kCloseLimitMs = 5000;
 constexpr int kClosePollMs = 50;
 // How often a thumbnail being re-made is looked at.
 constexpr int kRemakePollMs = 200;
-
-// Positions of the item menu's entries (separators count).
-enum MenuItem { kEdit = 0, kRemake = 1, kClipboard = 2, kProperties = 3, kCopy = 7, kMove = 8, kDelete = 9 };
 
 QString sizeText(double bytes) { return common::Byte_Text(bytes, u"0.0"_s); }
 
@@ -77,7 +76,7 @@ void Form1::buildItemControls() {
   connect(editorRun_, &editor::EditorRun::finished, this, [](const QString& message) {
     if (!message.isEmpty()) msgBox(message);
   });
-  connect(click_pic, &QMenu::triggered, this, [this](QAction* a) { click_pic_Click(a->text()); });
+  connect(click_pic, &QMenu::triggered, this, [this](QAction* a) { click_pic_Click(common::menuItemOf(a)); });
   auto* hook = new EventHook(this, [this](QObject* watched, QEvent* e) {
     if (watched != Pic_AVI || e->type() != QEvent::MouseButtonPress) return false;
     auto* m = static_cast<QMouseEvent*>(e);
@@ -85,9 +84,9 @@ void Form1::buildItemControls() {
     return true;
   });
   hook->watch(Pic_AVI);
-  runDrag = [this](QMimeData* data) {
+  runDrag = [this](QMimeData* mime) {
     auto* drag = new QDrag(Pic_AVI);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     return drag->exec(Qt::CopyAction);
   };
 }
@@ -97,17 +96,17 @@ bool Form1::editing() const { return editorRun_ && editorRun_->running(); }
 void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, double x, double y) {
   if (model_.isBusy() || making()) return;
   bool onBars = false;
-  const int n = grid::pressedItem(model_.displayMode, x, y, int(model_.gridItems.size()), &onBars);
+  const int n = grid::pressedItem(model_.displayMode(), x, y, int(model_.gridItems().size()), &onBars);
   if (n < 0) return;
   Locate_Removable();  // the medium may have come or gone since the folder was drawn
-  const info::ItemFiles files = info::itemFiles(model_.sel, model_.gridItems[n].thumbnail, n);
+  const info::ItemFiles files = info::itemFiles(model_.sel(), model_.gridItems()[n].thumbnail, n);
   const bool ctrl = shift & Qt::ControlModifier;
   showCaption();
-  if (model_.sel.videoFolder.isEmpty()) {
+  if (model_.sel().videoFolder.isEmpty()) {
     if (ctrl) return;
   } else {
     if (!common::File_Exists(files.video)) {
-      msgBox(u"Not Found『"_s + files.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);
+      msgBox(text(form1::kVideoNotFound).arg(files.video));
       return;
     }
     if (ctrl && button == Qt::LeftButton) {
@@ -118,7 +117,7 @@ void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
   // The pressed item: the information window, while shown, follows it.
   model_.setPressed(files);
   if (button == Qt::LeftButton) {
-    if (model_.sel.videoFolder.isEmpty()) {
+    if (model_.sel().videoFolder.isEmpty()) {
       showInfoWindow(n);
       return;
     }
@@ -127,11 +126,11 @@ void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
     if (onBars) common::Shell_Open(this, files.video, QString());
     else playVideo();
   } else if (button == Qt::RightButton) {
-    const bool present = !model_.sel.videoFolder.isEmpty();
-    const QList<QAction*> a = click_pic->actions();
-    for (int i : {kEdit, kRemake, kCopy, kMove, kDelete}) a[i]->setEnabled(present);
-    a[kEdit]->setEnabled(present && !model_.paths.editorProgram.isEmpty() && !editing());
-    a[kRemake]->setEnabled(present && !remaking());
+    const bool present = !model_.sel().videoFolder.isEmpty();
+    const auto item = [this](ItemCommand id) { return common::menuAction(click_pic, int(id)); };
+    for (ItemCommand id : {ItemCommand::Copy, ItemCommand::Move, ItemCommand::Delete}) item(id)->setEnabled(present);
+    item(ItemCommand::EditVideo)->setEnabled(present && !model_.paths().editorProgram.isEmpty() && !editing());
+    item(ItemCommand::RemakeThumbnail)->setEnabled(present && !remaking());
     click_pic->popup(Pic_AVI->mapToGlobal(QPoint(int(x), int(y))));
   } else if (!infoWindow || !infoWindow->isVisible()) {
     showInfoWindow(n);
@@ -140,20 +139,30 @@ void Form1::Pic_AVI_MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
 
 QString Form1::pressedName() const { return common::Get_Dir_or_Name(model_.pressed().thumbnail, u"F"_s); }
 
-void Form1::click_pic_Click(const QString& caption) {
+void Form1::click_pic_Click(const common::MenuItem& item) {
   const info::ItemFiles& pressed = model_.pressed();
   if (model_.isBusy() || making() || pressed.item < 0) return;
   // The menu acts on the item pressed in the folder shown now.
-  if (!pressed.thumbnail.startsWith(model_.sel.catalogDir) || model_.sel.catalogDir.isEmpty()) return;
-  if (caption == u"ビデオ編集"_s) editVideo();
-  else if (caption == u"カタログ再作成"_s) remakeThumbnail();
-  else if (caption == u"ﾌｧｲﾙ名をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"_s) copyFileName();
-  else if (caption == u"プロパティ"_s) showInfoWindow(pressed.item);
-  else if (caption == u"キャンセル"_s) return;
-  else if (caption == u"コピー"_s) copyVideo();
-  else if (caption == u"移動"_s) moveVideo();
-  else if (caption == u"削除"_s) deleteVideo();
-  else msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名称不一致="_s + caption);
+  if (!pressed.thumbnail.startsWith(model_.sel().catalogDir) || model_.sel().catalogDir.isEmpty()) return;
+  switch (ItemCommand(item.id)) {
+    case ItemCommand::EditVideo:
+      return editVideo();
+    case ItemCommand::RemakeThumbnail:
+      return remakeThumbnail();
+    case ItemCommand::CopyFileName:
+      return copyFileName();
+    case ItemCommand::Properties:
+      return showInfoWindow(pressed.item);
+    case ItemCommand::Cancel:
+      return;
+    case ItemCommand::Copy:
+      return copyVideo();
+    case ItemCommand::Move:
+      return moveVideo();
+    case ItemCommand::Delete:
+      return deleteVideo();
+  }
+  msgBox(text(form1::kMenuMismatch).arg(item.caption));
 }
 
 // ---- playing and the player's windows ----
@@ -178,12 +187,12 @@ void Form1::playVideo() {
   BusyScope busy(model_);
   const QString video = model_.pressed().video;
   closeWindows(kPlayerPattern);
-  if (!QFileInfo::exists(model_.paths.playerProgram)) {
-    msgBox(u"プレーヤーが見つかりません。"_s);
+  if (!QFileInfo::exists(model_.paths().playerProgram)) {
+    msgBox(text(form1::kPlayerNotFound));
     common::Open_Notepad_Host(common::App_INI_Host());
     return;
   }
-  platform::shell::start(model_.paths.playerProgram, {video});
+  platform::shell::start(model_.paths().playerProgram, {video});
 }
 
 // ---- dragging the files out ----
@@ -192,20 +201,20 @@ void Form1::dragFiles(const info::ItemFiles& files) {
   QList<QUrl> urls;
   for (const QString& p : {files.video, files.videoInfo, files.macro})
     if (!p.isEmpty()) urls << QUrl::fromLocalFile(toHost(p));
-  auto* data = new QMimeData;
-  data->setUrls(urls);
+  auto* mime = new QMimeData;
+  mime->setUrls(urls);
   const QString info = files.catalogInfo;
   Qt::DropAction done;
   {
     BusyScope busy(model_);
-    done = runDrag(data);
+    done = runDrag(mime);
   }
   // Only a drop that took the files counts.
   if (done == Qt::IgnoreAction) return;
   const QString comment = settings::read(settings::key::kDragComment);
   if (settings::readNumber(settings::key::kDragCommentOn) == 0 || comment.isEmpty()) return;
   if (!items::appendComment(info, comment)) {
-    msgBox(u"『"_s + info + u"』が書き込めません。"_s);
+    msgBox(text(form1::kCannotWrite).arg(info));
     return;
   }
   表示(files.item, 1);
@@ -215,8 +224,8 @@ void Form1::dragFiles(const info::ItemFiles& files) {
 
 void Form1::editVideo() {
   if (!mediumPresent()) return;
-  if (model_.paths.editorProgram.isEmpty() || editing()) return;
-  editorRun_->start(model_.paths.editorProgram, model_.pressed().video);
+  if (model_.paths().editorProgram.isEmpty() || editing()) return;
+  editorRun_->start(model_.paths().editorProgram, model_.pressed().video);
 }
 
 void Form1::remakeThumbnail() {
@@ -235,9 +244,9 @@ void Form1::remakeThumbnail() {
     return;
   }
   // The player is not tied to this window: one still open when the window closes stays open.
-  const qint64 pid = platform::shell::start(model_.paths.playerProgram, {MakeRun::arguments(p.video, bmp, true)});
+  const qint64 pid = platform::shell::start(model_.paths().playerProgram, {MakeRun::arguments(p.video, bmp, true)});
   if (pid == 0) {
-    msgBox(u"『"_s + model_.paths.playerProgram + u"』起動ﾀｲﾑｱｯﾌﾟ"_s);
+    msgBox(text(form1::kPlayerTimeout).arg(model_.paths().playerProgram));
     return;
   }
   remakeJob_ = Remake{item, bmp, store::thumbnails::jpegOf(bmp), fileTime(bmp), pid};
@@ -262,7 +271,7 @@ void Form1::remakeEnded() {
   if (closing) return;
   // The JPEG goes only once its replacement is there.
   if (fileTime(remakeJob_.bmp) == remakeJob_.bmpTime) return;
-  model_.converterPending = true;
+  model_.setConverterPending(true);
   if (common::File_Exists(remakeJob_.jpg)) common::Delete_File(remakeJob_.jpg);
   表示(-1, 1);
 }
@@ -274,9 +283,9 @@ void Form1::copyFileName() {
 }
 
 void Form1::drawItemStatus(int item, const QString& text) {
-  model_.itemStatus = text;
+  model_.setItemStatus(text);
   if (item < 0) return;
-  const grid::Edges r = grid::Cell_Rect(model_.displayMode, item);
+  const grid::Edges r = grid::Cell_Rect(model_.displayMode(), item);
   {
     QPainter p(&Pic_AVI->picture());
     p.setFont(Pic_AVI->font());
@@ -289,15 +298,15 @@ void Form1::drawItemStatus(int item, const QString& text) {
 }
 
 bool Form1::mediumPresent() {
-  if (!model_.sel.videoFolder.isEmpty()) return true;
-  msgBox(kMediumAway);
+  if (!model_.sel().videoFolder.isEmpty()) return true;
+  msgBox(text(form1::kMediumAway));
   return false;
 }
 
 QString Form1::chooseDestination(const QString& key, const QString& title) {
   const QString stored = settings::read(key);
   const QString start = stored.isEmpty() ? QString() : common::Resolve_Drive_Path(stored, 0);
-  return common::Browse_Folder(this, title + model_.pressed().video, start);
+  return common::Browse_Folder(this, title.arg(model_.pressed().video), start);
 }
 
 items::VideoOperation Form1::videoOperation() {
@@ -307,9 +316,9 @@ items::VideoOperation Form1::videoOperation() {
 }
 
 bool Form1::mediumProtected() {
-  if (model_.writeState == WriteUntested)
-    model_.writeState = common::Is_Writable(model_.sel.videoFolder.left(1)) ? Writable : WriteProtected;
-  return model_.writeState == WriteProtected;
+  if (model_.writeState() == WriteUntested)
+    model_.setWriteState(common::Is_Writable(model_.sel().videoFolder.left(1)) ? Writable : WriteProtected);
+  return model_.writeState() == WriteProtected;
 }
 
 // The pressed video's copy, move and delete: each step the user takes is checked at once
@@ -317,7 +326,7 @@ bool Form1::mediumProtected() {
 items::Request Form1::request(items::Request::Kind kind) {
   items::Request r;
   r.kind = kind;
-  r.sourceFolder = model_.sel.videoFolder;
+  r.sourceFolder = model_.sel().videoFolder;
   r.base = baseOf(pressedName());
   r.sameBase = sameBaseRefusal(r.sourceFolder, r.base);
   if (kind != items::Request::Copy && !r.sourceFolder.isEmpty()) r.sourceProtected = mediumProtected();
@@ -345,21 +354,20 @@ void Form1::copyVideo() {
   BusyScope busy(model_);
   const info::ItemFiles p = model_.pressed();
   const QString base = store::thumbnails::baseOf(pressedName());
-  chooseDestination(r, settings::key::kCopyTo, u"コピー先のフォルダ＜"_s);
+  chooseDestination(r, settings::key::kCopyTo, text(form1::kCopyDestination));
   if (r.dest.isEmpty() || refused(r)) return;
   settings::write(settings::key::kCopyTo, items::destinationKey(r.dest));
   r.newBase = platform::dialogs::inputBox(
-      u"Push OK Button\n    File Size: "_s + sizeText(r.size) + u"\n    Disk Free: "_s + sizeText(r.destFree) + u"\n"_s,
-      u"コピー先のﾌｧｲﾙ名を指定して下さい"_s, r.base);
+      text(form1::kCopySizes).arg(sizeText(r.size), sizeText(r.destFree)), text(form1::kCopyNamePrompt), r.base);
   if (r.newBase.isEmpty() || refused(r)) return;
-  drawItemStatus(p.item, u"コピーしています"_s);
+  drawItemStatus(p.item, text(form1::kCopying));
   const bool linked = items::isLinkedVideo(p.video);
-  const QString destCatalog = items::catalogDirOf(model_.paths.catalogFolder, r.dest);
-  const items::Outcome o = items::copyFiles(sideFilesOf(model_.sel.videoFolder, model_.sel.catalogDir, r.base),
+  const QString destCatalog = items::catalogDirOf(model_.paths().catalogFolder, r.dest);
+  const items::Outcome o = items::copyFiles(sideFilesOf(model_.sel().videoFolder, model_.sel().catalogDir, r.base),
                                             r.dest, destCatalog, r.newBase, videoOperation());
   if (!o.ok()) {
-    drawItemStatus(p.item, u"コピーキャンセル"_s);
-    if (o.kind == items::Outcome::Failed) msgBox(u"『"_s + o.failed + u"』がコピーできませんでした。"_s);
+    drawItemStatus(p.item, text(form1::kCopyCancelled));
+    if (o.kind == items::Outcome::Failed) msgBox(text(form1::kCopyFailed).arg(o.failed));
     return;
   }
   refreshDisk(r.dest);
@@ -373,24 +381,24 @@ void Form1::moveVideo() {
   BusyScope busy(model_);
   hideInfoWindow();  // it would show a video that is going
   const info::ItemFiles p = model_.pressed();
-  const Selection from = model_.sel;
-  chooseDestination(r, settings::key::kMoveTo, u"移動先のフォルダ＜"_s);
+  const Selection from = model_.sel();
+  chooseDestination(r, settings::key::kMoveTo, text(form1::kMoveDestination));
   if (r.dest.isEmpty() || refused(r)) return;
   closeWindows(playerTitle(p.video));
   settings::write(settings::key::kMoveTo, items::destinationKey(r.dest));
-  drawItemStatus(p.item, u"移動しています"_s);
+  drawItemStatus(p.item, text(form1::kMoving));
   const bool linked = items::isLinkedVideo(p.video);
   const items::Outcome o = items::moveFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base), r.dest,
-                                            items::catalogDirOf(model_.paths.catalogFolder, r.dest), videoOperation());
+                                            items::catalogDirOf(model_.paths().catalogFolder, r.dest), videoOperation());
   if (o.kind == items::Outcome::Cancelled) {
-    drawItemStatus(p.item, u"移動キャンセル"_s);
+    drawItemStatus(p.item, text(form1::kMoveCancelled));
     return;
   }
   if (o.kind == items::Outcome::Failed) {
-    drawItemStatus(p.item, u"移動キャンセル"_s);
-    QString text = u"『"_s + o.failed + u"』が移動できませんでした。"_s;
-    if (!o.strayed.isEmpty()) text += u"\n元に戻せなかったﾌｧｲﾙ:\n"_s + o.strayed.join(u'\n');
-    msgBox(text);
+    drawItemStatus(p.item, text(form1::kMoveCancelled));
+    QString message = text(form1::kMoveFailed).arg(o.failed);
+    if (!o.strayed.isEmpty()) message += text(form1::kNotPutBack).arg(o.strayed.join(u'\n'));
+    msgBox(message);
     return;
   }
   refreshDisk(r.dest);
@@ -406,20 +414,20 @@ void Form1::deleteVideo() {
   if (refused(r)) return;
   BusyScope busy(model_);
   hideInfoWindow();  // it would show a video that is going
-  const Selection from = model_.sel;
+  const Selection from = model_.sel();
   using namespace platform::dialogs;
   if (!items::scheduledForDeletion(r.comment)) {
-    if (msgBox(u"『"_s + p.video + u"』を削除します"_s, YesNo | DefaultButton2) != IdYes) return;
-    if (msgBox(u"『"_s + p.video + u"』の削除をやめる？"_s, YesNo) == IdYes) return;
+    if (msgBox(text(form1::kDeleteAsk).arg(p.video), YesNo | DefaultButton2) != IdYes) return;
+    if (msgBox(text(form1::kDeleteCallOff).arg(p.video), YesNo) == IdYes) return;
   }
   closeWindows(playerTitle(p.video));
   const bool linked = items::isLinkedVideo(p.video);
   const items::Outcome o = items::deleteFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base));
   if (!o.ok() && o.failed == p.video) {
-    msgBox(u"『"_s + p.video + u"』が削除できませんでした。"_s);
+    msgBox(text(form1::kDeleteFailed).arg(p.video));
     return;
   }
-  if (!o.ok()) msgBox(u"『"_s + o.failed + u"』が削除できませんでした。"_s);
+  if (!o.ok()) msgBox(text(form1::kDeleteFailed).arg(o.failed));
   表示(-1, 1);
   if (linked) msgBox(items::linkActedOnText(p.video, items::Request::Delete));
   offerFolderRemoval(from.videoFolder, from.serial, from.section);
@@ -433,8 +441,8 @@ void Form1::refreshDisk(const QString& folder) {
   if (serial.isEmpty() || serial == u"00000000"_s) return;
   // A registered disk, or a fixed disk of this run (which the start-up scan enters itself).
   QString section;
-  if (store::serial_to_nicname(model_.paths.diskEntryFile, serial, &section).isEmpty()) {
-    if (driveInMap(model_.drives.fixedMap, serial).isEmpty()) return;
+  if (store::serial_to_nicname(model_.paths().diskEntryFile, serial, &section).isEmpty()) {
+    if (driveInMap(model_.drives().fixedMap, serial).isEmpty()) return;
     section = u"FIX"_s;
   }
   ドライブエントリー(letter, serial, section, QString());
@@ -466,12 +474,12 @@ void Form1::rebuildListShowing(const QString& entry, int index) {
 void Form1::offerFolderRemoval(const QString& folder, const QString& serial, const QString& section) {
   if (folder.size() <= 3 || common::Count_Dir_Entries(folder) != 0) return;
   const QString shown = common::Tail_Backslash(folder, u"-"_s);
-  if (msgBox(u"フォルダ『"_s + shown + u"』は空になりました。フォルダを削除しますか？"_s,
+  if (msgBox(text(form1::kFolderEmptied).arg(shown),
              platform::dialogs::YesNo) != platform::dialogs::IdYes)
     return;
   const QString host = toHost(shown);
   if (host.isEmpty() || !QDir().rmdir(host)) {
-    msgBox(u"『"_s + shown + u"』が消せませんでした。"_s);
+    msgBox(text(form1::kCannotRemove).arg(shown));
     return;
   }
   // The disk in the drive now must be the one the folder was on: another disk's catalog

@@ -5,6 +5,7 @@
 #include "catalog/store/Settings.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -21,33 +22,28 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace catalog {
-namespace {
-
-const QString kIdle = u"更新"_s;
-const QString kRunning = u"ｷｬﾝｾﾙ"_s;
-
-}  // namespace
+using form1::text;
 
 void Form1::buildMakeControls() {
   Lab_MAK = new QLabel(this);
   Lab_MAK->setObjectName(u"Lab_MAK"_s);
-  Lab_MAK->setAccessibleName(u"作成状況"_s);
+  Lab_MAK->setAccessibleName(text(form1::kMakeStatusName));
   Lab_MAK->hide();
   makeRun_ = new MakeRun(this);
-  connect(makeRun_, &MakeRun::playerStarted, this, [this] { model_.converterPending = true; });
+  connect(makeRun_, &MakeRun::playerStarted, this, [this] { model_.setConverterPending(true); });
   connect(makeRun_, &MakeRun::progress, this, [this](int done, int total) {
-    Lab_MAK->setText(u"ｻﾑﾈｲﾙ作成中 "_s + QString::number(done) + u" / "_s + QString::number(total));
+    Lab_MAK->setText(text(form1::kMakeProgress).arg(done).arg(total));
   });
   connect(makeRun_, &MakeRun::finished, this, &Form1::makeEnded);
   connect(Cmd_MAK, &QPushButton::clicked, this, &Form1::Cmd_MAK_Click);
-  connect(Menu_Cmd_Mak, &QMenu::triggered, this, [this](QAction* a) { Menu_Cmd_Mak_Click(a->text()); });
+  connect(Menu_Cmd_Mak, &QMenu::triggered, this, [this](QAction* a) { Menu_Cmd_Mak_Click(common::menuItemOf(a)); });
   auto* hook = new EventHook(this, [this](QObject* watched, QEvent* e) {
     // The left button clicks; any other (right, middle, side buttons) opens the menu, on an
     // enabled button only: a folder with nothing to make offers nothing to start.
     if (watched == Cmd_MAK && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) {
       if (!Cmd_MAK->isEnabled()) return true;
-      if (Cmd_MAK->text() == kIdle) Menu_Cmd_Mak->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+      if (!runControls_) Menu_Cmd_Mak->popup(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
       else Cmd_MAK_Click();
       return true;
     }
@@ -68,12 +64,12 @@ bool Form1::making() const { return makeRun_ && makeRun_->running(); }
 int Form1::parallelPlayers() const {
   const QString text = settings::read(settings::key::kPlayersAtOnce).trimmed();
   if (!text.isEmpty()) return std::clamp(int(text.toDouble()), 1, 8);
-  const QString videos = model_.sel.videoFolder.isEmpty() ? QString() : platform::paths::toHost(model_.sel.videoFolder);
+  const QString videos = model_.sel().videoFolder.isEmpty() ? QString() : platform::paths::toHost(model_.sel().videoFolder);
   return MakeRun::defaultPlayers(QThread::idealThreadCount(), platform::volumes::rotational(videos));
 }
 
 void Form1::Cmd_MAK_Click() {
-  if (Cmd_MAK->text() != kIdle) {
+  if (runControls_) {
     cancelRequest = true;
     makeRun_->cancel();
     return;
@@ -82,29 +78,32 @@ void Form1::Cmd_MAK_Click() {
   Make_Catalog();
 }
 
-void Form1::Menu_Cmd_Mak_Click(const QString& caption) {
+void Form1::Menu_Cmd_Mak_Click(const common::MenuItem& item) {
   // The menu stands for the button: chosen after the button was disabled, it does nothing.
-  if (Cmd_MAK->text() != kIdle || !Cmd_MAK->isEnabled()) return;
-  if (caption == u"キャンセル"_s) return;
-  if (caption == u"更新"_s) makingMode = u"auto"_s;
-  else if (caption == u"更新(ﾏﾆｭｱﾙ)"_s) makingMode = u"manual"_s;
-  else {
-    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ/Menu_Cmd_Mak_Click："_s + caption);
-    return;
+  if (runControls_ || !Cmd_MAK->isEnabled()) return;
+  switch (UpdateCommand(item.id)) {
+    case UpdateCommand::Cancel:
+      return;
+    case UpdateCommand::Update:
+      makingMode = u"auto"_s;
+      return Make_Catalog();
+    case UpdateCommand::UpdateManual:
+      makingMode = u"manual"_s;
+      return Make_Catalog();
   }
-  Make_Catalog();
+  platform::dialogs::msgBox(text(form1::kMakeMenuMismatch).arg(item.caption));
 }
 
 void Form1::Make_Catalog() {
   if (making() || model_.isBusy()) return;
   MakeRun::Request r;
-  r.videoFolder = model_.sel.videoFolder;
-  r.catalogDir = model_.sel.catalogDir;
-  r.player = model_.paths.playerProgram;
+  r.videoFolder = model_.sel().videoFolder;
+  r.catalogDir = model_.sel().catalogDir;
+  r.player = model_.paths().playerProgram;
   r.manual = makingMode != u"auto"_s;
   r.stripFrames = options::readStripFrames();
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
-  const QString kind = model_.sel.videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel.videoFolder.left(1));
+  const QString kind = model_.sel().videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel().videoFolder.left(1));
   r.parallel = r.manual || kind == u"REMOVE"_s || kind == u"CDROM"_s ? 1 : parallelPlayers();
   MakeRun::Prepared prepared;
   {
@@ -114,7 +113,7 @@ void Form1::Make_Catalog() {
   }
   switch (prepared) {
     case MakeRun::Prepared::MediumRemoved:
-      platform::dialogs::msgBox(u"このﾒﾃﾞｨｱは外されています"_s);
+      platform::dialogs::msgBox(text(form1::kMediumAway));
       return;
     case MakeRun::Prepared::NoCatalogDir:
       return;
@@ -135,7 +134,8 @@ void Form1::Make_Catalog() {
 }
 
 void Form1::setRunControls(bool running) {
-  Cmd_MAK->setText(running ? kRunning : kIdle);
+  runControls_ = running;
+  Cmd_MAK->setText(text(running ? form1::kUpdateCancel : form1::kUpdate));
   Combo1->setVisible(!running);
   Lab_MAK->setGeometry(Combo1->geometry());
   Lab_MAK->setVisible(running);
@@ -156,7 +156,7 @@ void Form1::makeEnded() {
   Combo1->show();
   const QString names = makeRun_->namesReport();
   if (failed > 0)
-    platform::dialogs::msgBox(QString::number(failed) + u"本のビデオのｻﾑﾈｲﾙが作れませんでした。"_s +
+    platform::dialogs::msgBox(text(form1::kThumbnailsFailed).arg(failed) +
                               (names.isEmpty() ? QString() : u"\n"_s + names));
   else if (!names.isEmpty())
     platform::dialogs::msgBox(names);

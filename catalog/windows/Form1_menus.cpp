@@ -1,6 +1,7 @@
 // The menus "設定" and help: the settings window, the memo file, the picture manual and the
 // help topics of the help text file.
 #include "catalog/windows/Form1.h"
+#include "catalog/windows/Form1Texts.h"
 #include "common/File_Manage.h"
 #include "common/Module1.h"
 #include "common/System.h"
@@ -63,7 +64,7 @@ void Form1::Menu_Help_Click(int index) {
     QString picture = besideProgram(base + u".jpg"_s);
     if (!QFileInfo(picture).isFile()) picture = besideProgram(u"ReadMe.jpg"_s);
     if (common::Shell_Open_Host(picture) <= 32)
-      platform::dialogs::msgBox(u"『"_s + platform::paths::shownPath(picture) + u"』がありません。"_s);
+      platform::dialogs::msgBox(form1::text(form1::kMissing).arg(platform::paths::shownPath(picture)));
   } else {
     common::Notepad_Goto_Host(besideProgram(base + u".txt"_s), u"■"_s, item->text(), 1);
   }

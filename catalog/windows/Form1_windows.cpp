@@ -5,6 +5,7 @@
 #include "catalog/windows/Form1.h"
 
 #include "catalog/logic/CatalogList.h"
+#include "catalog/windows/Form1Texts.h"
 #include "catalog/windows/Form_INF.h"
 #include "catalog/windows/Form_SET.h"
 #include "common/VideoTypes.h"
@@ -20,11 +21,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace catalog {
 
 void Form1::showInfoWindow(int item) {
-  if (model_.isBusy() || item < 0 || item >= model_.gridItems.size()) return;
+  if (model_.isBusy() || item < 0 || item >= model_.gridItems().size()) return;
   Locate_Removable();
-  const info::ItemFiles files = info::itemFiles(model_.sel, model_.gridItems[item].thumbnail, item);
+  const info::ItemFiles files = info::itemFiles(model_.sel(), model_.gridItems()[item].thumbnail, item);
   if (files.mediumPresent() && !common::File_Exists(files.video)) {
-    platform::dialogs::msgBox(u"Not Found『"_s + files.video + u"』(ｶﾀﾛｸﾞ更新要)"_s);
+    platform::dialogs::msgBox(form1::text(form1::kVideoNotFound).arg(files.video));
     return;
   }
   if (!infoWindow) infoWindow = new Form_INF(this, model_, *this);
@@ -48,7 +49,7 @@ void Form1::showSettingsWindow() {
 
 void Form1::applySettings(const options::Saved& saved) {
   common::setVideoTypes(saved.videoTypes);
-  model_.removableIntervalSec = saved.monitorSec;
+  model_.setRemovableIntervalSec(saved.monitorSec);
   if (saved.monitorSec > 1) {
     Timer1->setInterval(saved.monitorSec * 1000);
     Timer1->start();
@@ -56,10 +57,10 @@ void Form1::applySettings(const options::Saved& saved) {
   } else {
     Timer1->stop();
   }
-  model_.autoShow = saved.autoShow;
-  model_.bars = saved.bars;
-  model_.marks = saved.marks;
-  model_.comments = saved.comments;
+  model_.setAutoShow(saved.autoShow);
+  model_.setBars(saved.bars);
+  model_.setMarks(saved.marks);
+  model_.setComments(saved.comments);
   // A new window is made at the next opening, with the new lists.
   if (infoWindow) {
     infoWindow->hide();
@@ -68,7 +69,7 @@ void Form1::applySettings(const options::Saved& saved) {
   }
   if (!making()) {
     // The kinds taken and the strips asked for decide what an update has to do.
-    Cmd_MAK->setEnabled(updateButtonEnabled(model_.sel.catalogDir, model_.sel.videoFolder, options::readStripFrames()));
+    Cmd_MAK->setEnabled(updateButtonEnabled(model_.sel().catalogDir, model_.sel().videoFolder, options::readStripFrames()));
     表示(-1, 1);
   }
 }

@@ -32,7 +32,7 @@ Form_FDSK::Form_FDSK(QWidget* parent, CatalogModel& model, MainWindow& main)
 }
 
 bool Form_FDSK::fill() {
-  if (store::subFolders(model_.paths.catalogFolder).value_or(QStringList()).isEmpty()) {
+  if (store::subFolders(model_.paths().catalogFolder).value_or(QStringList()).isEmpty()) {
     platform::dialogs::msgBox(u"まだｶﾀﾛｸﾞ情報がありません"_s);
     return false;
   }
@@ -43,7 +43,7 @@ bool Form_FDSK::fill() {
 void Form_FDSK::refill() {
   List1->clear();
   serials.clear();
-  const auto items = freeSpaceList(model_.paths, model_.drives.fixedMap, [](const QString& letter) {
+  const auto items = freeSpaceList(model_.paths(), model_.drives().fixedMap, [](const QString& letter) {
     return common::Get_Disk_ByteEx(letter, u"FREE"_s);
   });
   for (const FreeSpaceItem& it : items) {

@@ -3,6 +3,7 @@
 #include "catalog/windows/Form_INF.h"
 
 #include "catalog/logic/Grid.h"
+#include "catalog/store/CommentWords.h"
 #include "catalog/logic/SideFiles.h"
 #include "catalog/logic/VideoRename.h"
 #include "catalog/windows/Canvas.h"
@@ -150,7 +151,7 @@ void Form_INF::buildControls() {
   }
   Tex[1]->setToolTip(u"時分秒を省略すると00:00:00になります"_s);
   const QString combos[2] = {u"コメント"_s, u"マーク"_s};
-  const QStringList lists[2] = {model_.comments, model_.marks};
+  const QStringList lists[2] = {model_.comments(), model_.marks()};
   for (int i = 0; i < 2; ++i) {
     Combo1[i] = new QComboBox(this);
     Combo1[i]->setObjectName(u"Combo1(%1)"_s.arg(i));
@@ -317,7 +318,7 @@ void Form_INF::Fill_Info() {
   else if (!present) Timer1->stop();
   if (present) Pic_TTL->setToolTip(QString());
   else drawStillTitle();
-  QString text = info::informationText(files_, model_.writeState);
+  QString text = info::informationText(files_, model_.writeState());
   text.replace(u"\r\n"_s, u"\n"_s);
   Tex_INF->setPlainText(text.trimmed());
 }
@@ -377,7 +378,7 @@ void Form_INF::Pic_STP_Click(double x) {
   }
   const int i = grid::stripFrameAt(x, grid::Placement{0, 0, Pic_STP->width() / n * n, kStripH}, n);
   closePlayer();
-  if (!platform::shell::start(model_.paths.playerProgram, {u"/FRAME="_s + QString::number(stripFrames[i]), files_.video}))
+  if (!platform::shell::start(model_.paths().playerProgram, {u"/FRAME="_s + QString::number(stripFrames[i]), files_.video}))
     msgBox(u"プレーヤーが起動できません。"_s);
 }
 
@@ -418,11 +419,11 @@ void Form_INF::hideEvent(QHideEvent* e) {
 
 int16_t Form_INF::writeTest() {
   // The main window's write state belongs to the medium it shows; another medium is probed.
-  const bool sameMedium = !model_.sel.videoFolder.isEmpty() &&
-                          model_.sel.videoFolder.left(1).compare(files_.video.left(1), Qt::CaseInsensitive) == 0;
+  const bool sameMedium = !model_.sel().videoFolder.isEmpty() &&
+                          model_.sel().videoFolder.left(1).compare(files_.video.left(1), Qt::CaseInsensitive) == 0;
   if (!sameMedium) return info::writeTest(WriteUntested, files_.video);
-  model_.writeState = info::writeTest(model_.writeState, files_.video);
-  return model_.writeState;
+  model_.setWriteState(info::writeTest(model_.writeState(), files_.video));
+  return model_.writeState();
 }
 
 void Form_INF::Tex_Change(int index) {
@@ -500,7 +501,7 @@ void Form_INF::rename() {
     if (!done.notUndone.isEmpty()) text += u"\n元の名前に戻せなかったファイル：\n"_s + done.notUndone.join(u'\n');
     msgBox(text);
   }
-  if (model_.sel.catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) == 0) {
+  if (model_.sel().catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) == 0) {
     main_.redrawGrid();
     files_.item = gridIndex();
     // The main window's item menu acts on the video under its new name.
@@ -565,7 +566,7 @@ bool Form_INF::written(const common::info::Written& result) {
 }
 
 int Form_INF::gridIndex() const {
-  if (model_.sel.catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) != 0) return -1;
+  if (model_.sel().catalogDir.compare(files_.sel.catalogDir, Qt::CaseInsensitive) != 0) return -1;
   return model_.itemOf(store::thumbnails::baseOf(common::Get_Dir_or_Name(files_.thumbnail, u"F"_s)));
 }
 
@@ -581,7 +582,8 @@ void Form_INF::applyComment() {
   if (!written(common::info::writeComment(files_.catalogInfo, comment))) return;
   redrawItem();
   // A kept or master copy is protected against change.
-  if ((comment == u"保存版"_s || comment == u"マスター"_s) && files_.mediumPresent()) setReadOnlyBox(true);
+  if ((comment == store::kCommentKeep || comment == store::kCommentMaster) && files_.mediumPresent())
+    setReadOnlyBox(true);
 }
 
 void Form_INF::applyMark() {

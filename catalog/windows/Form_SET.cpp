@@ -274,13 +274,13 @@ void Form_SET::layOut() {
 
 void Form_SET::Form_Load() {
   loading_ = true;
-  colours[0] = model_.bars.fileNameBarColor;
-  colours[1] = model_.bars.timeSizeBarColor;
-  colours[2] = model_.bars.fileSizeBarColor;
-  Tex_BAR[0]->setText(QString::number(model_.bars.fileSizeBarMB));
-  Tex_BAR[1]->setText(QString::number(model_.bars.timeSizeBarSec));
-  lists_[0] = ChoiceList(ChoiceList::Marks, model_.marks);
-  lists_[1] = ChoiceList(ChoiceList::Comments, model_.comments);
+  colours[0] = model_.bars().fileNameBarColor;
+  colours[1] = model_.bars().timeSizeBarColor;
+  colours[2] = model_.bars().fileSizeBarColor;
+  Tex_BAR[0]->setText(QString::number(model_.bars().fileSizeBarMB));
+  Tex_BAR[1]->setText(QString::number(model_.bars().timeSizeBarSec));
+  lists_[0] = ChoiceList(ChoiceList::Marks, model_.marks());
+  lists_[1] = ChoiceList(ChoiceList::Comments, model_.comments());
   Chk_DRG->setChecked(options::readDragComment());
   Tex_DRG->setText(options::readDragText());
   Tex_TYP->setText(common::videoTypesText(options::readVideoTypes()));
@@ -291,7 +291,7 @@ void Form_SET::Form_Load() {
   showList(0);
   showList(1);
   fillDrives();
-  Check2->setChecked(model_.autoShow);
+  Check2->setChecked(model_.autoShow());
   const int restore = options::readRestorePosition();
   Check1[0]->setChecked(restore >= 0);
   Check1[1]->setChecked(restore == 1);
@@ -299,7 +299,7 @@ void Form_SET::Form_Load() {
 }
 
 void Form_SET::fillDrives() {
-  driveLetters = model_.drives.removableLetters;
+  driveLetters = model_.drives().removableLetters;
   auto* g = new QGridLayout;
   g->addWidget(Option2[0], 0, 0, 1, 4);
   g->addWidget(Option2[1], 1, 0, 1, 4);
@@ -309,7 +309,7 @@ void Form_SET::fillDrives() {
     auto* box = new QCheckBox(common::Rot_Wide(letter) + u":("_s + common::Get_Drive_Kind(letter) + u")"_s, Frame4);
     box->setObjectName(u"Chk_DRV(%1)"_s.arg(i));
     box->setToolTip(u"使用しない場合はチェックを外します。"_s);
-    box->setChecked(model_.drives.enabledRemovable.contains(driveLetters[i]));
+    box->setChecked(model_.drives().enabledRemovable.contains(driveLetters[i]));
     connect(box, &QCheckBox::toggled, this, &Form_SET::Chk_DRV_Click);
     Chk_DRV << box;
     g->addWidget(box, 2 + int(i / 4), int(i % 4));
@@ -334,7 +334,7 @@ void Form_SET::fillDrives() {
   const int option = stored <= 1 ? 0 : 1;
   Option2[option]->setChecked(true);
   Option2_Click(option);
-  Tex_TMR->setText(QString::number(model_.removableIntervalSec));
+  Tex_TMR->setText(QString::number(model_.removableIntervalSec()));
 }
 
 // ---- colours ----
@@ -483,7 +483,7 @@ void Form_SET::Cmd_OK_Click(int index) {
   Cmd_OK[1]->setEnabled(false);
   if (index == 1) {
     options::Values v;
-    v.bars = model_.bars;
+    v.bars = model_.bars();
     v.bars.fileNameBarColor = colours[0];
     v.bars.timeSizeBarColor = colours[1];
     v.bars.fileSizeBarColor = colours[2];
@@ -509,7 +509,7 @@ void Form_SET::Cmd_OK_Click(int index) {
       Cmd_OK[1]->setEnabled(true);
       return;
     }
-    const options::Saved saved = options::normalise(v, model_.drives.removableLetters, options::readEnabledFlags());
+    const options::Saved saved = options::normalise(v, model_.drives().removableLetters, options::readEnabledFlags());
     if (!options::save(v, saved)) {
       msgBox(u"『"_s + platform::paths::shownPath(common::App_INI_Host()) + u"』または『"_s + options::kPlayerSection +
              u".ini』が書き込めません。"_s);

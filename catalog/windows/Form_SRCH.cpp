@@ -139,7 +139,7 @@ void Form_SRCH::Cmd_SRCH_Click() {
   List2->addItem(busy);
   // The index the search derives from the info files lives with this machine's settings.
   search_.setIndexFolder(platform::settingsHostDir() + QStringLiteral("/SearchIndex"));
-  search_.start(model_.paths, q);
+  search_.start(model_.paths(), q);
   stepper_->start();
 }
 

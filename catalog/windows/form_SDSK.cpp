@@ -53,7 +53,7 @@ form_SDSK::form_SDSK(QWidget* parent, CatalogModel& model, MainWindow& main)
 void form_SDSK::reload() {
   List1->clear();
   lines.clear();
-  for (const store::OrderItem& o : store::readDiskOrder(model_.paths.diskEntryFile)) {
+  for (const store::OrderItem& o : store::readDiskOrder(model_.paths().diskEntryFile)) {
     List1->addItem(o.text);
     lines << o.line;
   }
@@ -80,8 +80,8 @@ void form_SDSK::Cmd_MOV_Click(int index) {
 }
 
 bool form_SDSK::Cmd_OK_Click() {
-  if (!store::applyDiskOrder(model_.paths.diskEntryFile, lines)) {
-    platform::dialogs::msgBox(model_.paths.diskEntryFile + u" に書き込めませんでした。"_s);
+  if (!store::applyDiskOrder(model_.paths().diskEntryFile, lines)) {
+    platform::dialogs::msgBox(model_.paths().diskEntryFile + u" に書き込めませんでした。"_s);
     return false;
   }
   main_.コンボリスト();

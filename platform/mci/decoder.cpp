@@ -632,9 +632,9 @@ struct VideoDecoder::Impl {
   }
 
   bool reach(int n) {
-    const bool ahead = positioned && n >= heldNumber && heldNumber >= 0 &&
-                       n - heldNumber <= std::max(50, 2 * fps.num / std::max(fps.den, 1));
-    if (ahead) {
+    const bool near = positioned && n >= heldNumber && heldNumber >= 0 &&
+                      n - heldNumber <= std::max(50, 2 * fps.num / std::max(fps.den, 1));
+    if (near) {
       decodeTo(n);
       if (heldNumber >= 0) return true;
     }

@@ -181,7 +181,9 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   } else {
     applyCatalogSwitches(window, r);
   }
-  if (window.Tex_SEC->text() == u"-1") {
+  // The catalog's making run asks for capture second -1: the panel and the window at their smallest.
+  const bool smallest = r.mode != RunMode::ScreenSaver && r.seconds && *r.seconds == u"-1";
+  if (smallest) {
     window.Cmd_SMALL_Click(0);
     window.Cmd_SMALL_Click(1);
   } else if (settings::readNumber(settings::kPanel) != 0) {

@@ -201,8 +201,6 @@ void PlayLoop::endOfRange() {
   }
   v_.comments.resetCommentCursor();
   if (st_.deviceState != kDevicePlaying) return;
-  // A⇔B already turned back stays at B for a pass or two: that end was reported.
-  if (onEnded && (st_.playMode != kABBackForth || st_.forward)) onEnded();
   switch (st_.playMode) {
     case kShuffle:
       chooseNext();

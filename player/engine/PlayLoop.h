@@ -49,9 +49,6 @@ class PlayLoop {
   // Resume in the current direction.
   void avi_replay(bool resync);
 
-  // Called when playing reaches the end of the play range.
-  std::function<void()> onEnded;
-
  private:
   // The playing pass: one small handler per concern, run in this order; a handler returns
   // false when the pass ends there.

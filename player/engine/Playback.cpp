@@ -31,7 +31,6 @@ Playback::Playback(Session& session, PlayerViews views, platform::Machine& machi
   seekTimer_->setSingleShot(true);
   seekTimer_->setInterval(0);
   connect(seekTimer_, &QTimer::timeout, this, &Playback::flushSeek);
-  loop_.onEnded = [this] { Q_EMIT ended(); };
 }
 
 // ---- the loop ----
@@ -61,7 +60,7 @@ void Playback::pass() {
     if (st_.deviceState >= kOpenStopped) s_.mci.MCI_Close();
     st_.deviceState = kDeviceClosed;
     report();
-    Q_EMIT loopLeft(st_.exitCode);
+    program_.loopLeft(st_.exitCode);
     return;
   }
   const int interval = st_.loopState == kPlaying && st_.deviceState == kDevicePlaying
@@ -76,6 +75,7 @@ bool Playback::avi_open() {
   const bool ok = player::avi_open(s_, views_, request_);
   if (ok && st_.deviceState >= kOpenStopped) {
     volume_ = s_.video.volume;
+    views_.macro.hideMacroEditor();
     Q_EMIT opened();
   }
   report();
@@ -87,10 +87,7 @@ void Playback::avi_close() {
   report();
 }
 
-void Playback::showError(const QString& text) {
-  program_.showError(text);
-  Q_EMIT failed(text);
-}
+void Playback::showError(const QString& text) { program_.showError(text); }
 
 void Playback::endProgram(int exitCode) { quit(exitCode); }
 
@@ -254,12 +251,14 @@ void Playback::setWindowMode(WindowMode mode) {
 void Playback::setSpeed(int setting) {
   request_.speed = setting;
   if (st_.deviceState >= kOpenStopped) s_.mci.MCI_Set_Speed(speedToMci(setting));
+  views_.transport.showSpeed(setting);
   Q_EMIT speedChanged(setting);
 }
 
 void Playback::setVolume(int volume) {
   volume_ = volume;
   if (st_.deviceState >= kOpenStopped) s_.mci.MCI_Set_Volume(volume * 10);
+  views_.transport.showVolume(volume);
   Q_EMIT volumeChanged(volume);
 }
 
@@ -352,11 +351,6 @@ void Playback::report() {
     shown_.position = st_.position;
     shown_.length = st_.length;
     Q_EMIT positionChanged(st_.position, st_.length);
-  }
-  if (st_.a != shown_.a || st_.b != shown_.b) {
-    shown_.a = st_.a;
-    shown_.b = st_.b;
-    Q_EMIT rangeChanged(st_.a, st_.b);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The one owner of playback: the only code that talks to the media device and writes the play
 // state. Windows, keys, the wheel, the position bar, the macro runner and the desktop's media
-// controls send it commands; it reports what happened through its signals. It drives the
+// controls send it commands. It shows what happened in the window through the views alone, and
+// tells observers outside the window (the desktop's media controls) through its signals. It drives the
 // playback loop from the event loop (one pass per tick) and merges the seeks asked within one
 // pass into one seek of the device.
 #include "player/engine/AviOpen.h"
@@ -21,7 +22,8 @@ namespace player {
 class Playback : public QObject, private OpenCloseView, private ProgramView {
   Q_OBJECT
  public:
-  // views: the window's side; its program view is wrapped so that failures are reported here.
+  // views: the window's side; its program view is wrapped so that the end of the program
+  // goes through the loop.
   Playback(Session& session, PlayerViews views, platform::Machine& machine,
            QObject* parent = nullptr);
 
@@ -97,16 +99,13 @@ class Playback : public QObject, private OpenCloseView, private ProgramView {
   int deviceSeeks() const { return deviceSeeks_; }
 
  Q_SIGNALS:
+  // What an observer outside the window follows; each is sent once per change.
   void opened();
   void positionChanged(qint32 position, qint32 length);
-  void rangeChanged(qint32 a, qint32 b);
-  void ended();  // the end of the play range was reached
-  void failed(const QString& text);
   void stateChanged();  // the device began or stopped playing, opened or closed
   void speedChanged(int setting);
   void volumeChanged(int volume);
   void playModeChanged(PlayMode mode);
-  void loopLeft(int exitCode);
 
  private:
   bool avi_open() override;
@@ -138,7 +137,7 @@ class Playback : public QObject, private OpenCloseView, private ProgramView {
   struct Shown {
     DeviceState device = kNothingOpen;
     PlayMode mode = kRepeat;
-    qint32 position = 0, length = 0, a = 0, b = 0;
+    qint32 position = 0, length = 0;
   } shown_;
 };
 

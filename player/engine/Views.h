@@ -1,6 +1,8 @@
 #pragma once
-// What opening, playing and capturing show in the window: one small interface per concern. The
-// main window implements them with its controls; every member does nothing (or answers
+// What opening, playing and capturing show in the window: one small interface per concern, and
+// the window's only channel from the engine (Playback's signals are for observers outside the
+// window, as the desktop's media controls). The views are called where a pass needs the window
+// shown or answered, before the pass goes on. The main window implements them with its controls; every member does nothing (or answers
 // "nothing here") unless overridden, so a run without a window and a test's fake override
 // only what they show or answer. Nothing is read back from the window: what the engine needs
 // comes in as values (OpenRequest, CaptureRequest).
@@ -36,7 +38,9 @@ class TransportView {
   virtual void tickPlayButton() {}   // Chk_PLAY ticked: its handler moves on
   virtual void showPosition(qint32 /*position*/, qint32 /*length*/) {}
   virtual void resetPositionBar() {}
-  virtual void setVolume(int /*volume*/) {}  // shows the volume the device was given
+  virtual void setVolume(int /*volume*/) {}  // shows the volume the device was given at open
+  virtual void showVolume(int /*volume*/) {}  // the volume set since (it may be saved)
+  virtual void showSpeed(int /*setting*/) {}
   // Colours of the play-mode options: light blue when the file or the point exists.
   virtual void colourPlayModes(bool /*shuffleList*/, bool /*rangeShown*/, bool /*macroFile*/) {}
 };
@@ -67,6 +71,7 @@ class MacroView {
   virtual ~MacroView() = default;
   virtual void loadMacro(const QString& /*macroFile*/) {}
   virtual void runMacroStep() {}
+  virtual void hideMacroEditor() {}  // every open hides it: it shows again when asked for
 };
 
 // The drawing surfaces of a capture (handles of platform::gdi).
@@ -103,6 +108,7 @@ class ProgramView {
   virtual ~ProgramView() = default;
   virtual void showError(const QString& /*text*/) {}
   virtual void endProgram(int /*exitCode*/) {}  // the window closes; the loop is left
+  virtual void loopLeft(int /*exitCode*/) {}   // the loop was left: the program may end
 };
 
 // Every view doing nothing: a run without a window, or a test overriding what it watches.

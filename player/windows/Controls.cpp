@@ -9,18 +9,14 @@ void nameControl(QWidget* w, const QString& name, const QString& accessibleName)
   if (!accessibleName.isEmpty()) w->setAccessibleName(accessibleName);
 }
 
-QMenu* popupMenu(QWidget* owner, const QString& name, const QStringList& captions,
-                 const std::function<void(const QString&)>& handler) {
+QMenu* popupMenu(QWidget* owner, const QString& name, const QList<common::MenuItem>& items,
+                 const std::function<void(const common::MenuItem&)>& handler) {
   auto* menu = new QMenu(owner);
   menu->setObjectName(name);
-  for (const QString& c : captions) {
-    if (c.isEmpty()) {
-      menu->addSeparator();
-      continue;
-    }
-    QAction* a = menu->addAction(c);
-    QObject::connect(a, &QAction::triggered, owner, [handler, c] { handler(c); });
-  }
+  common::addMenuItems(menu, name, items);
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator())
+      QObject::connect(a, &QAction::triggered, owner, [handler, a] { handler(common::menuItemOf(a)); });
   return menu;
 }
 

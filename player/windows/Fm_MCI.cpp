@@ -37,11 +37,7 @@ Fm_MCI::Fm_MCI(Session& s, platform::Machine& machine)
   buildTimerControls();
   buildLayoutControls();
   buildHelpMenu();
-  connect(&pb_, &Playback::loopLeft, this, &Fm_MCI::loopLeft);
-  connect(&pb_, &Playback::speedChanged, this, &Fm_MCI::showSpeed);
-  connect(&pb_, &Playback::volumeChanged, this, &Fm_MCI::showVolume);
-  // Every open hides the macro editor: it shows again when asked for.
-  connect(&pb_, &Playback::opened, this, &Fm_MCI::hideMacroEditor);
+  // The window follows playback through its views alone (the engine's views above).
   onLoopLeft = [](int code) { QApplication::exit(code); };
   layoutVideo(QSize(320, 240));
   // The drawer closed at the limit of a drag: the list covers none of the panel's controls.

@@ -54,6 +54,13 @@ namespace player {
 // The least time between two names a screen reader is given for a changing label.
 inline constexpr int kSpokenGapMs = 500;
 
+// The items of the window's pop-up menus, as their handlers know them.
+enum class FileMenu : int { Cancel, Shuffle, Refresh, ChangeFolder, Explorer };
+enum class ShuffleMenu : int { Cancel, TickAll, UntickAll, Save };
+enum class RangeMenu : int { Cancel, Goto, Restore, Clear };
+enum class HelpMenu : int { Cancel, InstallSaver, Picture };
+enum class CommentMenu : int { Cancel, Status, Comments, FileInfo, CommentsAndInfo, Edit };
+
 class Form_EDIT;
 class MacroHost;
 class ScreenSaverHold;
@@ -111,9 +118,10 @@ class Fm_MCI : public QWidget,
   QMenu* Menu_List_FILE1;
   void Cmd_FILE_Click();
   void Cmd_DEL_Click();
-  void Menu_File1_Click(const QString& caption);
-  void Menu_List_FILE1_Click(const QString& caption);
+  void Menu_File1_Click(const common::MenuItem& item);       // FileMenu
+  void Menu_List_FILE1_Click(const common::MenuItem& item);  // ShuffleMenu
   void loadShuffleList();
+  void refreshList();  // "最新の表示"
   QString currentFolder() const { return videos_.folder(); }
   const VideoList& videoList() const { return videos_; }
   bool mediumWritable() const { return writable_; }
@@ -240,6 +248,9 @@ class Fm_MCI : public QWidget,
   void useRange();  // the playback range follows the points in the A-B and macro modes
   ABRange range_;
   int abLabel_ = 0;  // the label last clicked, for the menu
+  bool abSaveEdits_ = false;  // Cmd_AB_SAVE edits the macro (its play mode) instead of saving A-B
+  // The play modes shown light blue because their list or file exists (A-B follows the range).
+  bool shuffleListShown_ = false, macroFileShown_ = false;
 
  public:
 
@@ -324,7 +335,7 @@ class Fm_MCI : public QWidget,
   void Mac_Play();
   void Mac_Stop();
   Form_EDIT* macroEditor();  // made on first use; hidden, not closed, by OK and Cancel
-  void hideMacroEditor();
+  void hideMacroEditor() override;  // MacroView
 
  private:
   // ---- the engine's views ----
@@ -342,6 +353,8 @@ class Fm_MCI : public QWidget,
   void showPosition(qint32 position, qint32 length) override;
   void resetPositionBar() override;
   void setVolume(int volume) override;
+  void showVolume(int volume) override;
+  void showSpeed(int setting) override;
   void colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) override;
   // RangeView
   void showRangePoints(std::optional<qint32> a, std::optional<qint32> b) override;
@@ -370,6 +383,7 @@ class Fm_MCI : public QWidget,
   void showMinutesLeft(qint64 minutes) override;
   // ProgramView
   void showError(const QString& text) override;
+  void loopLeft(int exitCode) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -389,17 +403,14 @@ class Fm_MCI : public QWidget,
 
   void Tex_AVI_Change();
   void File1_Click();
-  void Menu_Lab_AB_Click(const QString& caption);
-  void Menu_Lab_CMT_Click(const QString& caption);
-  void Menu_Help_Click(const QString& caption);
+  void Menu_Lab_AB_Click(const common::MenuItem& item);   // RangeMenu
+  void Menu_Lab_CMT_Click(const common::MenuItem& item);  // CommentMenu
+  void Menu_Help_Click(const common::MenuItem& item);     // HelpMenu
   void Timer1_Timer();
-  void loopLeft(int exitCode);
   MacroHost& macroHost();
   // What the capture boxes ask for; what opening the chosen video asks for.
   CaptureRequest captureRequest() const;
   OpenRequest openRequest() const;
-  void showSpeed(int setting);
-  void showVolume(int volume);
 
   platform::Machine& machine_;
   Playback pb_;

@@ -2,6 +2,7 @@
 #include "player/engine/Numbers.h"
 #include "player/engine/Settings.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/FmMciTexts.h"
 #include "platform/dialogs.h"
 #include "platform/program.h"
 
@@ -15,11 +16,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace player {
+
+using namespace fm_mci;
 namespace {
 
-const QStringList kMenuCaptions = {u"キャンセル"_s, u"ステータス"_s, u"コメント"_s,
-                                   u"ファイル情報"_s, u"コメント/ファイル情報"_s,
-                                   u"コメントの編集"_s};
 
 // Hands the label's mouse moves to the window.
 class MouseMoves : public QObject {
@@ -40,16 +40,25 @@ class MouseMoves : public QObject {
 
 void Fm_MCI::buildCommentControls() {
   Lab_CMT = new QLabel(u"Status"_s, this);
-  nameControl(Lab_CMT, u"Lab_CMT"_s, u"コメント行"_s);
-  spokenCmt = new SpokenLabel(Lab_CMT, u"コメント行"_s, kSpokenGapMs);
+  nameControl(Lab_CMT, u"Lab_CMT"_s, text(kCommentLineName));
+  spokenCmt = new SpokenLabel(Lab_CMT, text(kCommentLineName), kSpokenGapMs);
   Lab_CMT->setAutoFillBackground(true);
   Lab_CMT->setBackgroundRole(QPalette::Button);
   Lab_CMT->setMouseTracking(true);
   Lab_CMT->installEventFilter(new MouseMoves(Lab_CMT, [this](int x) { Lab_CMT_MouseMove(x); }));
-  Menu_Lab_CMT = popupMenu(this, u"Menu_Lab_CMT"_s, kMenuCaptions,
-                           [this](const QString& c) { Menu_Lab_CMT_Click(c); });
-  for (QAction* a : Menu_Lab_CMT->actions())
-    a->setCheckable(kMenuCaptions.indexOf(a->text()) >= 1 && kMenuCaptions.indexOf(a->text()) <= 4);
+  // The four line modes, in the order of CommentLine's modes, are ticked.
+  Menu_Lab_CMT = popupMenu(this, u"Menu_Lab_CMT"_s,
+                           {menuItem(CommentMenu::Cancel, text(kCancel)),
+                            menuItem(CommentMenu::Status, text(kLineStatus)),
+                            menuItem(CommentMenu::Comments, text(kLineComments)),
+                            menuItem(CommentMenu::FileInfo, text(kLineFileInfo)),
+                            menuItem(CommentMenu::CommentsAndInfo, text(kLineCommentsAndInfo)),
+                            menuItem(CommentMenu::Edit, text(kEditComments))},
+                           [this](const common::MenuItem& item) { Menu_Lab_CMT_Click(item); });
+  for (QAction* a : Menu_Lab_CMT->actions()) {
+    const int id = common::menuItemOf(a).id;
+    a->setCheckable(id >= int(CommentMenu::Status) && id <= int(CommentMenu::CommentsAndInfo));
+  }
   Lab_CMT->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(Lab_CMT, &QWidget::customContextMenuRequested, this, [this](QPoint p) {
     if (play.deviceState >= kOpenStopped) Menu_Lab_CMT->popup(Lab_CMT->mapToGlobal(p));
@@ -73,25 +82,25 @@ void Fm_MCI::putCommentLine(const QString& text, int colour) {
   Lab_CMT->repaint();
 }
 
-void Fm_MCI::Menu_Lab_CMT_Click(const QString& caption) {
-  const int index = int(kMenuCaptions.indexOf(caption));
-  if (index < 0) {
-    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+void Fm_MCI::Menu_Lab_CMT_Click(const common::MenuItem& item) {
+  const int index = item.id;
+  if (index < int(CommentMenu::Cancel) || index > int(CommentMenu::Edit)) {
+    platform::dialogs::msgBox(text(kMenuMismatch).arg(item.caption));
     return;
   }
-  if (index == 0) return;  // "キャンセル"
+  if (index == int(CommentMenu::Cancel)) return;
   int mode = index - 1;
-  if (index == 5) {  // "コメントの編集"
+  if (index == int(CommentMenu::Edit)) {
     mode = commentLine.mode() == CommentLine::kCommentsAndInfo ? CommentLine::kCommentsAndInfo
                                                                 : CommentLine::kComments;
   }
-  if (mode != commentLine.mode() || index < 5) {
+  if (mode != commentLine.mode() || index < int(CommentMenu::Edit)) {
     if (commentHome_ >= 0) Lab_CMT->move(commentHome_, Lab_CMT->y());
     commentLine.setMode(mode);
     const auto actions = Menu_Lab_CMT->actions();
     for (int i = 1; i <= 4; ++i) actions[i]->setChecked(i == mode + 1);
   }
-  if (index == 5) openCommentEditor();
+  if (index == int(CommentMenu::Edit)) openCommentEditor();
 }
 
 void Fm_MCI::openCommentEditor() {

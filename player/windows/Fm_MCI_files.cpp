@@ -7,6 +7,7 @@
 #include "player/parts/Shuffle.h"
 #include "player/parts/VideoDelete.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/FmMciTexts.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -24,53 +25,60 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace player {
 
+using namespace fm_mci;
+
 void Fm_MCI::buildFileControls() {
   Pic_BASE = new QWidget(this);
-  nameControl(Pic_BASE, u"Pic_BASE"_s, u"ビデオ"_s);
+  nameControl(Pic_BASE, u"Pic_BASE"_s, text(kVideoName));
   Pic_BASE->setAutoFillBackground(true);
   Pic_BASE->setPalette(QPalette(Qt::black));
   Pic1 = new PictureBox(Pic_BASE);
-  nameControl(Pic1, u"Pic1"_s, u"ビデオ画面"_s);
+  nameControl(Pic1, u"Pic1"_s, text(kVideoScreenName));
   Pic2 = new PictureBox(Pic_BASE);
-  nameControl(Pic2, u"Pic2"_s, u"取込み画面"_s);
+  nameControl(Pic2, u"Pic2"_s, text(kCaptureScreenName));
   Pic3 = new PictureBox(this);
-  nameControl(Pic3, u"Pic3"_s, u"取込み画像"_s);
+  nameControl(Pic3, u"Pic3"_s, text(kCapturePictureName));
   Pic2->hide();
   Pic3->hide();
 
   Tex_AVI = new QLineEdit(this);
-  nameControl(Tex_AVI, u"Tex_AVI"_s, u"再生ファイル"_s);
+  nameControl(Tex_AVI, u"Tex_AVI"_s, text(kFileName));
   connect(Tex_AVI, &QLineEdit::textChanged, this, [this] { Tex_AVI_Change(); });
-  Cmd_FILE = new QPushButton(u"選択(F)"_s, this);
+  Cmd_FILE = new QPushButton(text(kChooseFile), this);
   nameControl(Cmd_FILE, u"Cmd_FILE"_s);
   connect(Cmd_FILE, &QPushButton::clicked, this, [this] { Cmd_FILE_Click(); });
 
   File1 = new QListWidget(this);
-  nameControl(File1, u"File1"_s, u"ファイル一覧"_s);
+  nameControl(File1, u"File1"_s, text(kFileListName));
   connect(File1, &QListWidget::currentRowChanged, this, [this] { File1_Click(); });
   File1->setContextMenuPolicy(Qt::CustomContextMenu);
   Menu_File1 = popupMenu(this, u"Menu_File1"_s,
-                         {u"キャンセル"_s, u"シャッフル対象"_s, u"最新の表示"_s, u"フォルダの変更"_s,
-                          u"エクスプローラ"_s},
-                         [this](const QString& c) { Menu_File1_Click(c); });
+                         {menuItem(FileMenu::Cancel, text(kCancel)), menuItem(FileMenu::Shuffle, text(kShuffleList)),
+                          menuItem(FileMenu::Refresh, text(kRefreshList)),
+                          menuItem(FileMenu::ChangeFolder, text(kChangeFolder)),
+                          menuItem(FileMenu::Explorer, text(kExplorer))},
+                         [this](const common::MenuItem& item) { Menu_File1_Click(item); });
   connect(File1, &QWidget::customContextMenuRequested, this,
           [this](QPoint p) { Menu_File1->popup(File1->mapToGlobal(p)); });
 
   List_FILE1 = new QListWidget(this);
-  nameControl(List_FILE1, u"List_FILE1"_s, u"シャッフル対象"_s);
+  nameControl(List_FILE1, u"List_FILE1"_s, text(kShuffleList));
   List_FILE1->hide();
   connect(List_FILE1, &QListWidget::itemChanged, this,
           [this](QListWidgetItem* item) { List_FILE1_ItemCheck(List_FILE1->row(item)); });
   List_FILE1->setContextMenuPolicy(Qt::CustomContextMenu);
   Menu_List_FILE1 = popupMenu(this, u"Menu_List_FILE1"_s,
-                              {u"キャンセル"_s, u"全部選択"_s, u"全部非選択"_s, u"設定を保存する"_s},
-                              [this](const QString& c) { Menu_List_FILE1_Click(c); });
+                              {menuItem(ShuffleMenu::Cancel, text(kCancel)),
+                               menuItem(ShuffleMenu::TickAll, text(kTickAll)),
+                               menuItem(ShuffleMenu::UntickAll, text(kUntickAll)),
+                               menuItem(ShuffleMenu::Save, text(kSaveTicks))},
+                              [this](const common::MenuItem& item) { Menu_List_FILE1_Click(item); });
   connect(List_FILE1, &QWidget::customContextMenuRequested, this,
           [this](QPoint p) { Menu_List_FILE1->popup(List_FILE1->mapToGlobal(p)); });
 
   Cmd_DEL = new QPushButton(u"DEL"_s, this);
-  nameControl(Cmd_DEL, u"Cmd_DEL"_s, u"削除"_s);
-  Cmd_DEL->setToolTip(u"現在再生中のファイルを削除します(Delete)"_s);
+  nameControl(Cmd_DEL, u"Cmd_DEL"_s, text(kDeleteName));
+  Cmd_DEL->setToolTip(text(kDeleteTip));
   Cmd_DEL->setEnabled(false);
   connect(Cmd_DEL, &QPushButton::clicked, this, [this] { Cmd_DEL_Click(); });
 }
@@ -172,35 +180,43 @@ void Fm_MCI::Cmd_FILE_Click() {
   Cmd_FILE->setEnabled(false);
   if (dialogPath_.isEmpty()) dialogPath_ = settings::read(settings::kDrive) + u"\\"_s;
   int index = 1;
-  dialogPath_ = common::Open_File_Dialog(this, videoDialogFilter(u"再生するファイル(AVI)"_s),
-                                         dialogPath_, u"再生ファイルの指定"_s, index);
+  dialogPath_ = common::Open_File_Dialog(this, videoDialogFilter(text(kOpenFilter)),
+                                         dialogPath_, text(kOpenTitle), index);
   Cmd_FILE->setEnabled(true);
   if (!dialogPath_.isEmpty()) select_new_file(dialogPath_);
 }
 
-void Fm_MCI::Menu_File1_Click(const QString& caption) {
-  if (caption == u"キャンセル"_s) return;
-  if (caption == u"シャッフル対象"_s) {
-    loadShuffleList();
-    List_FILE1->show();
-    List_FILE1->raise();
-  } else if (caption == u"最新の表示"_s) {
-    if (videos_.current() < 0) return;
-    const QString name = videos_.currentName();
-    FolderListing listing;
-    listing.folder = videos_.folder();
-    listing.videos = videosIn(listing.folder);
-    showListing(listing);
-    showChosen(int(listing.videos.indexOf(name)));
-    loadShuffleList();
-  } else if (caption == u"フォルダの変更"_s) {
-    Cmd_FILE_Click();
-  } else if (caption == u"エクスプローラ"_s) {
-    if (!videos_.folder().isEmpty())
-      platform::shell::openWithDesktop(platform::paths::toHost(videos_.folder()));
-  } else {
-    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+void Fm_MCI::Menu_File1_Click(const common::MenuItem& item) {
+  switch (FileMenu(item.id)) {
+    case FileMenu::Cancel:
+      return;
+    case FileMenu::Shuffle:
+      loadShuffleList();
+      List_FILE1->show();
+      List_FILE1->raise();
+      return;
+    case FileMenu::Refresh:
+      return refreshList();
+    case FileMenu::ChangeFolder:
+      return Cmd_FILE_Click();
+    case FileMenu::Explorer:
+      if (!videos_.folder().isEmpty())
+        platform::shell::openWithDesktop(platform::paths::toHost(videos_.folder()));
+      return;
   }
+  platform::dialogs::msgBox(text(kMenuMismatch).arg(item.caption));
+}
+
+// The folder listed anew, the chosen video kept.
+void Fm_MCI::refreshList() {
+  if (videos_.current() < 0) return;
+  const QString name = videos_.currentName();
+  FolderListing listing;
+  listing.folder = videos_.folder();
+  listing.videos = videosIn(listing.folder);
+  showListing(listing);
+  showChosen(int(listing.videos.indexOf(name)));
+  loadShuffleList();
 }
 
 // ---- the shuffle subset ----
@@ -245,20 +261,20 @@ void Fm_MCI::setShuffleTicks(bool ticked) {
   keepTicks();
 }
 
-void Fm_MCI::Menu_List_FILE1_Click(const QString& caption) {
-  if (caption == u"キャンセル"_s) {
-    List_FILE1->hide();
-  } else if (caption == u"全部選択"_s) {
-    setShuffleTicks(true);
-  } else if (caption == u"全部非選択"_s) {
-    setShuffleTicks(false);
-  } else if (caption == u"設定を保存する"_s) {
-    if (!writeShuffleFile()) return;
-    platform::dialogs::msgBox(shuffle::savedText(videos_.folder()));
-    List_FILE1->hide();
-  } else {
-    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+void Fm_MCI::Menu_List_FILE1_Click(const common::MenuItem& item) {
+  switch (ShuffleMenu(item.id)) {
+    case ShuffleMenu::Cancel:
+      return List_FILE1->hide();
+    case ShuffleMenu::TickAll:
+      return setShuffleTicks(true);
+    case ShuffleMenu::UntickAll:
+      return setShuffleTicks(false);
+    case ShuffleMenu::Save:
+      if (!writeShuffleFile()) return;
+      platform::dialogs::msgBox(shuffle::savedText(videos_.folder()));
+      return List_FILE1->hide();
   }
+  platform::dialogs::msgBox(text(kMenuMismatch).arg(item.caption));
 }
 
 QStringList Fm_MCI::shuffleList() { return videos_.ticked(); }

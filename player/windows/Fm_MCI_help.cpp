@@ -5,6 +5,7 @@
 #include "common/Text_List_Box_Manage.h"
 #include "player/parts/SaverSetup.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/FmMciTexts.h"
 #include "player/windows/ProgramFiles.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -25,6 +26,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace player {
+
+using namespace fm_mci;
 namespace {
 
 // The player as the desktop starts it (QUORVIX, which chooses the half a command line needs),
@@ -50,8 +53,10 @@ void Fm_MCI::buildHelpMenu() {
     return QProcess::startDetached(program, args);
   };
   Menu_Help = popupMenu(this, u"Menu_Help"_s,
-                        {u"キャンセル"_s, u"ｽｸﾘﾝｾｰﾊﾞｲﾝｽﾄｰﾙ"_s, u"ReadMe.jpg"_s},
-                        [this](const QString& c) { Menu_Help_Click(c); });
+                        {menuItem(HelpMenu::Cancel, text(kCancel)),
+                         menuItem(HelpMenu::InstallSaver, text(kInstallSaver)),
+                         menuItem(HelpMenu::Picture, text(kHelpPicture))},
+                        [this](const common::MenuItem& item) { Menu_Help_Click(item); });
   for (QWidget* w : {static_cast<QWidget*>(this), Pic_BASE, static_cast<QWidget*>(Lab_POS)}) {
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(w, &QWidget::customContextMenuRequested, this,
@@ -65,7 +70,7 @@ void Fm_MCI::addHelpHeadings() {
   const QString manual = programFile(u".txt"_s);
   QFile f(platform::paths::toHost(manual));
   if (!f.open(QIODevice::ReadOnly)) {
-    platform::dialogs::msgBox(u"『"_s + platform::programBaseName() + u".txt』がありません。"_s);
+    platform::dialogs::msgBox(text(kManualMissing).arg(platform::programBaseName()));
     return;
   }
   Menu_Help->addSeparator();
@@ -84,36 +89,34 @@ void Fm_MCI::showHelpMenu(const QPoint& globalPos) {
   Menu_Help->popup(globalPos);
 }
 
-void Fm_MCI::Menu_Help_Click(const QString& caption) {
-  if (caption == u"キャンセル"_s) return;
-  if (caption == u"ReadMe.jpg"_s) {
-    QString picture = programFile(u".jpg"_s);
-    if (!QFile::exists(platform::paths::toHost(picture)))
-      picture = platform::paths::toWindows(platform::programHostDir() + u"/ReadMe.jpg"_s);
-    if (common::Shell_Open(this, picture, QString()) <= 32)
-      platform::dialogs::msgBox(u"『"_s + picture + u"』を開けません。"_s);
-    return;
+void Fm_MCI::Menu_Help_Click(const common::MenuItem& item) {
+  switch (HelpMenu(item.id)) {
+    case HelpMenu::Cancel:
+      return;
+    case HelpMenu::Picture: {
+      QString picture = programFile(u".jpg"_s);
+      if (!QFile::exists(platform::paths::toHost(picture)))
+        picture = platform::paths::toWindows(platform::programHostDir() + u"/ReadMe.jpg"_s);
+      if (common::Shell_Open(this, picture, QString()) <= 32)
+        platform::dialogs::msgBox(text(kCannotOpen).arg(picture));
+      return;
+    }
+    case HelpMenu::InstallSaver:
+      return installScreenSaver();
   }
-  if (caption == u"ｽｸﾘﾝｾｰﾊﾞｲﾝｽﾄｰﾙ"_s) {
-    installScreenSaver();
-    return;
-  }
-  platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+  platform::dialogs::msgBox(text(kMenuMismatch).arg(item.caption));
 }
 
 // The player becomes the xscreensaver hack "Quorvix": its entry in ~/.xscreensaver, the manual
 // beside the saver's settings; then the saver's settings and ours.
 void Fm_MCI::installScreenSaver() {
-  const QString title = u"このｽｸﾘｰﾝｾｰﾊﾞｰをｲﾝｽﾄｰﾙしますか？"_s;
-  if (platform::dialogs::msgBox(u"ビデオを再生するスクリーンセーバーです。"_s,
+  const QString title = text(kSaverTitle);
+  if (platform::dialogs::msgBox(text(kSaverAsk),
                                 platform::dialogs::YesNo, title) != platform::dialogs::IdYes)
     return;
   const QString line = saver::entryLine(playerProgram());
   if (QStandardPaths::findExecutable(u"xscreensaver"_s).isEmpty()) {
-    platform::dialogs::msgBox(
-        u"xscreensaver がインストールされていません。\nインストール後、~/.xscreensaver の programs: に次の行を加えて下さい。\n\n"_s +
-            line,
-        platform::dialogs::OkOnly, title);
+    platform::dialogs::msgBox(text(kNoXscreensaver).arg(line), platform::dialogs::OkOnly, title);
     return;
   }
   QStringList failed;
@@ -133,11 +136,11 @@ void Fm_MCI::installScreenSaver() {
     if (updated != text && !platform::files::replaceFile(settings, updated)) failed << settings;
   }
   if (!failed.isEmpty()) {
-    platform::dialogs::msgBox(u"次のファイルを書き込めませんでした。\n"_s + failed.join(u'\n'),
+    platform::dialogs::msgBox(fm_mci::text(kNotWritten).arg(failed.join(u'\n')),
                               platform::dialogs::OkOnly, title);
     return;
   }
-  platform::dialogs::msgBox(u"ｽｸﾘｰﾝｾｰﾊﾞｰ『Quorvix』の設定をして下さい。"_s,
+  platform::dialogs::msgBox(fm_mci::text(kSaverSettings),
                             platform::dialogs::OkOnly, title);
   for (const QString& tool : {u"xscreensaver-settings"_s, u"xscreensaver-demo"_s}) {
     const QString found = QStandardPaths::findExecutable(tool);

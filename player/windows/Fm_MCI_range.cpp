@@ -4,6 +4,7 @@
 #include "platform/program.h"
 #include "player/engine/Numbers.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/FmMciTexts.h"
 #include "player/windows/Form_EDIT.h"
 
 #include <QLabel>
@@ -16,13 +17,17 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace player {
 
+using namespace fm_mci;
+
 void Fm_MCI::buildRangeControls() {
   const QString captions[] = {u"A"_s, u"B"_s};
-  const QString tips[] = {u"始点指定(A)"_s, u"終点指定(B)"_s};
-  const QString labelTips[] = {u"始点"_s, u"終点"_s};
+  const QString tips[] = {text(kPointATip), text(kPointBTip)};
+  const QString labelTips[] = {text(kPointAName), text(kPointBName)};
   Menu_Lab_AB = popupMenu(this, u"Menu_Lab_AB"_s,
-                          {u"キャンセル"_s, u"ＧＯＴＯ"_s, u"A-B 元に戻す"_s, u"A-B 消去"_s},
-                          [this](const QString& c) { Menu_Lab_AB_Click(c); });
+                          {menuItem(RangeMenu::Cancel, text(kCancel)), menuItem(RangeMenu::Goto, text(kRangeGoto)),
+                           menuItem(RangeMenu::Restore, text(kRangeRestore)),
+                           menuItem(RangeMenu::Clear, text(kRangeClear))},
+                          [this](const common::MenuItem& item) { Menu_Lab_AB_Click(item); });
   for (int i = 0; i < 2; ++i) {
     Cmd_AB[i] = new QPushButton(captions[i], this);
     nameControl(Cmd_AB[i], u"Cmd_AB(%1)"_s.arg(i));
@@ -34,9 +39,9 @@ void Fm_MCI::buildRangeControls() {
     Lab_AB[i]->setFrameShape(QFrame::Panel);
     Lab_AB[i]->setFrameShadow(QFrame::Sunken);
   }
-  Cmd_AB_SAVE = new QPushButton(u"SAVE"_s, this);
+  Cmd_AB_SAVE = new QPushButton(text(kSaveRange), this);
   nameControl(Cmd_AB_SAVE, u"Cmd_AB_SAVE"_s);
-  Cmd_AB_SAVE->setToolTip(u"AとBの値を保存(C)"_s);
+  Cmd_AB_SAVE->setToolTip(text(kSaveRangeTip));
   Cmd_AB_SAVE->setEnabled(false);
   connect(Cmd_AB_SAVE, &QPushButton::clicked, this, [this] { Cmd_AB_SAVE_Click(); });
 }
@@ -48,7 +53,7 @@ void Fm_MCI::showRangePoints(std::optional<qint32> a, std::optional<qint32> b) {
   }
   range_.load(play.length, a, b);
   showRangeLabels();
-  if (Cmd_AB_SAVE->text() == u"SAVE"_s) Cmd_AB_SAVE->setEnabled(false);
+  if (!abSaveEdits_) Cmd_AB_SAVE->setEnabled(false);
   draw_pos_bar();
   if (!play.screenSaver && !play.thumbnail) Pic_POSP->setFocus();
 }
@@ -96,22 +101,19 @@ void Fm_MCI::Cmd_AB_SAVE_Click() {
   }
   const QString info = session.video.infoFile;
   if (!mediumWritable()) {
-    platform::dialogs::msgBox(u"『"_s + info + u"』は作成できません"_s,
-                              platform::dialogs::OkOnly, u"ﾒﾃﾞｨｱ書き込み不可"_s);
+    platform::dialogs::msgBox(text(kCannotCreate).arg(info), platform::dialogs::OkOnly, text(kMediumReadOnly));
     return;
   }
   if (!range_.shown()) {
-    platform::dialogs::msgBox(u"A-Bが指定されていません"_s);
+    platform::dialogs::msgBox(text(kNoRange));
     return;
   }
   if (!saveRange(info, platform::programBaseName(), range_)) {
-    platform::dialogs::msgBox(u"『"_s + info + u"』は作成できません"_s,
-                              platform::dialogs::OkOnly, u"ﾒﾃﾞｨｱ書き込み不可"_s);
+    platform::dialogs::msgBox(text(kCannotCreate).arg(info), platform::dialogs::OkOnly, text(kMediumReadOnly));
     return;
   }
   Cmd_AB_SAVE->setEnabled(false);
-  colourPlayModes(Opt_NEXT[1]->styleSheet().contains(u"#0000ff"_s), true,
-                  Opt_NEXT[4]->styleSheet().contains(u"#0000ff"_s));
+  colourPlayModes(shuffleListShown_, true, macroFileShown_);
   draw_pos_bar();
   Pic_POSP->setFocus();
 }
@@ -121,34 +123,41 @@ void Fm_MCI::Lab_AB_MouseUp(int index, Qt::MouseButton button) {
   if (button == Qt::RightButton) Menu_Lab_AB->popup(QCursor::pos());
 }
 
-void Fm_MCI::Menu_Lab_AB_Click(const QString& caption) {
+void Fm_MCI::Menu_Lab_AB_Click(const common::MenuItem& item) {
   const QString info = session.video.infoFile;
   const QString program = platform::programBaseName();
-  if (caption == u"キャンセル"_s) {
-  } else if (caption == u"ＧＯＴＯ"_s) {
-    const auto point = abLabel_ == 0 ? range_.a() : range_.b();
-    if (play.deviceState >= kOpenStopped && range_.shown()) {
-      pauseForStep();
-      pb_.seekTo(point.value_or(play.length - 1));
+  switch (RangeMenu(item.id)) {
+    case RangeMenu::Cancel:
+      break;
+    case RangeMenu::Goto: {
+      const auto point = abLabel_ == 0 ? range_.a() : range_.b();
+      if (play.deviceState >= kOpenStopped && range_.shown()) {
+        pauseForStep();
+        pb_.seekTo(point.value_or(play.length - 1));
+      }
+      break;
     }
-  } else if (caption == u"A-B 元に戻す"_s) {
-    const StoredRange stored = readStoredRange(info, program);
-    range_.restore(stored.start, stored.stop);
-    useRange();
-    showRangeLabels();
-  } else if (caption == u"A-B 消去"_s) {
-    range_.clear();
-    pb_.setRange(0, std::max(play.length - 1, 0));
-    showRangeLabels();
-    // Only an existing info file on a medium that can be written is changed.
-    if (mediumWritable() && !clearStoredRange(info, program))
-      platform::dialogs::msgBox(u"『"_s + info + u"』は作成できません"_s,
-                              platform::dialogs::OkOnly, u"ﾒﾃﾞｨｱ書き込み不可"_s);
-  } else {
-    platform::dialogs::msgBox(u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名="_s + caption);
+    case RangeMenu::Restore: {
+      const StoredRange stored = readStoredRange(info, program);
+      range_.restore(stored.start, stored.stop);
+      useRange();
+      showRangeLabels();
+      break;
+    }
+    case RangeMenu::Clear:
+      range_.clear();
+      pb_.setRange(0, std::max(play.length - 1, 0));
+      showRangeLabels();
+      // Only an existing info file on a medium that can be written is changed.
+      if (mediumWritable() && !clearStoredRange(info, program))
+        platform::dialogs::msgBox(text(kCannotCreate).arg(info), platform::dialogs::OkOnly, text(kMediumReadOnly));
+      break;
+    default:
+      platform::dialogs::msgBox(text(kMenuMismatch).arg(item.caption));
+      break;
   }
   draw_pos_bar();
-  if (Cmd_AB_SAVE->text() == u"SAVE"_s) Cmd_AB_SAVE->setEnabled(false);
+  if (!abSaveEdits_) Cmd_AB_SAVE->setEnabled(false);
 }
 
 void Fm_MCI::draw_pos_bar() { Pic_POS->update(); }

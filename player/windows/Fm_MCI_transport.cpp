@@ -11,6 +11,7 @@
 #include "player/parts/Keys.h"
 #include "player/parts/Transport.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/FmMciTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +30,8 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace player {
+
+using namespace fm_mci;
 
 // Keys, the wheel and the middle button reach the window whichever of its widgets has the
 // focus; the position bar's mouse and painting.
@@ -235,13 +238,15 @@ void Fm_MCI::Opt_NEXT_Click(int index) {
     Lab_AB[i]->setVisible(rangeControls);
   }
   if (index == 4) {
-    Cmd_AB_SAVE->setText(u"EDIT"_s);
-    Cmd_AB_SAVE->setToolTip(u"マクロの編集"_s);
+    abSaveEdits_ = true;
+    Cmd_AB_SAVE->setText(text(kEditMacro));
+    Cmd_AB_SAVE->setToolTip(text(kEditMacroTip));
     Cmd_AB_SAVE->setEnabled(true);
   } else {
-    if (Cmd_AB_SAVE->text() == u"EDIT"_s) Cmd_AB_SAVE->setEnabled(false);
-    Cmd_AB_SAVE->setText(u"SAVE"_s);
-    Cmd_AB_SAVE->setToolTip(u"AとBの値を保存(C)"_s);
+    if (abSaveEdits_) Cmd_AB_SAVE->setEnabled(false);
+    abSaveEdits_ = false;
+    Cmd_AB_SAVE->setText(text(kSaveRange));
+    Cmd_AB_SAVE->setToolTip(text(kSaveRangeTip));
   }
   Cmd_AB_SAVE->setVisible(index != 1);
   List_FILE1->setVisible(index == 1);
@@ -472,6 +477,8 @@ void Fm_MCI::colourPlayModes(bool shuffleList, bool rangeShown, bool macroFile) 
   const auto colour = [](QRadioButton* b, bool on) {
     b->setStyleSheet(on ? u"color: #0000ff"_s : QString());
   };
+  shuffleListShown_ = shuffleList;
+  macroFileShown_ = macroFile;
   colour(Opt_NEXT[1], shuffleList);
   colour(Opt_NEXT[2], rangeShown);
   colour(Opt_NEXT[3], rangeShown);

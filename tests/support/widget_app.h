@@ -1,5 +1,6 @@
 #pragma once
-// One QApplication for all tests of a widget test program (link Qt6::Widgets).
+// The one QApplication of a widget test program (link Qt6::Widgets), made by the first test
+// that asks for it and shared by every test file of the binary.
 #include <QApplication>
 
 namespace testsupport {

@@ -123,8 +123,8 @@ TEST_F(InfoWindow, RenameCarriesEverySideFileAndRefusesAnExistingOne) {
     EXPECT_EQ(box.read(driveRelative('D') + "/Movies/B.mcr"), "PLAY\r\n");
     EXPECT_EQ(info("Movies", "B").technical.picSize, u"64x48"_s);
     // The grid, the item last pressed and the window follow the new name.
-    ASSERT_EQ(w->model().gridItems.size(), 2);
-    EXPECT_EQ(w->model().gridItems[0].thumbnail, "B." + QString(format));
+    ASSERT_EQ(w->model().gridItems().size(), 2);
+    EXPECT_EQ(w->model().gridItems()[0].thumbnail, "B." + QString(format));
     EXPECT_EQ(w->model().pressed().item, 0);
     EXPECT_EQ(inf.Tex[0]->text(), u"B.AVI"_s);
     EXPECT_EQ(inf.files().video, u"D:\\Movies\\B.AVI"_s);
@@ -165,7 +165,7 @@ TEST_F(InfoWindow, DateAndReadOnlyAreApplied) {
 
   // A medium that cannot be written: the boxes say so and nothing changes.
   QFile(driveHost('D')).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-  w->model().writeState = catalog::WriteUntested;
+  w->model().setWriteState(catalog::WriteUntested);
   w->showInfoWindow(0);
   inf.Tex[1]->setText(u"2002/01/01"_s);
   EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは書き込みできません。"_s);
@@ -185,7 +185,7 @@ TEST_F(InfoWindow, CommentAndMarkAreWrittenAndDrawn) {
   const QImage before = w->Pic_AVI->picture().copy(0, 0, 164, 138);
   w->showInfoWindow(0);
   catalog::Form_INF& inf = window();
-  EXPECT_EQ(inf.Combo1[0]->count(), w->model().comments.size() + 1);  // an empty choice first
+  EXPECT_EQ(inf.Combo1[0]->count(), w->model().comments().size() + 1);  // an empty choice first
   EXPECT_EQ(inf.Combo1[1]->currentText(), u""_s);
 
   inf.Combo1[1]->setCurrentIndex(inf.Combo1[1]->findText(u"★"_s));
@@ -278,7 +278,7 @@ TEST_F(InfoWindow, EachItemPressedWhileOpenIsActedOnByItself) {
 TEST_F(InfoWindow, AbsentMediumShowsTheCatalogsDataOnly) {
   video("Movies", "A", Qt::blue);
   start("D\\Movies");
-  w->model().sel.videoFolder.clear();  // the disk is away
+  w->model().setVideoFolder(QString());  // the disk is away
   w->showInfoWindow(0);
   catalog::Form_INF& inf = window();
   EXPECT_TRUE(inf.Tex[0]->isReadOnly());
@@ -357,7 +357,7 @@ TEST_F(InfoWindow, TheStripShowsItsFramesAndAClickOpensThePlayerThere) {
 
   // The disk away: nothing is started.
   QFile::remove(said);
-  w->model().sel.videoFolder.clear();
+  w->model().setVideoFolder(QString());  // the disk is away
   w->showInfoWindow(0);
   ASSERT_EQ(window().stripFrames.size(), 8);
   QApplication::sendEvent(window().Pic_STP, &press);

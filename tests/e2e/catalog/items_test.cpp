@@ -9,6 +9,7 @@
 #include "platform/fileprogress.h"
 #include "platform/windows.h"
 #include "tests/fixtures/clip_reader.h"
+#include "tests/support/menu_items.h"
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
 #include "tests/support/widget_app.h"
@@ -30,6 +31,17 @@ using platform::dialogs::IdNo;
 using platform::dialogs::IdYes;
 
 const bool kQuiet = (fixtures::quietFfmpegLog(), true);
+
+// The item of the item menu with this caption, as a click on it hands it to the handler.
+common::MenuItem itemMenu(const catalog::Form1& w, const QString& caption) {
+  return testsupport::itemCaptioned(w.click_pic, caption);
+}
+
+void setPlayer(catalog::Form1& w, const QString& program) {
+  catalog::CatalogPaths paths = w.model().paths();
+  paths.playerProgram = program;
+  w.model().setPaths(paths);
+}
 
 class ItemActions : public catalogtest::CatalogSandbox {
  protected:
@@ -125,20 +137,20 @@ TEST_F(ItemActions, PlayingClosesTheRunningPlayerAndTheRightHalfOfTheCanvasIsThe
   for (const char* b : {"a", "b", "c", "d"}) video("Movies", b);
   catalog::Form1 w;
   open(w, "D\\Movies");
-  ASSERT_EQ(w.model().gridItems.size(), 4);
+  ASSERT_EQ(w.model().gridItems().size(), 4);
 
   // x 325 of the 330-pixel canvas: the row's right-hand video (b), not the next row's left (c).
   press(w, Qt::LeftButton, 325, 60);
   ASSERT_TRUE(testsupport::waitFor([] { return players() == QStringList{"Quorvix - b.avi"}; }, std::chrono::seconds(30)))
       << players().join(", ").toStdString();
-  EXPECT_EQ(w.model().lastPlayed, 1);
+  EXPECT_EQ(w.model().lastPlayed(), 1);
 
   // Another video: the running player is closed first.
   press(w, Qt::LeftButton, 10, 138 + 60);
   ASSERT_TRUE(testsupport::waitFor([] { return players() == QStringList{"Quorvix - c.avi"}; }, std::chrono::seconds(30)))
       << players().join(", ").toStdString();
-  EXPECT_EQ(w.model().lastPlayed, 2);
-  EXPECT_EQ(w.model().gridItems[1].playState, 2);
+  EXPECT_EQ(w.model().lastPlayed(), 2);
+  EXPECT_EQ(w.model().gridItems()[1].playState, 2);
   EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
 
   // Below the last row nothing happens.
@@ -156,13 +168,13 @@ TEST_F(ItemActions, CopyCarriesTheSideFilesAndTheDestinationJoinsTheList) {
   dialogs.folderAnswers = {u"E:\\Backup\\Old\\"_s, u"E:\\Backup\\"_s};
   dialogs.inputAnswers = {u"a2"_s};
   choose(w, 0);
-  w.click_pic_Click(u"コピー"_s);
+  w.click_pic_Click(itemMenu(w, u"コピー"_s));
   EXPECT_EQ(dialogs.texts().last(), u"コピー先はﾙｰﾄﾃﾞｨﾚｸﾄﾘまたはそのｻﾌﾞﾃﾞｨﾚｸﾄﾘです。\nそれ以上深いﾃﾞｨﾚｸﾄﾘは指定できません。"_s);
-  w.click_pic_Click(u"コピー"_s);
+  w.click_pic_Click(itemMenu(w, u"コピー"_s));
   EXPECT_EQ(dialogs.shown.back().title, u"コピー先のﾌｧｲﾙ名を指定して下さい"_s);
   EXPECT_EQ(dialogs.shown.back().defaultText, u"a"_s);
   EXPECT_TRUE(dialogs.shown.back().text.startsWith(u"Push OK Button\n    File Size: "_s));
-  EXPECT_EQ(w.model().itemStatus, u"コピーしました"_s);
+  EXPECT_EQ(w.model().itemStatus(), u"コピーしました"_s);
   EXPECT_EQ(tree(), sorted(before + QStringList{"drive_E/Backup/a2.avi", "drive_E/Backup/a2.txt", "drive_E/Backup/a2.mcr",
                                                  "drive_C/Cat/0000E0E0/Backup/a2.bmp", "drive_C/Cat/0000E0E0/Backup/a2.txt"}));
   EXPECT_EQ(box.read("drive_E/Backup/a2.avi"), box.read("drive_D/Movies/a.avi"));
@@ -176,7 +188,7 @@ TEST_F(ItemActions, CopyCarriesTheSideFilesAndTheDestinationJoinsTheList) {
   // The same name into the same folder is refused.
   dialogs.folderAnswers = {u"D:\\Movies\\"_s};
   dialogs.inputAnswers = {u"a"_s};
-  w.click_pic_Click(u"コピー"_s);
+  w.click_pic_Click(itemMenu(w, u"コピー"_s));
   EXPECT_EQ(dialogs.texts().last(), u"コピー元とコピー先が同じです。"_s);
 }
 
@@ -193,9 +205,9 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
   box.write("drive_C/Cat/0000E0E0/Half", "in the way");
   dialogs.folderAnswers = {u"E:\\Half\\"_s};
   choose(w, 1);
-  w.click_pic_Click(u"移動"_s);
+  w.click_pic_Click(itemMenu(w, u"移動"_s));
   EXPECT_EQ(dialogs.texts().last(), u"『C:\\Cat\\0000D15C\\Movies\\b.bmp』が移動できませんでした。"_s);
-  EXPECT_EQ(w.model().itemStatus, u"移動キャンセル"_s);
+  EXPECT_EQ(w.model().itemStatus(), u"移動キャンセル"_s);
   EXPECT_EQ(tree(), sorted(start + QStringList{"drive_C/Cat/0000E0E0/Half"}));
 
   // A destination folder that cannot be written: nothing moves, nothing is lost (the first file
@@ -206,7 +218,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
     mkdir('E', "Locked");
     QFile::setPermissions(host('E', "Locked"), QFile::ReadOwner | QFile::ExeOwner);
     dialogs.folderAnswers = {u"E:\\Locked\\"_s};
-    w.click_pic_Click(u"移動"_s);
+    w.click_pic_Click(itemMenu(w, u"移動"_s));
     QFile::setPermissions(host('E', "Locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   EXPECT_EQ(dialogs.texts().last(), u"『D:\\Movies\\b.txt』が移動できませんでした。"_s);
@@ -214,7 +226,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
 
   // A move that works takes every file; the default folder is remembered by the disk's label.
   dialogs.folderAnswers = {u"E:\\Backup\\"_s};
-  w.click_pic_Click(u"移動"_s);
+  w.click_pic_Click(itemMenu(w, u"移動"_s));
   EXPECT_EQ(setting("Move"), u"[BACKUP]\\Backup\\"_s);
   QStringList moved = start;
   for (const char* f : {"drive_D/Movies/b.avi", "drive_D/Movies/b.txt", "drive_D/Movies/b.mcr",
@@ -223,14 +235,14 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
   moved << "drive_E/Backup/b.avi" << "drive_E/Backup/b.txt" << "drive_E/Backup/b.mcr"
         << "drive_C/Cat/0000E0E0/Backup/b.bmp" << "drive_C/Cat/0000E0E0/Backup/b.txt" << "drive_C/Cat/0000E0E0/Half";
   EXPECT_EQ(tree(), sorted(moved));
-  EXPECT_EQ(w.model().gridItems.size(), 1);
+  EXPECT_EQ(w.model().gridItems().size(), 1);
   EXPECT_TRUE(entries(w).contains(u"■E\\Backup"_s));
 
   // The last video out of the folder: the folder may go, and its catalog directory with it.
   dialogs.folderAnswers = {u"E:\\Backup\\"_s};
   dialogs.messageAnswers = {IdYes};
   choose(w, 0);
-  w.click_pic_Click(u"移動"_s);
+  w.click_pic_Click(itemMenu(w, u"移動"_s));
   EXPECT_EQ(dialogs.texts().last(), u"フォルダ『D:\\Movies』は空になりました。フォルダを削除しますか？"_s);
   EXPECT_FALSE(QFileInfo::exists(host('D', "Movies")));
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies")));
@@ -247,13 +259,13 @@ TEST_F(ItemActions, DeleteAsksTwiceRefusesKeptVideosAndTakesEveryFile) {
   const QStringList start = tree();
 
   choose(w, 0);
-  w.click_pic_Click(u"削除"_s);
+  w.click_pic_Click(itemMenu(w, u"削除"_s));
   EXPECT_EQ(dialogs.texts().last(), u"削除するには『保存版』のコメントを外して下さい。"_s);
 
   // "Delete?" Yes, "stop?" Yes: nothing happens.
   choose(w, 1);
   dialogs.messageAnswers = {IdYes, IdYes};
-  w.click_pic_Click(u"削除"_s);
+  w.click_pic_Click(itemMenu(w, u"削除"_s));
   EXPECT_EQ(dialogs.texts().mid(dialogs.texts().size() - 2),
             QStringList({u"『D:\\Movies\\b.avi』を削除します"_s, u"『D:\\Movies\\b.avi』の削除をやめる？"_s}));
   EXPECT_EQ(dialogs.shown[dialogs.shown.size() - 2].style & platform::dialogs::DefaultButton2,
@@ -261,18 +273,18 @@ TEST_F(ItemActions, DeleteAsksTwiceRefusesKeptVideosAndTakesEveryFile) {
   EXPECT_EQ(tree(), start);
 
   dialogs.messageAnswers = {IdYes, IdNo};
-  w.click_pic_Click(u"削除"_s);
+  w.click_pic_Click(itemMenu(w, u"削除"_s));
   QStringList left = start;
   for (const char* f : {"drive_D/Movies/b.avi", "drive_D/Movies/b.txt", "drive_D/Movies/b.mcr",
                         "drive_C/Cat/0000D15C/Movies/b.bmp", "drive_C/Cat/0000D15C/Movies/b.txt"})
     left.removeAll(f);
   EXPECT_EQ(tree(), left);
-  EXPECT_EQ(w.model().gridItems.size(), 2);
+  EXPECT_EQ(w.model().gridItems().size(), 2);
 
   // Scheduled for deletion: no question.
   const qsizetype asked = dialogs.texts().size();
   choose(w, 1);
-  w.click_pic_Click(u"削除"_s);
+  w.click_pic_Click(itemMenu(w, u"削除"_s));
   EXPECT_EQ(dialogs.texts().size(), asked);
   EXPECT_FALSE(QFileInfo::exists(host('D', "Movies/c.avi")));
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies/c.bmp")));
@@ -299,8 +311,8 @@ TEST_F(ItemActions, RenameTheShownFolderWithItsCatalogDirectory) {
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies")));
   EXPECT_EQ(w.model().currentName(), u"D\\Films"_s);
   EXPECT_EQ(entries(w).size(), count);
-  EXPECT_EQ(w.model().sel.videoFolder, u"D:\\Films\\"_s);
-  EXPECT_EQ(w.model().gridItems.size(), 1);
+  EXPECT_EQ(w.model().sel().videoFolder, u"D:\\Films\\"_s);
+  EXPECT_EQ(w.model().gridItems().size(), 1);
 
   // Home: the shown entry.
   w.Menu_Folder_Click(5);
@@ -314,7 +326,7 @@ TEST_F(ItemActions, GatheringTheRootSkipsNamesTheFolderHolds) {
   const QByteArray ownR2 = box.read("drive_D/Movies/r2.avi");
   catalog::Form1 w;
   open(w, "D");
-  ASSERT_EQ(w.model().gridItems.size(), 2);
+  ASSERT_EQ(w.model().gridItems().size(), 2);
 
   dialogs.inputAnswers = {u"Movies"_s};
   dialogs.messageAnswers = {IdYes};
@@ -374,20 +386,20 @@ TEST_F(ItemActions, RemakeDeletesTheJpegOnlyOnceTheNewPictureIsThere) {
   for (const char* s : {"quits", "saves"})
     QFile::setPermissions(box.file(kProg + "/" + s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-  w.model().paths.playerProgram = box.file(kProg + "/quits");
+  setPlayer(w, box.file(kProg + "/quits"));
   choose(w, 0);
-  w.click_pic_Click(u"カタログ再作成"_s);
+  w.click_pic_Click(itemMenu(w, u"カタログ再作成"_s));
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.remaking(); }));
   EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.jpg")));
-  EXPECT_FALSE(w.model().converterPending);
+  EXPECT_FALSE(w.model().converterPending());
 
-  w.model().paths.playerProgram = box.file(kProg + "/saves");
-  w.click_pic_Click(u"カタログ再作成"_s);
+  setPlayer(w, box.file(kProg + "/saves"));
+  w.click_pic_Click(itemMenu(w, u"カタログ再作成"_s));
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.remaking(); }));
   EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.jpg")));
   EXPECT_TRUE(QFileInfo::exists(catalogHost("0000D15C/Movies/a.bmp")));
-  EXPECT_TRUE(w.model().converterPending);
-  EXPECT_EQ(w.model().gridItems[0].thumbnail, u"a.bmp"_s);
+  EXPECT_TRUE(w.model().converterPending());
+  EXPECT_EQ(w.model().gridItems()[0].thumbnail, u"a.bmp"_s);
 }
 
 TEST_F(ItemActions, TheEditorStandInGetsTheKeysAndThePath) {
@@ -402,7 +414,7 @@ TEST_F(ItemActions, TheEditorStandInGetsTheKeysAndThePath) {
     open(w, "D\\Movies");
     ASSERT_TRUE(w.click_pic->actions().at(0)->isVisible());
     choose(w, 0);
-    w.click_pic_Click(u"ビデオ編集"_s);
+    w.click_pic_Click(itemMenu(w, u"ビデオ編集"_s));
     ASSERT_TRUE(testsupport::waitFor([&] { return !w.editing(); }, std::chrono::seconds(40)));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(" | ").toStdString();
   }
@@ -419,7 +431,7 @@ TEST_F(ItemActions, TheEditorStandInGetsTheKeysAndThePath) {
     catalog::Form1 w;
     open(w, "D\\Movies");
     choose(w, 0);
-    w.click_pic_Click(u"ビデオ編集"_s);
+    w.click_pic_Click(itemMenu(w, u"ビデオ編集"_s));
     ASSERT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(record); }));
   }
   EXPECT_EQ(QString::fromUtf8(box.read("editor.txt")), "args=" + host('D', "Movies/a.avi") + "\n");
@@ -442,11 +454,11 @@ TEST_F(ItemActions, AWriteProtectedMediumKeepsItsVideos) {
   QFile::setPermissions(driveHost('D'), QFile::ReadOwner | QFile::ExeOwner);
   choose(w, 0);
   for (const QString& c : {u"移動"_s, u"削除"_s}) {
-    w.click_pic_Click(c);
+    w.click_pic_Click(itemMenu(w, c));
     EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱはﾌﾟﾛﾃｸﾄされています。"_s) << c.toStdString();
   }
   QFile::setPermissions(driveHost('D'), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_EQ(w.model().writeState, catalog::WriteProtected);
+  EXPECT_EQ(w.model().writeState(), catalog::WriteProtected);
   EXPECT_EQ(tree(), start);
 }
 
@@ -489,8 +501,10 @@ TEST_F(ItemActions, MediumAwayOpensOnlyTheInformationWindow) {
   video("Movies", "a");
   catalog::Form1 w;
   open(w, "D\\Movies");
-  w.model().sel.videoFolder.clear();  // as for a disk that is not attached
-  w.model().sel.section = u"FIX"_s;
+  catalog::Selection away = w.model().sel();  // as for a disk that is not attached
+  away.videoFolder.clear();
+  away.section = u"FIX"_s;
+  w.model().setSelection(away);
   press(w, Qt::RightButton, 60, 60);
   const QList<QAction*> a = w.click_pic->actions();
   w.click_pic->hide();
@@ -500,10 +514,10 @@ TEST_F(ItemActions, MediumAwayOpensOnlyTheInformationWindow) {
   press(w, Qt::LeftButton, 60, 60);
   EXPECT_TRUE(players().isEmpty());
   for (const QString& c : {u"コピー"_s, u"移動"_s, u"削除"_s, u"カタログ再作成"_s, u"ビデオ編集"_s}) {
-    w.click_pic_Click(c);
+    w.click_pic_Click(itemMenu(w, c));
     EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは外されています"_s) << c.toStdString();
   }
-  w.click_pic_Click(u"閉じる"_s);
+  w.click_pic_Click({-1, u"閉じる"_s});  // an item no branch handles
   EXPECT_EQ(dialogs.texts().last(), u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名称不一致=閉じる"_s);
 }
 

@@ -110,9 +110,9 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   EXPECT_EQ(w.Cmd_MAK->text(), u"更新"_s);
   EXPECT_TRUE(w.Combo1->isVisible());
   EXPECT_FALSE(w.model().isBusy());
-  EXPECT_TRUE(w.model().converterPending);
-  EXPECT_EQ(w.model().gridItems.size(), 4);
-  EXPECT_EQ(w.model().gridItems[0].titleTip.left(3), u"04秒"_s);
+  EXPECT_TRUE(w.model().converterPending());
+  EXPECT_EQ(w.model().gridItems().size(), 4);
+  EXPECT_EQ(w.model().gridItems()[0].titleTip.left(3), u"04秒"_s);
   // Marks and comments as the information window writes them; QO_SCREENSHOTS=<folder> keeps
   // pictures of both grid sizes to look at.
   ASSERT_TRUE(common::info::writeMark("C:\\Cat\\0000D15C\\Movies\\m1.txt", u"★"_s));
@@ -124,7 +124,7 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   const QString shots = qEnvironmentVariable("QO_SCREENSHOTS");
   if (!shots.isEmpty()) w.grab().save(shots + "/grid-small.png");
   w.Menu_Disp_Click(1);
-  EXPECT_EQ(w.model().gridItems.size(), 4);
+  EXPECT_EQ(w.model().gridItems().size(), 4);
   if (!shots.isEmpty()) w.grab().save(shots + "/grid-large.png");
   w.Menu_Disp_Click(0);
 
@@ -142,7 +142,7 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   w.Cmd_MAK->setEnabled(true);
   makeAndWait(w);
   EXPECT_EQ(catalogFiles(), QStringList({"M4.bmp", "M4.txt", "m1.bmp", "m1.txt", "m3.bmp", "m3.txt"}));
-  EXPECT_EQ(w.model().gridItems.size(), 3);
+  EXPECT_EQ(w.model().gridItems().size(), 3);
 
   // Closing starts the converter beside the program (the stored path leads nowhere here); the
   // grid then draws its JPEGs.
@@ -152,8 +152,8 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   EXPECT_EQ(catalogFiles(), QStringList({"M4.jpg", "M4.txt", "m1.jpg", "m1.txt", "m3.jpg", "m3.txt"}));
   catalog::Form1 again;
   ASSERT_TRUE(again.Form_Load());
-  ASSERT_EQ(again.model().gridItems.size(), 3);
-  EXPECT_EQ(again.model().gridItems[0].thumbnail, "m1.jpg");
+  ASSERT_EQ(again.model().gridItems().size(), 3);
+  EXPECT_EQ(again.model().gridItems()[0].thumbnail, "m1.jpg");
   // The frame's picture (80x60, drawn at 96x72) is there, not an empty black box.
   const QImage cell = again.Pic_AVI->picture().copy(2 + 32, 15 + 24, 96, 72);
   int light = 0;
@@ -243,10 +243,10 @@ TEST_F(CatalogMaking, MessagesWhenThereIsNothingToRead) {
   QFile::remove(host('D', "Movies/m1.avi"));
   w.Cmd_MAK->click();
   EXPECT_EQ(dialogs.texts().last(), u"NO AVI File"_s);
-  w.model().sel.videoFolder.clear();
+  w.model().setVideoFolder(QString());
   w.Cmd_MAK->click();
   EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは外されています"_s);
-  w.Menu_Cmd_Mak_Click(u"削除"_s);
+  w.Menu_Cmd_Mak_Click({-1, u"削除"_s});  // an item no branch handles
   EXPECT_EQ(dialogs.texts().last(), u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ/Menu_Cmd_Mak_Click：削除"_s);
   EXPECT_FALSE(w.making());
 }
@@ -311,11 +311,11 @@ TEST_F(CatalogMaking, RegisterMakeCommentEjectSearchAndShowTheThumbnail) {
   EXPECT_EQ(w.model().currentName(), u"SUMMER\\Beach"_s);
   EXPECT_FALSE(QFileInfo::exists(target));  // still out
   QStringList shown;
-  for (const auto& item : w.model().gridItems) shown << item.thumbnail;
+  for (const auto& item : w.model().gridItems()) shown << item.thumbnail;
   EXPECT_EQ(shown, QStringList({"sand.bmp", "sea.bmp"}));
-  EXPECT_EQ(w.model().lastPlayed, 1) << "the hit is the item marked";
+  EXPECT_EQ(w.model().lastPlayed(), 1) << "the hit is the item marked";
   // The found item's picture is drawn: the cell is not an empty box.
-  const int x0 = catalog::grid::cellX0(w.model().displayMode, 1), y0 = catalog::grid::cellY0(w.model().displayMode, 1);
+  const int x0 = catalog::grid::cellX0(w.model().displayMode(), 1), y0 = catalog::grid::cellY0(w.model().displayMode(), 1);
   const QImage cell = w.Pic_AVI->picture().copy(x0 + 32, y0 + 15 + 24, 96, 72);
   int light = 0;
   for (int y = 0; y < cell.height(); ++y)
@@ -395,12 +395,12 @@ TEST_F(CatalogMaking, EveryKindOfVideoIsCataloguedWithTheRealPlayer) {
   EXPECT_TRUE(dialogs.texts().last().contains(u"twin.avi、twin.mp4"_s));
   // Only the twins are left without a thumbnail: an update can do nothing for them.
   EXPECT_FALSE(w.Cmd_MAK->isEnabled());
-  EXPECT_FALSE(catalog::updateButtonEnabled(w.model().sel.catalogDir, w.model().sel.videoFolder));
+  EXPECT_FALSE(catalog::updateButtonEnabled(w.model().sel().catalogDir, w.model().sel().videoFolder));
 
   // The grid shows one item per kind, in the order of their names.
-  ASSERT_EQ(w.model().gridItems.size(), qsizetype(std::size(kClips)));
-  for (qsizetype i = 0; i < w.model().gridItems.size(); ++i)
-    EXPECT_EQ(common::baseOfName(w.model().gridItems[i].thumbnail),
+  ASSERT_EQ(w.model().gridItems().size(), qsizetype(std::size(kClips)));
+  for (qsizetype i = 0; i < w.model().gridItems().size(); ++i)
+    EXPECT_EQ(common::baseOfName(w.model().gridItems()[i].thumbnail),
               common::baseOfName(QString::fromLatin1(kClips[i].name)));
 
   // The information window names the MP4 by its own name and describes it.

@@ -150,7 +150,7 @@ TEST_F(WaylandPlayers, ChoosingASecondVideoClosesTheFirstPlayer) {
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   w.show();
-  ASSERT_EQ(w.model().gridItems.size(), 2);
+  ASSERT_EQ(w.model().gridItems().size(), 2);
 
   play(w, 0);
   ASSERT_TRUE(testsupport::waitFor([] { return players() == QStringList{u"Quorvix - a.avi"_s}; },

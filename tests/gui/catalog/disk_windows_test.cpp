@@ -133,12 +133,12 @@ TEST_F(DiskWindows, RegistrationTypesUpperCaseAndRefusesBackslash) {
     r.Tex_REG->setText(u"C"_s);
     r.Cmd_REG[2]->click();
     EXPECT_EQ(dialogs.texts().last(), u"『C』は既に登録済みです。"_s);
-    EXPECT_EQ(catalog::store::readDiskValue(w->model().paths.diskEntryFile, "REMOVE", "AB12CD34"), QString());
+    EXPECT_EQ(catalog::store::readDiskValue(w->model().paths().diskEntryFile, "REMOVE", "AB12CD34"), QString());
   }
   QPointer<catalog::Form_RDSK> r = registerE(u"movie05"_s);
   QApplication::processEvents();
   EXPECT_TRUE(r.isNull());  // closed after registering
-  EXPECT_EQ(catalog::store::readDiskValue(w->model().paths.diskEntryFile, "REMOVE", "AB12CD34"), u"001MOVIE05"_s);
+  EXPECT_EQ(catalog::store::readDiskValue(w->model().paths().diskEntryFile, "REMOVE", "AB12CD34"), u"001MOVIE05"_s);
   EXPECT_TRUE(QFileInfo(catalogHost("AB12CD34/Trip")).isDir());
   EXPECT_EQ(w->model().currentName(), u"MOVIE05\\Trip"_s);
 }
@@ -158,7 +158,7 @@ TEST_F(DiskWindows, RenameAndRemoveFromTheRegisteredList) {
     r.Tex_REG->setText("MOVIE06");
     r.Cmd_REG[1]->click();
   }
-  EXPECT_EQ(catalog::store::readDiskValue(w->model().paths.diskEntryFile, "REMOVE", "AB12CD34"), u"001MOVIE06"_s);
+  EXPECT_EQ(catalog::store::readDiskValue(w->model().paths().diskEntryFile, "REMOVE", "AB12CD34"), u"001MOVIE06"_s);
   EXPECT_TRUE(entries().join('|').contains(u"MOVIE06\\Trip"_s)) << entries().join('|').toStdString();
   box.write("drive_C/Cat/AB12CD34/Disk_Inf.ini", "[ORBELLE]\r\nDisk Memo=x\r\n");
   {
@@ -167,11 +167,11 @@ TEST_F(DiskWindows, RenameAndRemoveFromTheRegisteredList) {
     dialogs.messageAnswers.push_back(platform::dialogs::IdNo);
     r.Cmd_REG[0]->click();
     EXPECT_EQ(dialogs.texts().last(), u"ディスク『MOVIE06』のカタログを全て消去します。"_s);
-    EXPECT_EQ(catalog::store::readDiskValue(w->model().paths.diskEntryFile, "REMOVE", "AB12CD34"), u"001MOVIE06"_s);
+    EXPECT_EQ(catalog::store::readDiskValue(w->model().paths().diskEntryFile, "REMOVE", "AB12CD34"), u"001MOVIE06"_s);
     dialogs.messageAnswers.push_back(platform::dialogs::IdYes);
     r.Cmd_REG[0]->click();
   }
-  EXPECT_EQ(catalog::store::readDiskValue(w->model().paths.diskEntryFile, "REMOVE", "AB12CD34"), QString());
+  EXPECT_EQ(catalog::store::readDiskValue(w->model().paths().diskEntryFile, "REMOVE", "AB12CD34"), QString());
   EXPECT_FALSE(QFileInfo::exists(catalogHost("AB12CD34")));
   EXPECT_FALSE(entries().join('|').contains("MOVIE06"));
 }
@@ -179,7 +179,7 @@ TEST_F(DiskWindows, RenameAndRemoveFromTheRegisteredList) {
 TEST_F(DiskWindows, OrderApplyKeepsARegistrationMadeMeanwhile) {
   clip('C', "b.avi");
   w->ドライブエントリー("C", "0000C0DE", "FIX", "C");
-  ASSERT_TRUE(catalog::store::writeDiskValue(w->model().paths.diskEntryFile, "FIX", "0000D15C", "100DATA"));
+  ASSERT_TRUE(catalog::store::writeDiskValue(w->model().paths().diskEntryFile, "FIX", "0000D15C", "100DATA"));
   auto* s = new catalog::form_SDSK(w.get(), w->model(), *w);
   EXPECT_EQ(items(s->List1), QStringList({"\\[FIX]", "C", "DATA", "\\[REMOVE]"}));
   clickRow(s->List1, 0);
@@ -203,9 +203,9 @@ TEST_F(DiskWindows, OrderApplyKeepsARegistrationMadeMeanwhile) {
 
 TEST_F(DiskWindows, FreeSpaceListShowsLargestFirstAndSelects) {
   registerE(u"MOVIE05"_s);
-  ASSERT_TRUE(catalog::store::writeDiskSpace(catalog::store::diskInfFile(w->model().paths.catalogFolder, "AB12CD34"),
+  ASSERT_TRUE(catalog::store::writeDiskSpace(catalog::store::diskInfFile(w->model().paths().catalogFolder, "AB12CD34"),
                                              {1536.0 * 1024 * 1024, 0}));
-  ASSERT_TRUE(catalog::store::writeDiskMemo(catalog::store::diskInfFile(w->model().paths.catalogFolder, "AB12CD34"), "backup"));
+  ASSERT_TRUE(catalog::store::writeDiskMemo(catalog::store::diskInfFile(w->model().paths().catalogFolder, "AB12CD34"), "backup"));
   catalog::Form_FDSK f(w.get(), w->model(), *w);
   ASSERT_TRUE(f.fill());
   const QStringList shown = items(f.List1);
@@ -337,7 +337,7 @@ class ModelWindows : public DiskWindows {
   static QString joined(QListWidget* l) { return items(l).join('|'); }
   QStringList listTexts() const { return entries(); }
   void press(int n, Qt::MouseButton button) {
-    const catalog::grid::Edges r = catalog::grid::Cell_Rect(w->model().displayMode, n);
+    const catalog::grid::Edges r = catalog::grid::Cell_Rect(w->model().displayMode(), n);
     const QPointF at(r.left + 80, r.top + 60);
     QMouseEvent e(QEvent::MouseButtonPress, at, w->Pic_AVI->mapToGlobal(at), button, button, Qt::NoModifier);
     QApplication::sendEvent(w->Pic_AVI, &e);
@@ -395,7 +395,7 @@ TEST_F(ModelWindows, TheInformationWindowFollowsThePressedItem) {
   thumbnail("0000C0DE/Clips", "b", Qt::green);
   ASSERT_TRUE(w->selectEntry(0));
   ASSERT_EQ(w->model().currentName(), u"C\\Clips"_s);
-  ASSERT_EQ(w->model().gridItems.size(), 2);
+  ASSERT_EQ(w->model().gridItems().size(), 2);
   EXPECT_EQ(w->model().pressed().item, -1);
 
   press(0, Qt::MiddleButton);  // opens the window on item 0
@@ -412,14 +412,14 @@ TEST_F(ModelWindows, TheInformationWindowFollowsThePressedItem) {
   EXPECT_EQ(inf.Pic->picture().pixelColor(160, 120), QColor(Qt::green));
 
   // The window observes the model, not the main window's canvas.
-  w->model().setPressed(catalog::info::itemFiles(w->model().sel, u"a.bmp"_s, 0));
+  w->model().setPressed(catalog::info::itemFiles(w->model().sel(), u"a.bmp"_s, 0));
   EXPECT_EQ(inf.Tex[0]->text(), u"a.avi"_s);
   EXPECT_EQ(inf.Pic->picture().pixelColor(160, 120), QColor(Qt::blue));
 
   // Busy (a question open in the main window): the press is not followed.
   {
     catalog::CatalogModel::BusyScope busy(w->model());
-    w->model().setPressed(catalog::info::itemFiles(w->model().sel, u"b.bmp"_s, 1));
+    w->model().setPressed(catalog::info::itemFiles(w->model().sel(), u"b.bmp"_s, 1));
   }
   EXPECT_EQ(inf.Tex[0]->text(), u"a.avi"_s);
 
@@ -439,17 +439,19 @@ TEST_F(ModelWindows, APressFindsADiskPutBackSinceTheDraw) {
   eject('E');
   w->Timer1_Timer();
   ASSERT_TRUE(w->selectEntryText(u"MOVIE05\\Trip"_s));
-  ASSERT_EQ(w->model().sel.videoFolder, u""_s);
-  ASSERT_EQ(w->model().gridItems.size(), 1);
+  ASSERT_EQ(w->model().sel().videoFolder, u""_s);
+  ASSERT_EQ(w->model().gridItems().size(), 1);
   insert('E');
   clip('E', "Trip/beach.avi");
   // The drive map knows the disk (as the monitor's look finds it) before the folder is redrawn.
-  w->model().drives.removableMap = {{"E", "AB12CD34"}};
+  catalog::DriveMaps drives = w->model().drives();
+  drives.removableMap = {{"E", "AB12CD34"}};
+  w->model().setDrives(drives);
   const qsizetype told = dialogs.texts().size();
   press(0, Qt::RightButton);
   w->click_pic->hide();
   EXPECT_EQ(dialogs.texts().size(), told) << dialogs.texts().join('|').toStdString();
-  EXPECT_EQ(w->model().sel.videoFolder, u"E:\\Trip\\"_s);
+  EXPECT_EQ(w->model().sel().videoFolder, u"E:\\Trip\\"_s);
   EXPECT_EQ(w->model().pressed().item, 0);
   EXPECT_EQ(w->model().pressed().video, u"E:\\Trip\\beach.avi"_s);
 }
@@ -474,10 +476,10 @@ TEST_F(ModelWindows, AThumbnailIsScrubbedThroughItsStripWithTheDiskAway) {
   eject('E');
   w->Timer1_Timer();
   ASSERT_TRUE(w->selectEntryText(u"MOVIE05\\Trip"_s));
-  ASSERT_EQ(w->model().sel.videoFolder, u""_s);
-  ASSERT_EQ(w->model().gridItems.size(), 1);
+  ASSERT_EQ(w->model().sel().videoFolder, u""_s);
+  ASSERT_EQ(w->model().gridItems().size(), 1);
   w->show();
-  const catalog::grid::Placement at = catalog::grid::picturePlacement(w->model().displayMode, 0, 80);
+  const catalog::grid::Placement at = catalog::grid::picturePlacement(w->model().displayMode(), 0, 80);
   const QPoint middle(at.x + at.width / 2, at.y + at.height / 2);
   const auto shown = [&] { return w->Pic_AVI->picture().pixel(middle); };
   const auto move = [&](double x) {
@@ -561,14 +563,14 @@ TEST_F(ModelWindows, SearchRevealsAVideoOnADiskThatIsAway) {
   const catalog::CatalogModel& m = w->model();
   EXPECT_EQ(m.currentName(), u"MOVIE05\\Trip"_s);
   EXPECT_EQ(m.entry(m.current()).mark, u"○"_s);
-  EXPECT_EQ(m.sel.videoFolder, u""_s);  // away: nothing of the disk is read
+  EXPECT_EQ(m.sel().videoFolder, u""_s);  // away: nothing of the disk is read
   EXPECT_EQ(w->windowTitle(), u"Orbelle"_s);
-  ASSERT_EQ(m.gridItems.size(), 20);
-  ASSERT_EQ(m.lastPlayed, 18);
-  EXPECT_EQ(m.gridItems[18].thumbnail, u"t18.bmp"_s);
-  EXPECT_EQ(m.gridItems[18].playState, 1);
+  ASSERT_EQ(m.gridItems().size(), 20);
+  ASSERT_EQ(m.lastPlayed(), 18);
+  EXPECT_EQ(m.gridItems()[18].thumbnail, u"t18.bmp"_s);
+  EXPECT_EQ(m.gridItems()[18].playState, 1);
   // In view, framed in the colour of the latest played.
-  const catalog::grid::Edges r = catalog::grid::Cell_Rect(m.displayMode, 18);
+  const catalog::grid::Edges r = catalog::grid::Cell_Rect(m.displayMode(), 18);
   const int top = w->VScroll1->value();
   EXPECT_GT(top, 0);
   EXPECT_GE(r.top, top);

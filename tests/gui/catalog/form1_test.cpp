@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "tests/gui/catalog/catalog_app.h"
 #include "tests/support/catalog_sandbox.h"
+#include "tests/support/menu_items.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,18 +55,49 @@ class CatalogWindow : public catalogtest::CatalogSandbox {
   }
 };
 
+// Each item of the menus that are told apart by what they are carries its identifier, under the
+// caption the user reads.
+TEST_F(CatalogWindow, MenuItemsCarryTheirIdentifiersUnderTheirCaptions) {
+  using catalog::ItemCommand;
+  using catalog::UpdateCommand;
+  using Rows = QList<std::pair<int, QString>>;
+  catalog::Form1 w;
+  EXPECT_EQ(testsupport::menuRows(w.click_pic),
+            (Rows{{int(ItemCommand::EditVideo), u"ビデオ編集"_s},
+                  {int(ItemCommand::RemakeThumbnail), u"カタログ再作成"_s},
+                  {int(ItemCommand::CopyFileName), u"ﾌｧｲﾙ名をｸﾘｯﾌﾟﾎﾞｰﾄﾞにｺﾋﾟｰ"_s},
+                  {int(ItemCommand::Properties), u"プロパティ"_s},
+                  {-1, u"-"_s},
+                  {int(ItemCommand::Cancel), u"キャンセル"_s},
+                  {-1, u"-"_s},
+                  {int(ItemCommand::Copy), u"コピー"_s},
+                  {int(ItemCommand::Move), u"移動"_s},
+                  {int(ItemCommand::Delete), u"削除"_s}}));
+  EXPECT_EQ(testsupport::menuRows(w.Menu_Cmd_Mak),
+            (Rows{{int(UpdateCommand::Cancel), u"キャンセル"_s},
+                  {int(UpdateCommand::Update), u"更新"_s},
+                  {int(UpdateCommand::UpdateManual), u"更新(ﾏﾆｭｱﾙ)"_s}}));
+  // The menus handled by place: the place is the identifier, separators count.
+  EXPECT_EQ(testsupport::menuRows(w.Menu_Folder),
+            (Rows{{0, u"フォルダ名の変更"_s}, {-1, u"-"_s}, {2, u"フォルダを開く"_s}, {3, u"カタログフォルダを開く"_s},
+                  {-1, u"-"_s}, {5, u"Homeｷｰでこのﾌｫﾙﾀﾞを表示"_s}}));
+  EXPECT_EQ(testsupport::menuRows(w.Menu_Disp), (Rows{{0, u"小"_s}, {1, u"大"_s}}));
+  EXPECT_EQ(common::menuAction(w.click_pic, int(ItemCommand::Delete))->objectName(), u"click_pic(9)"_s);
+  EXPECT_EQ(common::menuAction(w.click_pic, 42), nullptr);
+}
+
 TEST_F(CatalogWindow, FirstStartScansListsAndRestoresTheLastEntry) {
   {
     catalog::Form1 w;
     ASSERT_TRUE(w.Form_Load());
-    EXPECT_EQ(w.model().paths.catalogFolder, "C:\\Cat\\");
-    EXPECT_EQ(w.model().drives.fixedMap, catalog::DriveMap({{"C", "0000C0DE"}, {"D", "0000D15C"}}));
-    EXPECT_EQ(w.model().drives.removableLetters, "E");
+    EXPECT_EQ(w.model().paths().catalogFolder, "C:\\Cat\\");
+    EXPECT_EQ(w.model().drives().fixedMap, catalog::DriveMap({{"C", "0000C0DE"}, {"D", "0000D15C"}}));
+    EXPECT_EQ(w.model().drives().removableLetters, "E");
     EXPECT_EQ(entries(w), QStringList({u"■C\\Clips"_s, u"■D"_s, u"■D\\Movies"_s}));
     // Nothing recorded yet: the first entry is shown.
     EXPECT_EQ(w.model().current(), 0);
-    EXPECT_EQ(w.model().sel.videoFolder, "C:\\Clips\\");
-    EXPECT_EQ(w.model().sel.catalogDir, "C:\\Cat\\0000C0DE\\Clips\\");
+    EXPECT_EQ(w.model().sel().videoFolder, "C:\\Clips\\");
+    EXPECT_EQ(w.model().sel().catalogDir, "C:\\Cat\\0000C0DE\\Clips\\");
     EXPECT_EQ(w.windowTitle(), u"Ｃ：＼Ｃｌｉｐｓ"_s);
     EXPECT_TRUE(w.Cmd_MAK->isEnabled());  // a video without thumbnail
     EXPECT_FALSE(w.Timer1->isActive());   // monitor off while the setting is empty
@@ -115,11 +147,11 @@ TEST_F(CatalogWindow, RemovableDiskFlipsAndIsShownWhenInserted) {
   w.Timer1_Timer();  // the medium is in: ● and shown
   EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
   EXPECT_EQ(w.model().currentName(), u"ＭＯ"_s);
-  EXPECT_EQ(w.model().sel.videoFolder, "E:\\");
+  EXPECT_EQ(w.model().sel().videoFolder, "E:\\");
   eject('E');
   w.Timer1_Timer();
   EXPECT_EQ(entries(w).last(), u"○ＭＯ"_s);
-  EXPECT_EQ(w.model().sel.videoFolder, "");
+  EXPECT_EQ(w.model().sel().videoFolder, "");
   EXPECT_EQ(w.windowTitle(), "Orbelle");
   // Unknown nickname: a message, nothing shown.
   w.model().setEntries({{u"■"_s, u"Nobody"_s, {}, u"FIX"_s, u"0000C0DE"_s}}, 1);
@@ -159,14 +191,14 @@ TEST_F(CatalogWindow, ADiskInItsDriveAtStartIsPresentAndLeavesTheRestoredEntrySh
   w.Timer1_Timer();
   EXPECT_EQ(entries(w).last(), u"●ＭＯ"_s);
   EXPECT_EQ(w.model().currentName(), u"ＭＯ"_s);
-  EXPECT_EQ(w.model().sel.videoFolder, "E:\\");
+  EXPECT_EQ(w.model().sel().videoFolder, "E:\\");
   w.close();
 
   // Restored itself, the disk in its drive is shown with its folder at once.
   catalog::Form1 again;
   ASSERT_TRUE(again.Form_Load());
   EXPECT_EQ(again.model().currentName(), u"ＭＯ"_s);
-  EXPECT_EQ(again.model().sel.videoFolder, "E:\\");
+  EXPECT_EQ(again.model().sel().videoFolder, "E:\\");
   EXPECT_EQ(again.windowTitle(), u"Ｅ："_s);
 }
 
@@ -186,7 +218,7 @@ TEST_F(CatalogWindow, AMediumFoundGoneByTheDrawIsShownGoneAndStaysGone) {
   ASSERT_EQ(w.windowTitle(), u"Ｅ："_s);
   eject('E');
   w.Menu_Disp_Click(1);  // a redraw of the shown disk
-  EXPECT_EQ(w.model().sel.videoFolder, "");
+  EXPECT_EQ(w.model().sel().videoFolder, "");
   EXPECT_EQ(w.windowTitle(), "Orbelle");
   EXPECT_TRUE(testsupport::waitFor([&] { return entries(w).last() == u"○ＭＯ"_s; }));
   EXPECT_EQ(w.windowTitle(), "Orbelle");
@@ -222,7 +254,8 @@ TEST_F(CatalogWindow, EveryButtonButTheLeftOneOpensTheUpdateMenuOfAnEnabledButto
   ASSERT_FALSE(w.Cmd_MAK->isEnabled());
   EXPECT_FALSE(release(Qt::RightButton));
   const qsizetype told = dialogs.texts().size();
-  for (const QString& caption : {u"更新"_s, u"更新(ﾏﾆｭｱﾙ)"_s}) w.Menu_Cmd_Mak_Click(caption);
+  for (const QString& caption : {u"更新"_s, u"更新(ﾏﾆｭｱﾙ)"_s})
+    w.Menu_Cmd_Mak_Click(testsupport::itemCaptioned(w.Menu_Cmd_Mak, caption));
   EXPECT_EQ(dialogs.texts().size(), told) << dialogs.texts().last().toStdString();
   EXPECT_FALSE(w.making());
 }
@@ -246,10 +279,10 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerConverte
     EXPECT_EQ(dialogs.shown[0].title, u"カタログファイルの置き場所"_s);
     EXPECT_EQ(dialogs.shown[0].defaultText, u"C:\\Cat"_s);
     EXPECT_EQ(dialogs.texts().count(u"パス名として不適切です。"_s), 0);
-    EXPECT_EQ(w.model().paths.catalogFolder, u"C:\\Cat\\"_s);
-    EXPECT_EQ(w.model().paths.playerProgram, outside + "/QUORVIX");
+    EXPECT_EQ(w.model().paths().catalogFolder, u"C:\\Cat\\"_s);
+    EXPECT_EQ(w.model().paths().playerProgram, outside + "/QUORVIX");
     EXPECT_EQ(w.model().currentName(), u"C\\Clips"_s);
-    w.model().converterPending = true;
+    w.model().setConverterPending(true);
     w.close();
   }
   EXPECT_TRUE(box.read("bin/ORBELLE.ini").contains("Cat"));

@@ -61,11 +61,11 @@ TEST_F(CatalogGrid, BarsTipsAndPicturesOfEachItem) {
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   ASSERT_EQ(w.model().currentName(), "D\\Movies");
-  ASSERT_EQ(w.model().gridItems.size(), 4);
-  EXPECT_EQ(w.model().gridItems[0].titleTip, u"59秒／ 400MB"_s);
-  EXPECT_EQ(w.model().gridItems[0].pictureTip, u"a [320x240]  15f/s"_s);
-  EXPECT_EQ(w.model().gridItems[1].titleTip, u" 2分05秒"_s);
-  EXPECT_EQ(w.model().gridItems[3].pictureTip, u"Not Found C:\\Cat\\0000D15C\\Movies\\d.txt"_s);
+  ASSERT_EQ(w.model().gridItems().size(), 4);
+  EXPECT_EQ(w.model().gridItems()[0].titleTip, u"59秒／ 400MB"_s);
+  EXPECT_EQ(w.model().gridItems()[0].pictureTip, u"a [320x240]  15f/s"_s);
+  EXPECT_EQ(w.model().gridItems()[1].titleTip, u" 2分05秒"_s);
+  EXPECT_EQ(w.model().gridItems()[3].pictureTip, u"Not Found C:\\Cat\\0000D15C\\Movies\\d.txt"_s);
   // Time bar: 59 * 160 / 120 = 79 pixels from x0 + 1; the size bar runs past the cell (640).
   EXPECT_EQ(at(w, 2 + 1 + 79, 4), kTimeBar);
   EXPECT_NE(at(w, 2 + 1 + 80, 4), kTimeBar);
@@ -96,7 +96,7 @@ TEST_F(CatalogGrid, BarsTipsAndPicturesOfEachItem) {
   for (const QPoint p : {QPoint(80, 75), QPoint(246, 75), QPoint(80, 213)}) canvas.setPixelColor(p, Qt::yellow);
   infoFile("a", "times= 120\r\nfilesize=1048576\r\n");
   w.表示(0, 1);
-  EXPECT_EQ(w.model().gridItems[0].titleTip, u" 2分00秒／ 1MB"_s);
+  EXPECT_EQ(w.model().gridItems()[0].titleTip, u" 2分00秒／ 1MB"_s);
   EXPECT_EQ(at(w, 80, 75), QColor(Qt::blue));
   EXPECT_NE(at(w, 246, 75), QColor(Qt::yellow));
   EXPECT_EQ(at(w, 80, 213), QColor(Qt::yellow));
@@ -109,21 +109,21 @@ TEST_F(CatalogGrid, TruncatesAtTheModesMaximumAndSwitchesModes) {
   setSetting("Dir", "D\\Movies");
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
-  EXPECT_EQ(w.model().gridItems.size(), 100);
-  EXPECT_TRUE(w.model().gridTruncated);
-  EXPECT_EQ(w.model().gridItems.last().thumbnail, "t099.bmp");
+  EXPECT_EQ(w.model().gridItems().size(), 100);
+  EXPECT_TRUE(w.model().gridTruncated());
+  EXPECT_EQ(w.model().gridItems().last().thumbnail, "t099.bmp");
   EXPECT_EQ(w.Pic_AVI->height(), 50 * 138 + 20);
   EXPECT_EQ(w.VScroll1->maximum(), 50 * 138 + 20 - w.VScroll1->height());
   w.Menu_Disp_Click(1);
-  EXPECT_EQ(w.model().displayMode, DisplayLarge);
+  EXPECT_EQ(w.model().displayMode(), DisplayLarge);
   EXPECT_TRUE(w.Menu_Disp->actions()[1]->isChecked());
   EXPECT_FALSE(w.Menu_Disp->actions()[0]->isChecked());
-  EXPECT_EQ(w.model().gridItems.size(), 48);
+  EXPECT_EQ(w.model().gridItems().size(), 48);
   EXPECT_EQ(w.Pic_AVI->height(), 48 * 258 + 20);
   EXPECT_EQ(at(w, 160, 130), QColor(Qt::blue));  // a full-size cell
   for (int i = 48; i < 101; ++i) QFile::remove(catalogHost(QString("0000D15C/Movies/t%1.bmp").arg(i, 3, 10, QChar('0'))));
   w.表示(-1, 0);
-  EXPECT_FALSE(w.model().gridTruncated);
+  EXPECT_FALSE(w.model().gridTruncated());
 }
 
 TEST_F(CatalogGrid, ALongFolderShowsItsFirstRowsAtOnceAndTheRestFromTheEventLoop) {
@@ -136,7 +136,7 @@ TEST_F(CatalogGrid, ALongFolderShowsItsFirstRowsAtOnceAndTheRestFromTheEventLoop
   QObject::connect(&w, &catalog::Form1::gridDrawn, [&] { ++drawn; });
   ASSERT_TRUE(w.Form_Load());
   // Every item is known at once; one step is drawn (two rows), the rows below are empty.
-  ASSERT_EQ(w.model().gridItems.size(), 100);
+  ASSERT_EQ(w.model().gridItems().size(), 100);
   ASSERT_TRUE(w.drawing());
   const QColor blue(Qt::blue);
   EXPECT_EQ(at(w, 80, 75), blue);
@@ -168,7 +168,7 @@ TEST_F(CatalogGrid, ALongFolderShowsItsFirstRowsAtOnceAndTheRestFromTheEventLoop
   w.Menu_Disp_Click(0);
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.drawing(); }));
   EXPECT_EQ(drawn, 2);
-  EXPECT_EQ(w.model().displayMode, DisplaySmall);
+  EXPECT_EQ(w.model().displayMode(), DisplaySmall);
   EXPECT_EQ(at(w, 166 + 80, lastRow + 75), blue);
   EXPECT_EQ(dialogs.texts().count(told), 1);
 }
@@ -189,7 +189,7 @@ TEST_F(CatalogGrid, GatheringARootNamesEveryVideoThatWillMoveNotTheItemsDrawn) {
   ASSERT_EQ(w.model().currentName(), "D");
   w.Menu_Disp_Click(1);
   ASSERT_TRUE(testsupport::waitFor([&] { return !w.drawing(); }));
-  EXPECT_EQ(w.model().gridItems.size(), 48);
+  EXPECT_EQ(w.model().gridItems().size(), 48);
   dialogs.shown.clear();
   dialogs.inputAnswers = {std::nullopt};  // cancelled: nothing moves
   w.Menu_Folder_Click(0);

@@ -63,9 +63,9 @@ TEST_F(Kinds, NarrowingTheKindsAndTakingThemBackLosesNothing) {
   catalog::Form1 w;
   ASSERT_TRUE(w.Form_Load());
   ASSERT_TRUE(w.selectEntryText(u"D\\Mp4"_s));
-  ASSERT_EQ(w.model().gridItems.size(), 1);
-  EXPECT_EQ(w.model().gridItems[0].base, u"a"_s);
-  EXPECT_EQ(w.model().gridItems[0].thumbnail, u"a.bmp"_s);
+  ASSERT_EQ(w.model().gridItems().size(), 1);
+  EXPECT_EQ(w.model().gridItems()[0].base, u"a"_s);
+  EXPECT_EQ(w.model().gridItems()[0].thumbnail, u"a.bmp"_s);
   EXPECT_EQ(comment(), u"保存版/海"_s);
   EXPECT_FALSE(w.Cmd_MAK->isEnabled());
 }

@@ -68,7 +68,7 @@ TEST_F(SettingsWindow, OkWritesEveryValueAndTheMainWindowTakesItOver) {
   setSetting(u"ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)"_s, u"10"_s);
   setSetting(u"ﾘﾑｰﾊﾞﾌﾞﾙﾄﾞﾗｲﾌﾞ有効"_s, u"111110"_s);
   start(removable);
-  ASSERT_EQ(w->model().drives.removableLetters, u"EFGHIJ"_s);
+  ASSERT_EQ(w->model().drives().removableLetters, u"EFGHIJ"_s);
   w->showInfoWindow(0);
   ASSERT_TRUE(w->infoWindow);
   catalog::Form_SET& s = open();
@@ -130,16 +130,16 @@ TEST_F(SettingsWindow, OkWritesEveryValueAndTheMainWindowTakesItOver) {
       {u"ﾄﾞﾗｯｸﾞｺﾒﾝﾄ", u"DVD済"},
   };
   for (const auto& k : keys) EXPECT_EQ(setting(QString::fromUtf16(k.key)), QString::fromUtf16(k.value)) << QString::fromUtf16(k.key).toStdString();
-  EXPECT_EQ(w->model().bars.timeSizeBarColor, 0x8012);
-  EXPECT_EQ(w->model().bars.timeSizeBarSec, 36000);
-  EXPECT_EQ(w->model().bars.fileSizeBarMB, 200);
-  EXPECT_EQ(w->model().marks.last(), u"♪"_s);
-  EXPECT_FALSE(w->model().comments.contains(u"編集"_s));
-  EXPECT_EQ(w->model().drives.enabledRemovable, u"FGHIJ"_s);
-  EXPECT_EQ(w->model().removableIntervalSec, 3);
+  EXPECT_EQ(w->model().bars().timeSizeBarColor, 0x8012);
+  EXPECT_EQ(w->model().bars().timeSizeBarSec, 36000);
+  EXPECT_EQ(w->model().bars().fileSizeBarMB, 200);
+  EXPECT_EQ(w->model().marks().last(), u"♪"_s);
+  EXPECT_FALSE(w->model().comments().contains(u"編集"_s));
+  EXPECT_EQ(w->model().drives().enabledRemovable, u"FGHIJ"_s);
+  EXPECT_EQ(w->model().removableIntervalSec(), 3);
   EXPECT_TRUE(w->Timer1->isActive());
   EXPECT_EQ(w->Timer1->interval(), 3000);
-  EXPECT_TRUE(w->model().autoShow);
+  EXPECT_TRUE(w->model().autoShow());
   // The information window is made anew at its next opening, offering the new marks.
   EXPECT_TRUE(testsupport::waitFor([&] { return !w->infoWindow; }));
   w->showInfoWindow(0);
@@ -156,7 +156,7 @@ TEST_F(SettingsWindow, CancelSavesNothing) {
   s.Cmd_OK[0]->click();
   ASSERT_TRUE(closed());
   EXPECT_EQ(box.read(kProg + "/ORBELLE.ini"), before);
-  EXPECT_EQ(w->model().bars.fileSizeBarMB, 200);
+  EXPECT_EQ(w->model().bars().fileSizeBarMB, 200);
 }
 
 // The kinds of video: words that are no extension are refused with the window still open;

@@ -10,6 +10,7 @@
 #include "platform/program.h"
 #include "tests/fixtures/clip_writer.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,21 +23,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class CommentWindow : public ::testing::Test {
+class CommentWindow : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_comments";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), u"QUORVIX"_s);
+    WindowTest::SetUp();
     window.onLoopLeft = [](int) {};
   }
   void TearDown() override {
     window.close();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
   }
   // A clip of `frames` frames at 25 per second with its memo lines beside it.
   QString clip(int frames, const QString& memos) {
@@ -68,8 +63,6 @@ class CommentWindow : public ::testing::Test {
     p.save(QString::fromLocal8Bit(dir) + u'/' + QString::fromLatin1(name));
   }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   Session session{realMciBackend(), StartFlags{}};
   Fm_MCI window{session};
 };

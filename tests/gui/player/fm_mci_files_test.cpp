@@ -9,6 +9,9 @@
 #include "player/parts/FileList.h"
 #include "tests/unit/drives/drive_sandbox.h"
 
+#include "tests/support/menu_items.h"
+#include "tests/support/widget_app.h"
+
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
@@ -22,12 +25,7 @@ namespace {
 
 class FileList : public drivetest::DriveSandbox {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_window";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::widgetApp(); }
   void SetUp() override {
     insert('C');
     insert('R');
@@ -146,19 +144,19 @@ TEST_F(FileList, TheKindsOfTheSettingComeInThroughEveryDoor) {
 
 TEST_F(FileList, TheShuffleFileKeepsTheTicksOnceSaved) {
   window->select_new_file("C:\\V\\a.AVI");
-  window->Menu_File1_Click(u"シャッフル対象"_qs);
+  window->Menu_File1_Click(testsupport::itemCaptioned(window->Menu_File1, u"シャッフル対象"_qs));
   ASSERT_TRUE(window->List_FILE1->isVisible() || !window->isVisible());
   ASSERT_EQ(window->List_FILE1->count(), 2);
   window->List_FILE1->item(0)->setCheckState(Qt::Unchecked);
   EXPECT_EQ(window->videoList().ticked(), QStringList{"b.avi"});
   EXPECT_FALSE(QFile::exists(host('C', "V/Shuffle.txt")));  // not saved yet: nothing written
-  window->Menu_List_FILE1_Click(u"設定を保存する"_qs);
+  window->Menu_List_FILE1_Click(testsupport::itemCaptioned(window->Menu_List_FILE1, u"設定を保存する"_qs));
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "A.AVI\r\n");
   EXPECT_TRUE(dialogs.texts().last().startsWith(u"設定を保存しました。(C:\\V\\Shuffle.txt)"_qs));
   // From now on every change is written at once, "全部非選択" too.
   window->List_FILE1->item(0)->setCheckState(Qt::Checked);
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "");
-  window->Menu_List_FILE1_Click(u"全部非選択"_qs);
+  window->Menu_List_FILE1_Click(testsupport::itemCaptioned(window->Menu_List_FILE1, u"全部非選択"_qs));
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "A.AVI\r\nB.AVI\r\n");
   EXPECT_TRUE(window->videoList().ticked().isEmpty());
   // A new start reads them back.
@@ -170,7 +168,7 @@ TEST_F(FileList, TheShuffleFileKeepsTheTicksOnceSaved) {
   again.select_new_file("C:\\V\\b.avi");
   EXPECT_EQ(again.List_FILE1->item(0)->checkState(), Qt::Unchecked);
   EXPECT_EQ(again.List_FILE1->item(1)->checkState(), Qt::Unchecked);
-  again.Menu_List_FILE1_Click(u"全部選択"_qs);
+  again.Menu_List_FILE1_Click(testsupport::itemCaptioned(again.Menu_List_FILE1, u"全部選択"_qs));
   EXPECT_EQ(box.read("drive_C/V/Shuffle.txt"), "");
   again.close();
 }
@@ -178,7 +176,7 @@ TEST_F(FileList, TheShuffleFileKeepsTheTicksOnceSaved) {
 TEST_F(FileList, ASaveThatFailsSaysSoAndShowsNoSuccess) {
   box.mkdir("drive_C/V/Shuffle.txt");  // a folder in the file's place
   window->select_new_file("C:\\V\\a.AVI");
-  window->Menu_List_FILE1_Click(u"設定を保存する"_qs);
+  window->Menu_List_FILE1_Click(testsupport::itemCaptioned(window->Menu_List_FILE1, u"設定を保存する"_qs));
   EXPECT_EQ(dialogs.texts(), QStringList{u"『C:\\V\\Shuffle.txt』に保存できません。"_qs});
 }
 

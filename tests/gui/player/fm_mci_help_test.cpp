@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/program.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,15 +21,10 @@ using Qt::Literals::StringLiterals::operator""_s;
 
 namespace {
 
-class Help : public ::testing::Test {
+class Help : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_help";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
+    WindowTest::SetUp();
     qputenv("HOME", box.mkdir("home").toLocal8Bit());
     qputenv("XDG_DATA_HOME", box.mkdir("data").toLocal8Bit());
     qputenv("PATH", box.mkdir("bin").toLocal8Bit());
@@ -41,7 +37,7 @@ class Help : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
     qputenv("PATH", path);
     qputenv("HOME", home);
   }
@@ -65,8 +61,6 @@ class Help : public ::testing::Test {
   }
 
   QByteArray path = qgetenv("PATH"), home = qgetenv("HOME");
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   Session session{realMciBackend(), StartFlags{}};
   std::unique_ptr<Fm_MCI> window;
   QStringList started;

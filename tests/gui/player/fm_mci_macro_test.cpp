@@ -12,6 +12,8 @@
 #include "platform/program.h"
 #include "tests/fixtures/clip_writer.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
+#include "tests/support/widget_app.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,10 +32,7 @@ struct Sample {
 };
 
 TEST(MacroWindow, PlaysStopsPlaysBackAndExits) {
-  static int argc = 1;
-  static char name[] = "test_player_macro_window";
-  static char* argv[] = {name, nullptr};
-  if (!qApp) new QApplication(argc, argv);
+  testsupport::widgetApp();
   testsupport::SandBoxDir box;
   platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
   platform::dialogs::ScriptedDialogs dialogs;
@@ -104,23 +103,17 @@ TEST(MacroWindow, PlaysStopsPlaysBackAndExits) {
   platform::setProgramIdentity({}, {});
 }
 
-class MacroChoice : public ::testing::Test {
+class MacroChoice : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_macro_window";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+    WindowTest::SetUp();
     window.onLoopLeft = [this](int code) { leftWith = code; };
     window.Form_Load();
     window.runLoop();
   }
   void TearDown() override {
     window.close();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
   }
   // A clip of 60 frames, with its macro when one is given; its Windows path.
   QString clip(const QString& name, const QString& macro = {}) {
@@ -141,8 +134,6 @@ class MacroChoice : public ::testing::Test {
     }));
   }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   Session session{realMciBackend(), StartFlags{}};
   Fm_MCI window{session};
   std::optional<int> leftWith;

@@ -11,6 +11,8 @@
 #include "tests/fixtures/clip_writer.h"
 #include "tests/fixtures/frame_pattern.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
+#include "tests/support/menu_items.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,21 +25,15 @@ using namespace player;
 
 namespace {
 
-class Window : public ::testing::Test {
+class Window : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_window";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+    WindowTest::SetUp();
     window.onLoopLeft = [this](int code) { leftWith = code; };
   }
   void TearDown() override {
     window.close();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
   }
   QString clip(int frames) {
     fixtures::ClipSpec params;
@@ -49,12 +45,39 @@ class Window : public ::testing::Test {
   // Frame number shown in the video picture box.
   int shownFrame() { return fixtures::readFrameNumber(window.Pic1->grab().toImage()); }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   Session session{realMciBackend(), StartFlags{}};
   Fm_MCI window{session};
   std::optional<int> leftWith;
 };
+
+// Each item of the pop-up menus carries its identifier, under the caption the user reads.
+TEST_F(Window, PopUpMenuItemsCarryTheirIdentifiersUnderTheirCaptions) {
+  using Rows = QList<std::pair<int, QString>>;
+  const auto row = [](auto id, const char16_t* caption) {
+    return std::pair<int, QString>{int(id), QString::fromUtf16(caption)};
+  };
+  EXPECT_EQ(testsupport::menuRows(window.Menu_File1),
+            (Rows{row(FileMenu::Cancel, u"キャンセル"), row(FileMenu::Shuffle, u"シャッフル対象"),
+                  row(FileMenu::Refresh, u"最新の表示"), row(FileMenu::ChangeFolder, u"フォルダの変更"),
+                  row(FileMenu::Explorer, u"エクスプローラ")}));
+  EXPECT_EQ(testsupport::menuRows(window.Menu_List_FILE1),
+            (Rows{row(ShuffleMenu::Cancel, u"キャンセル"), row(ShuffleMenu::TickAll, u"全部選択"),
+                  row(ShuffleMenu::UntickAll, u"全部非選択"), row(ShuffleMenu::Save, u"設定を保存する")}));
+  EXPECT_EQ(testsupport::menuRows(window.Menu_Lab_AB),
+            (Rows{row(RangeMenu::Cancel, u"キャンセル"), row(RangeMenu::Goto, u"ＧＯＴＯ"),
+                  row(RangeMenu::Restore, u"A-B 元に戻す"), row(RangeMenu::Clear, u"A-B 消去")}));
+  EXPECT_EQ(testsupport::menuRows(window.Menu_Lab_CMT),
+            (Rows{row(CommentMenu::Cancel, u"キャンセル"), row(CommentMenu::Status, u"ステータス"),
+                  row(CommentMenu::Comments, u"コメント"), row(CommentMenu::FileInfo, u"ファイル情報"),
+                  row(CommentMenu::CommentsAndInfo, u"コメント/ファイル情報"),
+                  row(CommentMenu::Edit, u"コメントの編集")}));
+  EXPECT_EQ(testsupport::menuRows(window.Menu_Help).mid(0, 3),
+            (Rows{row(HelpMenu::Cancel, u"キャンセル"), row(HelpMenu::InstallSaver, u"ｽｸﾘﾝｾｰﾊﾞｲﾝｽﾄｰﾙ"),
+                  row(HelpMenu::Picture, u"ReadMe.jpg")}));
+  // An item no branch handles is reported with its caption.
+  window.Menu_File1_Click({-1, u"閉じる"_qs});
+  EXPECT_EQ(dialogs.texts().last(), u"ﾌﾟﾛｸﾞﾗﾑｴﾗｰ：ﾒﾆｭｰ名=閉じる"_qs);
+}
 
 TEST_F(Window, PlaysAChosenClipInsideTheWindow) {
   window.Form_Load();
@@ -158,19 +181,18 @@ TEST_F(Window, TheUsersCaptureInAThumbnailRunWritesThePictureAndEnds) {
   ASSERT_TRUE(fixtures::writeClip(clip, params));
   Session run{realMciBackend(), StartFlags{true, false}};  // "/TIMR=-1/BMP=..."
   Fm_MCI thumbnail{run};
-  auto& window = thumbnail;
-  window.onLoopLeft = [&](int code) { leftWith = code; };
-  window.Form_Load();
-  window.Tex_SEC->setText(QStringLiteral("-1"));
-  window.Opt_TMG[1]->setChecked(true);
-  window.Opt_TMG_Click(1);
+  thumbnail.onLoopLeft = [&](int code) { leftWith = code; };
+  thumbnail.Form_Load();
+  thumbnail.Tex_SEC->setText(QStringLiteral("-1"));
+  thumbnail.Opt_TMG[1]->setChecked(true);
+  thumbnail.Opt_TMG_Click(1);
   const QString bmp = box.file(QStringLiteral("thumb.bmp"));
-  window.Tex_BMP->setText(platform::paths::toWindows(bmp));
-  window.runLoop();
-  window.select_new_file(platform::paths::toWindows(clip));
-  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.position >= 10; }));
-  ASSERT_TRUE(window.Cmd_SAVE->isEnabled());
-  window.Cmd_SAVE->click();
+  thumbnail.Tex_BMP->setText(platform::paths::toWindows(bmp));
+  thumbnail.runLoop();
+  thumbnail.select_new_file(platform::paths::toWindows(clip));
+  ASSERT_TRUE(testsupport::waitFor([&] { return thumbnail.play.position >= 10; }));
+  ASSERT_TRUE(thumbnail.Cmd_SAVE->isEnabled());
+  thumbnail.Cmd_SAVE->click();
   ASSERT_TRUE(testsupport::waitFor([&] { return leftWith.has_value(); }));
   EXPECT_EQ(*leftWith, 0);
   EXPECT_GE(fixtures::readFrameNumberFromBmp(bmp), 10);

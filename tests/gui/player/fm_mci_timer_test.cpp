@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/program.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,16 +28,10 @@ struct FakeMachine : platform::Machine {
   bool powerOff() override { return ++powerOffs, true; }
 };
 
-class Timer : public ::testing::Test {
+class Timer : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_window";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+    WindowTest::SetUp();
     window = std::make_unique<Fm_MCI>(session, machine);
     window->onLoopLeft = [this](int code) { leftWith = code; };
     window->mayPowerOff = [this] { return offered; };
@@ -46,15 +41,13 @@ class Timer : public ::testing::Test {
   }
   void TearDown() override {
     window.reset();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
   }
   Form_TMR* openDialog() {
     window->Check_TMR->click();
     return window->findChild<Form_TMR*>();
   }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   FakeMachine machine;
   bool offered = true;
   Session session{realMciBackend(), StartFlags{}};

@@ -8,6 +8,7 @@
 #include "tests/fixtures/clip_writer.h"
 #include "tests/fixtures/frame_pattern.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,21 +22,15 @@ using namespace player;
 
 namespace {
 
-class Controls : public ::testing::Test {
+class Controls : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_window";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+    WindowTest::SetUp();
     window.onLoopLeft = [](int) {};
   }
   void TearDown() override {
     window.close();
-    platform::setProgramIdentity({}, {});
+    WindowTest::TearDown();
   }
   // Opens a clip of `frames` frames (15 per second) and pauses it at its first frame.
   void openPaused(int frames, QSize size = QSize(160, 120)) {
@@ -72,8 +67,6 @@ class Controls : public ::testing::Test {
   }
   QString info() { return platform::codepage::fromCp932(box.read(QStringLiteral("clip.txt"))); }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   Session session{realMciBackend(), StartFlags{}};
   Fm_MCI window{session};
 };

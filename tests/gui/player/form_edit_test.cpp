@@ -12,6 +12,7 @@
 #include "player/engine/Session.h"
 #include "recorder.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,23 +46,15 @@ void click(QWidget* w) {
   QApplication::sendEvent(w, &release);
 }
 
-class Editor : public ::testing::Test {
+class Editor : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_editor";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   void SetUp() override {
-    platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX"));
+    WindowTest::SetUp();
     session.play.length = 200;
     macroFile = platform::paths::toWindows(box.file(QStringLiteral("clip.mcr")));
   }
-  void TearDown() override { platform::setProgramIdentity({}, {}); }
+  void TearDown() override { WindowTest::TearDown(); }
 
-  testsupport::SandBoxDir box;
-  platform::dialogs::ScriptedDialogs dialogs;
   FakeMci mci;
   Session session{mci.backend(), StartFlags{}};
   // The position as the owner of playback gives it: the device's.

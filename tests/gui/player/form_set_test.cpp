@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "tests/support/sandbox.h"
+#include "window_test.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,14 +23,8 @@ using Qt::Literals::StringLiterals::operator""_s;
 
 namespace {
 
-class SaverSettings : public ::testing::Test {
+class SaverSettings : public playertest::WindowTest {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_form_set";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
   QString win(const QString& relative) { return platform::paths::toWindows(box.file(relative)); }
   std::unique_ptr<Form_SET> open(const QByteArray& ini) {
     box.write("Quorvix.ini", "[Quorvix]\r\n" + ini);
@@ -92,7 +87,6 @@ TEST_F(SaverSettings, OkSavesWhatTheSaverReads) {
   EXPECT_TRUE(f->Tex_FILE[0]->isEnabled());
   {
     // The file dialog offers every name the player opens.
-    platform::dialogs::ScriptedDialogs dialogs;
     dialogs.fileAnswers.push_back(std::nullopt);
     f->Cmd_DLG_Click(0);
     ASSERT_EQ(dialogs.fileRequests.size(), 1u);

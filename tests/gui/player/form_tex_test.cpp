@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "tests/unit/drives/drive_sandbox.h"
+#include "tests/support/widget_app.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,12 +18,7 @@ namespace {
 
 class Editor : public drivetest::DriveSandbox {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_form_tex";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::widgetApp(); }
   void SetUp() override {
     insert('C');
     insert('E');

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/program.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/widget_app.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ namespace playertest {
 
 class WindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "player_window_test";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::widgetApp(); }
   void SetUp() override { platform::setProgramIdentity(box.path(), QStringLiteral("QUORVIX")); }
   void TearDown() override { platform::setProgramIdentity({}, {}); }
 

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
+#include "tests/support/core_app.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -172,10 +173,7 @@ TEST(VideoEditorRequest, ProgramsPathsAndKeys) {
 // The Windows editor through Wine: the dialog gets the path and Enter only while it has the
 // focus, Enter checked again; the keyboard mapping is put back when the run ends.
 TEST(VideoEditorRun, KeysOnlyWhileTheDialogHasTheFocus) {
-  int argc = 1;
-  char name[] = "t";
-  char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
+  testsupport::coreApp();
   qputenv("QO_WINE", "true");  // "wine" that starts and ends at once
   struct Case {
     const char* what;

@@ -3,6 +3,7 @@
 // the workers and leaves only whole pairs of thumbnail and info file.
 #include "catalog/logic/MakeRun.h"
 #include "tests/support/catalog_sandbox.h"
+#include "tests/support/core_app.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,13 +13,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QCoreApplication& coreApp() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new QCoreApplication(argc, argv);  // never destroyed, as Qt's statics go first
-  return *app;
-}
+using testsupport::coreApp;
 
 class MakeWorkers : public catalogtest::CatalogSandbox {
  protected:

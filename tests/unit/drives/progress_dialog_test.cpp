@@ -5,6 +5,7 @@
 #include "platform/qtservices.h"
 
 #include "drive_sandbox.h"
+#include "tests/support/widget_app.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -19,10 +20,7 @@ namespace {
 class ProgressDialog : public drivetest::DriveSandbox {
  protected:
   static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    testsupport::widgetApp();
     platform::useQtServices();
   }
   platform::dialogs::ScriptedDialogs dialogs;

@@ -92,20 +92,16 @@ TEST_F(Loop, RepeatReplaysFromAWhenBIsReached) {
 
 TEST_F(Loop, BackAndForthTurnsAtBothEnds) {
   startPlaying(kABBackForth);
-  int ends = 0;  // the end of the range, as the owner of playback reports it
-  loop.onEnded = [&] { ++ends; };
   state.a = 10;
   state.b = 60;
   EXPECT_EQ(passAt(60), QStringList({"play 213504avfile window reverse"}));
   EXPECT_FALSE(state.forward);
   EXPECT_EQ(passAt(60), QStringList());  // still at B, turned already
-  EXPECT_EQ(ends, 1);
   EXPECT_EQ(passAt(30), QStringList());
   EXPECT_EQ(passAt(10), QStringList({"play 213504avfile window"}));
   EXPECT_TRUE(state.forward);
   EXPECT_EQ(passAt(61), QStringList({"play 213504avfile window reverse"}));
   EXPECT_EQ(state.loopState, kPlaying);
-  EXPECT_EQ(ends, 2);
 }
 
 TEST_F(Loop, StepsOverAPlaceWhereTheDeviceStoppedBeforeB) {

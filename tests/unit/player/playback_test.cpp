@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/core_app.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -18,33 +19,36 @@ namespace {
 
 const QString A = QStringLiteral("213504avfile");
 
-// What the owner reported, signal by signal.
+// What the owner told an observer outside the window, signal by signal.
 struct Reports {
   explicit Reports(Playback& p) {
     QObject::connect(&p, &Playback::positionChanged, [this](qint32 f, qint32) { positions << f; });
-    QObject::connect(&p, &Playback::rangeChanged, [this](qint32 a, qint32 b) { ranges << qMakePair(a, b); });
     QObject::connect(&p, &Playback::playModeChanged, [this](PlayMode m) { modes << m; });
     QObject::connect(&p, &Playback::speedChanged, [this](int v) { speeds << v; });
     QObject::connect(&p, &Playback::volumeChanged, [this](int v) { volumes << v; });
     QObject::connect(&p, &Playback::opened, [this] { ++opened; });
-    QObject::connect(&p, &Playback::failed, [this](const QString& t) { failures << t; });
   }
   QList<qint32> positions;
-  QList<QPair<qint32, qint32>> ranges;
   QList<PlayMode> modes;
   QList<int> speeds, volumes;
   int opened = 0;
-  QStringList failures;
+};
+
+// What the owner showed in the window, through the views alone.
+struct WindowViews : playertest::QuietViews {
+  QStringList errors;
+  QList<int> speeds, volumes, exitCodes;
+  int editorHidden = 0;
+  void showError(const QString& text) override { errors << text; }
+  void showSpeed(int setting) override { speeds << setting; }
+  void showVolume(int volume) override { volumes << volume; }
+  void hideMacroEditor() override { ++editorHidden; }
+  void loopLeft(int exitCode) override { exitCodes << exitCode; }
 };
 
 class Owner : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "test_player_logic";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
-  }
+  static void SetUpTestSuite() { testsupport::coreApp(); }
   // A video of 300 frames open and paused at frame 10.
   void openPaused() {
     session.mci.MCI_Open_Child(1, QStringLiteral("C:\\CLIP\\A.AVI"));
@@ -60,7 +64,7 @@ class Owner : public ::testing::Test {
 
   FakeMci mci;
   Session session{mci.backend(), StartFlags{}};
-  playertest::QuietViews views;
+  WindowViews views;
   Playback owner{session, views.views(), platform::realMachine()};
 };
 
@@ -138,6 +142,9 @@ TEST_F(Owner, SpeedAndVolumeReachTheDeviceWhenAVideoIsOpenAndAreReported) {
                                         QStringLiteral("setaudio ") + A + QStringLiteral(" volume to 700")}));
   EXPECT_EQ(reports.speeds, (QList<int>{110, 50}));
   EXPECT_EQ(reports.volumes, (QList<int>{40, 70}));
+  // The window is told once, through its view.
+  EXPECT_EQ(views.speeds, (QList<int>{110, 50}));
+  EXPECT_EQ(views.volumes, (QList<int>{40, 70}));
 }
 
 TEST_F(Owner, ModesAndRangeAreTheOwnersAndReported) {
@@ -155,8 +162,9 @@ TEST_F(Owner, ModesAndRangeAreTheOwnersAndReported) {
   EXPECT_EQ(reports.modes, (QList<PlayMode>{kABForward, kRepeat}));
   EXPECT_EQ(session.play.playMode, kRepeat);
   owner.setRange(5, 6);
-  EXPECT_EQ(reports.ranges.size(), 3);
-  EXPECT_EQ(reports.ranges.last(), qMakePair(5, 6));
+  EXPECT_EQ(session.play.a, 5);
+  EXPECT_EQ(session.play.b, 6);
+  EXPECT_EQ(reports.modes.size(), 2);
 }
 
 TEST_F(Owner, AFailedOpenIsReportedWithItsText) {
@@ -168,16 +176,30 @@ TEST_F(Owner, AFailedOpenIsReportedWithItsText) {
   r.path = platform::paths::toWindows(box.file(QStringLiteral("a.avi")));
   owner.open(r);
   owner.pass();
-  ASSERT_EQ(reports.failures.size(), 1);
-  EXPECT_TRUE(reports.failures[0].contains(u"ｵｰﾌﾟﾝ失敗"));
+  ASSERT_EQ(views.errors.size(), 1);
+  EXPECT_TRUE(views.errors[0].contains(u"ｵｰﾌﾟﾝ失敗"));
   EXPECT_EQ(reports.opened, 0);
+  EXPECT_EQ(views.editorHidden, 0);
   mci.failing.clear();
   owner.open(r);
   owner.pass();
   EXPECT_EQ(reports.opened, 1);
+  EXPECT_EQ(views.editorHidden, 1);
+  EXPECT_EQ(views.errors.size(), 1);
   EXPECT_EQ(session.play.deviceState, kOpenStopped);
   EXPECT_EQ(mci.actions().filter(QStringLiteral(" speed")),
             QStringList{QStringLiteral("set ") + A + QStringLiteral(" speed 1000")});
+}
+
+TEST_F(Owner, LeavingTheLoopClosesTheDeviceAndTellsTheWindowOnce) {
+  openPaused();
+  owner.quit(3);
+  owner.pass();
+  EXPECT_TRUE(owner.left());
+  EXPECT_EQ(views.exitCodes, QList<int>{3});
+  EXPECT_EQ(session.play.deviceState, kDeviceClosed);
+  owner.pass();  // a late tick: the loop stays left
+  EXPECT_EQ(views.exitCodes, QList<int>{3});
 }
 
 TEST_F(Owner, APauseWhileAVideoIsBeingOpenedLeavesItOpenAndStopped) {

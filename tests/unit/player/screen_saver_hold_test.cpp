@@ -15,7 +15,7 @@ struct FakeBus : InhibitBus {
     std::vector<quint32> released;
     std::function<void(std::optional<quint32>)> pending;
   };
-  explicit FakeBus(Log& log) : log(log) {}
+  explicit FakeBus(Log& events) : log(events) {}
   void inhibit(const QString&, const QString&,
                std::function<void(std::optional<quint32>)> done) override {
     ++log.asked;

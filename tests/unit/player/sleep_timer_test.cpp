@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 #include "platform/shell.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/core_app.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -111,10 +112,7 @@ TEST_F(Sleep, CancelAndZeroMinutesStartNothing) {
 }
 
 TEST_F(Sleep, TheRealTimerFiresWhileNothingElseRuns) {
-  int argc = 1;
-  char name[] = "t";
-  char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
+  testsupport::coreApp();
   ASSERT_TRUE(timer.start(1, false, false));
   timer.timer()->setInterval(1);  // the same timer, faster
   machine.clock = machine.clock.addSecs(120);

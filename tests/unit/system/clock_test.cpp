@@ -1,5 +1,6 @@
 // Waits: the real one handles events without spinning; the fake one records and takes no time.
 #include "platform/clock.h"
+#include "tests/support/core_app.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -19,8 +20,7 @@ double cpuSeconds() {
 }  // namespace
 
 TEST(RealClock, WaitHandlesEventsAndSleeps) {
-  int argc = 0;
-  QCoreApplication app(argc, nullptr);
+  testsupport::coreApp();
   bool handled = false;
   QTimer::singleShot(20, [&] { handled = true; });
   const quint32 before = tickCount();
