@@ -28,6 +28,14 @@ QString read(const QString& infoFile, const QString& section, const QString& key
   return common::INI_Read(infoFile, section, key, 0);
 }
 
+QString readFingerprint(const QString& infoFile, const QString& section) {
+  QString value;
+  // A fingerprint line is a few hundred bytes; a longer value is not one.
+  const int n = platform::profile::getString(platform::paths::toHost(infoFile), section, kFingerprint,
+                                             QString(), value, 1024);
+  return n > 0 && n < 1023 ? value : QString();
+}
+
 QStringList readMemoTexts(const QString& infoFile, const QString& section, int count) {
   QStringList out;
   for (int i = 0; i < count; ++i) out << read(infoFile, section, memoKey(i));
@@ -44,6 +52,10 @@ bool writeMemos(const QString& infoFile, const QString& section, const QStringLi
 
 bool writeVolume(const QString& infoFile, const QString& section, int volume) {
   return platform::profile::writeString(platform::paths::toHost(infoFile), section, kVolume, QString::number(volume));
+}
+
+bool writeFingerprint(const QString& infoFile, const QString& section, const QString& line) {
+  return writeKeys(infoFile, section, {{kFingerprint, line}});
 }
 
 }  // namespace common::playerinfo

@@ -1,8 +1,11 @@
 #include "catalog/logic/MakeRun.h"
 
+#include "catalog/logic/Options.h"
 #include "catalog/store/Listing.h"
 #include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
+#include "common/Fingerprint.h"
+#include "common/PlayerInfo.h"
 #include "common/VideoTypes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -32,9 +35,10 @@ MakeRun::MakeRun(QObject* parent) : QObject(parent) {}
 
 MakeRun::~MakeRun() { abandon(); }
 
-QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, bool manual) {
+QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, bool manual,
+                           bool fingerprint) {
   return u" AVI="_s + videoPath + (manual ? u"/TIMR=-1"_s : u"/TIMR=3"_s) + u"/BMP="_s + bmpPath +
-         u"/BS50%/TXT"_s;
+         u"/BS50%/TXT"_s + (fingerprint ? u"/PRINT"_s : QString());
 }
 
 MakeRun::Prepared MakeRun::prepare(const Request& request) {
@@ -68,7 +72,24 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   if (pictures && playable) prune(pairing.orphans);
   if (videos->isEmpty()) return removed_.isEmpty() ? Prepared::NoAvi : Prepared::NothingToDo;
   todo_ = pairing.toMake;
+  if (request.fingerprint && !request.manual) todo_ << withoutFingerprint(pairing);
   return todo_.isEmpty() ? Prepared::NothingToDo : Prepared::Ready;
+}
+
+QStringList MakeRun::withoutFingerprint(const thumbnails::Pairing& pairing) const {
+  // The videos of the kinds taken that have their pictures (neither to make nor of one base
+  // with another video) and whose catalog info file holds no fingerprint.
+  QStringList out;
+  QStringList grouped;
+  for (const QStringList& group : sameBase_) grouped << group;
+  for (const QString& video : videos_) {
+    if (pairing.toMake.contains(video) || grouped.contains(video)) continue;
+    const QString info = request_.catalogDir + thumbnails::infoName(base(video));
+    if (!common::File_Exists(info)) continue;
+    if (!common::fingerprint::fromLine(common::playerinfo::readFingerprint(info, options::kPlayerSection)))
+      out << video;
+  }
+  return out;
 }
 
 void MakeRun::prune(const QStringList& orphans) {
@@ -159,7 +180,7 @@ void MakeRun::launch(Job& job) {
   prepareJob(job);
   job.process = new QProcess(this);
   job.process->setProgram(request_.player);
-  job.process->setArguments({arguments(request_.videoFolder + job.video, job.bmp, request_.manual)});
+  job.process->setArguments({arguments(request_.videoFolder + job.video, job.bmp, request_.manual, request_.fingerprint)});
   job.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   Job* j = &job;
   connect(job.process, &QProcess::finished, this, [this, j] { ended(*j, false); });
@@ -173,7 +194,7 @@ void MakeRun::launch(Job& job) {
 
 void MakeRun::assign(Job& job) {
   prepareJob(job);
-  const QString text = arguments(request_.videoFolder + job.video, job.bmp, false);
+  const QString text = arguments(request_.videoFolder + job.video, job.bmp, false, request_.fingerprint);
   // One request is one line: a name that would break it is not sent (the listing leaves such
   // names out already).
   if (text.contains(u'\n') || text.contains(u'\r')) {

@@ -4,6 +4,8 @@
 // take one video after another (a request line each, answered by a line); the manual run starts
 // one player per video. A run is a state machine driven by the players' signals; nothing here
 // waits or handles events. Up to `parallel` players work at once.
+#include "catalog/store/Thumbnails.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,6 +24,9 @@ class MakeRun : public QObject {
     QString catalogDir;   // Windows path ending in "\"
     QString player;       // host path of the player
     bool manual = false;  // "/TIMR=-1": the user picks the frame
+    // The automatic run asks for each video's fingerprint ("/PRINT"), and makes again the
+    // videos whose info file has none.
+    bool fingerprint = false;
     int parallel = 1;
     // A worker that has not answered a request by then is ended and replaced; its video fails.
     int workerLimitMs = 60000;
@@ -66,7 +71,8 @@ class MakeRun : public QObject {
   QString namesReport() const;
 
   // The player's argument text for one video (one argument; the player reads it whole).
-  static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual);
+  static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual,
+                           bool fingerprint = false);
   // The player's switch that makes it a worker: it reads argument texts, one a line, and
   // answers each with a line holding the exit status its own run would have ended with.
   static constexpr const char* kWorkerSwitch = "--worker";
@@ -104,6 +110,7 @@ class MakeRun : public QObject {
   void endIdleWorkers();
   void ended(Job& job, bool failed);
   void removeHalfDone(const Job& job);
+  QStringList withoutFingerprint(const store::thumbnails::Pairing& pairing) const;
   void prune(const QStringList& orphans);
   void settle();
   // Whether the catalog file at path (Windows) is the video's own: spelled with the video's

@@ -99,6 +99,7 @@ void Form1::Make_Catalog() {
   r.catalogDir = model_.sel.catalogDir;
   r.player = model_.paths.playerProgram;
   r.manual = makingMode != u"auto"_s;
+  r.fingerprint = !r.manual;
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
   const QString kind = model_.sel.videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel.videoFolder.left(1));
   r.parallel = r.manual || kind == u"REMOVE"_s || kind == u"CDROM"_s ? 1 : parallelPlayers();
