@@ -29,10 +29,14 @@ QString read(const QString& infoFile, const QString& section, const QString& key
 }
 
 QString readFingerprint(const QString& infoFile, const QString& section) {
+  return readFingerprintHost(platform::paths::toHost(infoFile), section);
+}
+
+QString readFingerprintHost(const QString& hostFile, const QString& section) {
+  if (hostFile.isEmpty()) return {};
   QString value;
   // A fingerprint line is a few hundred bytes; a longer value is not one.
-  const int n = platform::profile::getString(platform::paths::toHost(infoFile), section, kFingerprint,
-                                             QString(), value, 1024);
+  const int n = platform::profile::getString(hostFile, section, kFingerprint, QString(), value, 1024);
   return n > 0 && n < 1023 ? value : QString();
 }
 

@@ -28,6 +28,8 @@ inline QString memoKey(int i) { return QStringLiteral("memo") + QString::number(
 QString read(const QString& infoFile, const QString& section, const QString& key);
 // The fingerprint line (longer than the texts read gives whole); empty when missing.
 QString readFingerprint(const QString& infoFile, const QString& section);
+// The same of an info file named by its host path.
+QString readFingerprintHost(const QString& hostFile, const QString& section);
 // The stored texts of the first count timed comments.
 QStringList readMemoTexts(const QString& infoFile, const QString& section, int count);
 
