@@ -75,11 +75,23 @@ double lengthOf(const Fingerprint& p) { return p.millis / 1000.0; }
 
 }  // namespace
 
+double ladderSecond(int step) { return 0.2 * std::pow(1.25, step); }
+
+Steps ladderSteps(double seconds) {
+  if (!(seconds > 0)) return {};
+  int top = -1;
+  while (ladderSecond(top + 1) < seconds / 2) ++top;
+  if (top < 1) return {};
+  const int first = std::max(0, top - kLadderSteps + 1);
+  return Steps{first, top - first + 1};
+}
+
 QList<double> sampleSeconds(double seconds) {
-  if (!(seconds > 0)) return {0.0};
+  const Steps steps = ladderSteps(seconds);
+  if (steps.count == 0) return {0.0};
   QList<double> out;
-  out.reserve(kSamples);
-  for (int i = 0; i < kSamples; ++i) out << (i + 0.5) * seconds / kSamples;
+  for (int k = 0; k < steps.count; ++k) out << ladderSecond(steps.first + k);
+  for (int k = 0; k < steps.count; ++k) out << seconds - ladderSecond(steps.first + k);
   return out;
 }
 
@@ -222,59 +234,42 @@ Comparison compare(const Fingerprint& a, const Fingerprint& b) {
   if (a.size >= 0 && a.size == b.size && a.frames == b.frames && a.ends == b.ends &&
       a.hashes == b.hashes) {
     out.match = Match::Exact;
+    out.anchor = Anchor::Both;
     out.agreeing = out.shared = int(std::count_if(a.hashes.begin(), a.hashes.end(),
                                                   [](quint64 h) { return h != kBlank; }));
     return out;
   }
   const double la = lengthOf(a), lb = lengthOf(b);
-  if (!(la > 0) || !(lb > 0) || a.hashes.isEmpty() || b.hashes.isEmpty()) return out;
+  if (!(la > 0) || !(lb > 0)) return out;
   if (std::max(la, lb) / std::min(la, lb) > kMaxLengthRatio) return out;
-  const qsizetype na = a.hashes.size(), nb = b.hashes.size();
-  const double stepA = la / na, stepB = lb / nb;
-  const double maxOffset = 0.12 * std::max(la, lb) + std::max(stepA, stepB) + 3.5;
-
-  // The offsets two agreeing samples propose.
-  QList<double> offsets;
-  for (qsizetype i = 0; i < na; ++i) {
-    if (a.hashes[i] == kBlank) continue;
-    const double ta = (i + 0.5) * stepA;
-    for (qsizetype j = 0; j < nb; ++j) {
-      if (b.hashes[j] == kBlank || distance(a.hashes[i], b.hashes[j]) > kBitsAgree) continue;
-      const double d = (j + 0.5) * stepB - ta;
-      if (std::abs(d) <= maxOffset) offsets << d;
-    }
-  }
-  if (offsets.isEmpty()) return out;
-  std::sort(offsets.begin(), offsets.end());
-  offsets.erase(std::unique(offsets.begin(), offsets.end(),
-                            [&](double x, double y) { return y - x < stepB * 0.05; }),
-                offsets.end());
-
-  // Each offset scored: a's samples inside b, and those whose neighbours in b agree.
-  for (double d : offsets) {
+  const Steps sa = ladderSteps(la), sb = ladderSteps(lb);
+  if (sa.count == 0 || sb.count == 0 || a.hashes.size() != 2 * sa.count || b.hashes.size() != 2 * sb.count)
+    return out;
+  // The steps both sampled: the same seconds from the start, and from the end.
+  const int from = std::max(sa.first, sb.first);
+  const int to = std::min(sa.first + sa.count, sb.first + sb.count);
+  bool startAgrees = false, endAgrees = false;
+  for (int half = 0; half < 2; ++half) {
     int shared = 0, agreeing = 0;
-    for (qsizetype i = 0; i < na; ++i) {
-      if (a.hashes[i] == kBlank) continue;
-      const double t = (i + 0.5) * stepA + d;
-      if (t < 0 || t >= lb) continue;
-      const qsizetype before = std::clamp<qsizetype>(qsizetype(std::floor(t / stepB - 0.5)), 0, nb - 1);
-      const qsizetype after = std::min(before + 1, nb - 1);
-      auto near = [&](qsizetype j) {
-        return b.hashes[j] == kBlank ? 65 : distance(a.hashes[i], b.hashes[j]);
-      };
-      const int dist = std::min(near(before), near(after));
-      if (dist == 65) continue;
+    for (int k = from; k < to; ++k) {
+      const quint64 ha = a.hashes[half * sa.count + k - sa.first];
+      const quint64 hb = b.hashes[half * sb.count + k - sb.first];
+      if (ha == kBlank || hb == kBlank) continue;
       ++shared;
-      if (dist <= kBitsAgree) ++agreeing;
+      if (distance(ha, hb) <= kBitsAgree) ++agreeing;
     }
-    if (agreeing > out.agreeing || (agreeing == out.agreeing && shared < out.shared)) {
+    const bool agrees = agreeing >= kMinAgreeing && agreeing >= kMinAgreeingPart * shared;
+    (half == 0 ? startAgrees : endAgrees) = agrees;
+    if (agreeing > out.agreeing) {
       out.agreeing = agreeing;
       out.shared = shared;
-      out.offsetSeconds = d;
     }
   }
-  if (out.agreeing >= kMinAgreeing && out.agreeing >= kMinAgreeingPart * out.shared)
-    out.match = Match::Similar;
+  out.anchor = startAgrees && endAgrees ? Anchor::Both
+               : startAgrees            ? Anchor::Start
+               : endAgrees              ? Anchor::End
+                                        : Anchor::None;
+  if (out.anchor != Anchor::None) out.match = Match::Similar;
   return out;
 }
 

@@ -4,13 +4,18 @@
 //
 // The exact part says "the very same file": its size, its length in frames and a hash of its
 // first and last 64 KiB. The perceptual part says "the same pictures": one 64-bit hash of each
-// of kSamples frames taken evenly through the video, each made so that it survives what a copy
-// goes through (re-encoding at another rate or with another codec, another container, scaling,
-// letter- and pillar-boxing, brightness): black borders are cut off, the picture is reduced to
-// 32 x 32, brought to a mean of 0 and a spread of 1, and the signs of its lowest frequencies
-// against their median make the bits. A copy that lost or gained up to a tenth of its length at
-// the start or the end is found by comparing the two sequences in time with an offset, never
-// sample by sample.
+// of up to kSamples frames, each made so that it survives what a copy goes through (re-encoding
+// at another rate or with another codec, another container, scaling, letter- and
+// pillar-boxing, brightness): black borders are cut off, the picture is reduced to 32 x 32,
+// brought to a mean of 0 and a spread of 1, and the signs of its lowest frequencies against
+// their median make the bits.
+//
+// The frames are taken at seconds of one fixed ladder (0.2 s x 1.25^k), counted from the start
+// for one half and from the end for the other: the highest steps below half the length, so
+// that they reach into the middle of the video. A copy that lost or gained a part at its start
+// still has the very same frames at the same seconds from its end, and one changed at its end
+// the same from its start; whatever the length, the frames of the two copies are the same
+// frames, never neighbours that may lie in another scene.
 //
 // A fingerprint is one line of printable ASCII with no "=" or ";" (safe as a profile value), a
 // few hundred bytes long.
@@ -23,8 +28,9 @@ class QImage;
 
 namespace common::fingerprint {
 
-// Frames taken through a video.
+// Frames taken through a video at the most: half from the start, half from the end.
 inline constexpr int kSamples = 32;
+inline constexpr int kLadderSteps = kSamples / 2;
 // Bytes hashed at each end of the file.
 inline constexpr qint64 kEndBytes = 64 * 1024;
 
@@ -36,13 +42,23 @@ struct Fingerprint {
   qint32 frames = -1;   // length in frames
   quint64 ends = 0;     // hash of the first and last kEndBytes
   qint64 millis = 0;    // length in milliseconds
-  QList<quint64> hashes;  // kSamples frame hashes (kBlank for a blank picture), in time order
+  // The frame hashes at sampleSeconds (kBlank for a blank picture): the half from the start,
+  // then the half from the end.
+  QList<quint64> hashes;
   bool operator==(const Fingerprint&) const = default;
 };
 
-// The seconds of the frames to take through a video of `seconds`: the middles of kSamples
-// equal stretches. A video without length gives one sample at 0.
+// The seconds of the frames to take through a video of `seconds`: the ladder's steps below half
+// the length (the highest kLadderSteps of them) from the start, then the same from the end. A
+// video without length, or shorter than two steps, gives one sample at 0.
 QList<double> sampleSeconds(double seconds);
+// The ladder's steps sampled in a video of `seconds`: first and count.
+struct Steps {
+  int first = 0;
+  int count = 0;
+};
+Steps ladderSteps(double seconds);
+double ladderSecond(int step);
 
 // The hash of one picture; kBlank when the picture (its borders cut) has nothing to tell.
 quint64 frameHash(const QImage& picture);
@@ -79,16 +95,17 @@ inline constexpr int kBitsAgree = 12;
 // Lengths further apart than this ratio are different videos (a cut or an addition of up to a
 // tenth of the length, with room for a short clip's intro).
 inline constexpr double kMaxLengthRatio = 1.3;
-// Of the samples the two videos share in time (at the best offset), this part must agree,
-// and at least kMinAgreeing of them.
+// Two videos are similar when one half (from the start or from the end) agrees: of the steps
+// both sampled (neither blank) this part, and at least kMinAgreeing of them.
 inline constexpr double kMinAgreeingPart = 0.6;
-inline constexpr int kMinAgreeing = 8;
+inline constexpr int kMinAgreeing = 6;
 
+enum class Anchor { None, Start, End, Both };
 struct Comparison {
   Match match = Match::Different;
-  double offsetSeconds = 0;  // b's time of a's picture at time t is t + offsetSeconds
-  int agreeing = 0;          // samples of a that agree at that offset
-  int shared = 0;            // samples of a that fall inside b at that offset (not blank)
+  Anchor anchor = Anchor::None;  // the half that agreed
+  int agreeing = 0;              // in the half that agreed best
+  int shared = 0;
 };
 Comparison compare(const Fingerprint& a, const Fingerprint& b);
 inline Match match(const Fingerprint& a, const Fingerprint& b) { return compare(a, b).match; }

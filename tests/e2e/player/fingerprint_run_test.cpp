@@ -71,12 +71,13 @@ TEST(FingerprintRun, ACopyThroughReencodingScalingAndACutIsFoundAnOtherClipNot) 
     const auto print = printOf(bmp);
     ASSERT_TRUE(print) << video.toStdString();
     EXPECT_EQ(print->size, QFileInfo(video).size());
-    EXPECT_EQ(print->hashes.size(), fp::kSamples);
+    EXPECT_EQ(print->hashes.size(), fp::sampleSeconds(print->millis / 1000.0).size());
     prints.insert(video, *print);
   }
   const fp::Comparison found = fp::compare(prints[source], prints[copy]);
   EXPECT_EQ(found.match, fp::Match::Similar) << found.agreeing << " of " << found.shared;
-  EXPECT_NEAR(found.offsetSeconds, -1.4, 20.0 / fp::kSamples);
+  // The frames counted from the end are the same frames (a slow zoom may match from the start too).
+  EXPECT_TRUE(found.anchor == fp::Anchor::End || found.anchor == fp::Anchor::Both);
   EXPECT_EQ(fp::match(prints[source], prints[other]), fp::Match::Different);
   EXPECT_EQ(fp::match(prints[copy], prints[other]), fp::Match::Different);
   EXPECT_EQ(fp::match(prints[source], prints[source]), fp::Match::Exact);

@@ -117,15 +117,16 @@ TEST(Fingerprint, CopiesThroughWhatCopiesGoThroughAreSimilar) {
   for (const Case& c : cases) {
     const fp::Comparison r = fp::compare(original, printOf(c.copy, 2000));
     EXPECT_EQ(r.match, fp::Match::Similar)
-        << c.kind << ": " << r.agreeing << " of " << r.shared << " at " << r.offsetSeconds;
+        << c.kind << ": " << r.agreeing << " of " << r.shared;
     // The other way round as well.
     EXPECT_EQ(fp::match(printOf(c.copy, 2000), original), fp::Match::Similar) << c.kind;
   }
-  // The offset found is the cut.
-  EXPECT_NEAR(fp::compare(original, printOf(Video{1, L * 0.95, L * 0.05, 0})).offsetSeconds,
-              -L * 0.05, L / fp::kSamples);
-  EXPECT_NEAR(fp::compare(original, printOf(Video{1, L + 3, 0, 3})).offsetSeconds, 3,
-              L / fp::kSamples);
+  // A change at the start leaves the frames counted from the end; one at the end, those from
+  // the start; a re-encoding both.
+  EXPECT_EQ(fp::compare(original, printOf(Video{1, L * 0.95, L * 0.05, 0})).anchor, fp::Anchor::End);
+  EXPECT_EQ(fp::compare(original, printOf(Video{1, L + 3, 0, 3})).anchor, fp::Anchor::End);
+  EXPECT_EQ(fp::compare(original, printOf(Video{1, L * 0.9, 0, 0})).anchor, fp::Anchor::Start);
+  EXPECT_EQ(fp::compare(original, printOf(cases[0].copy)).anchor, fp::Anchor::Both);
 }
 
 TEST(Fingerprint, UnrelatedVideosOfTheSameLengthDiffer) {
