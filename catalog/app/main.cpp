@@ -1,4 +1,9 @@
+#include "catalog/logic/CopiesCommand.h"
+#include "catalog/logic/Options.h"
+#include "catalog/store/Settings.h"
 #include "catalog/windows/Form1.h"
+#include "common/File_Manage.h"
+#include "platform/program.h"
 #include "platform/qtservices.h"
 #include "platform/termination.h"
 
@@ -7,7 +12,29 @@
 #include <QWindow>
 #include <cstdio>
 
+namespace {
+
+// The runs of the command line that need no window and no display.
+int commandLineRun(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList arguments = app.arguments().mid(1);
+  catalog::CopiesSetting setting;
+  const QString folder = catalog::settings::read(catalog::settings::key::kCatalogPath).trimmed();
+  if (!folder.isEmpty()) setting.catalogFolder = common::Tail_Backslash(folder, QStringLiteral("+"));
+  setting.section = catalog::options::kPlayerSection;
+  setting.cacheHost = platform::settingsHostDir() + QStringLiteral("/PrintIndex.cache");
+  QTextStream out(stdout), err(stderr);
+  return catalog::runCopiesCommand(arguments, setting, out, err);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (catalog::isCopiesCommand(arguments)) return commandLineRun(argc, argv);
+  }
   QApplication app(argc, argv);
   platform::useQtServices();
   catalog::Form1 window;
