@@ -86,12 +86,8 @@ bool isLink(const QString& host) { return QFileInfo(host).isSymLink(); }
 bool removeFile(const QString& path) {
   const QString host = toHost(path);
   if (host.isEmpty()) return false;
-  if (!isLink(host) && files::isReadOnly(host)) files::clearReadOnly(host);
-  if (QFile::remove(host) || (isLink(host) && ::unlink(QFile::encodeName(host).constData()) == 0))
-    return true;
-  // Gone already (another program removed it meanwhile): what was asked for holds.
-  struct stat st {};
-  return ::lstat(QFile::encodeName(host).constData(), &st) != 0 && errno == ENOENT;
+  // Gone already (another program removed it meanwhile) counts: what was asked for holds.
+  return files::removeName(host);
 }
 
 }  // namespace
@@ -136,15 +132,12 @@ bool Delete_File(const QString& path) {
   if (!e || (e->isDir && !e->isLink)) return false;
   const QString host = toHost(path);
   if (host.isEmpty() || QFileInfo(host).fileName() != e->name) return false;
-  if (!e->isLink) files::clearReadOnly(host);
   return removeFile(path);
 }
 
 bool Kill_File(const QString& path) {
   if (!File_Exists(path)) return false;
-  const QString host = toHost(path);
-  if (files::isReadOnly(host)) files::clearReadOnly(host);
-  return QFile::remove(host);
+  return files::removeName(toHost(path));
 }
 
 void Make_Dir(const QString& path) {
@@ -173,8 +166,7 @@ void Move_Files(const QString& source, const QString& target) {
     const bool copied = !hostTo.isEmpty() && !written.contains(name) && files::copyFile(hostFrom, hostTo);
     if (copied) {
       written.insert(name);
-      files::clearReadOnly(hostFrom);
-      QFile::remove(hostFrom);
+      files::removeName(hostFrom);
       continue;
     }
     if (++failures > 5) {

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +81,11 @@ bool FileJob::start() {
   else if (op_ != Operation::Rename && isRealDir(target))
     target += QLatin1Char('/') + QFileInfo(from_).fileName();
   to_ = target;
+  // A copy of a link to a file copies the file; one that leads nowhere has nothing to copy.
+  if (op_ == Operation::Copy && QFileInfo(from_).isSymLink() && !QFileInfo(from_).isDir()) {
+    if (!QFileInfo(from_).isFile()) return stopWith(SourceMissing);
+    followLink_ = true;
+  }
   if (entryExists(to_) && QFileInfo(to_).canonicalFilePath() == QFileInfo(from_).canonicalFilePath())
     return stopWith(SameFile);
   if (isRealDir(from_) && isInside(to_, from_)) return stopWith(TargetInsideSource);
@@ -104,7 +110,7 @@ bool FileJob::plan() {
 
 void FileJob::planCopy(const QString& from, const QString& to) {
   const QFileInfo fi(from);
-  if (fi.isSymLink()) {
+  if (fi.isSymLink() && !(followLink_ && from == from_)) {
     items_.append({Item::MakeLink, from, to, 0});
   } else if (fi.isDir()) {
     items_.append({Item::MakeDir, from, to, 0});
@@ -129,6 +135,7 @@ bool FileJob::step() {
   if (finished_) return false;
   if (cancelRequested_) return stopWith(Cancelled);
   if (next_ >= items_.size()) return stopWith(Success);
+  faultPoint("job step");
   const Item& item = items_[next_];
   current_ = QFileInfo(item.from).fileName();
   bool done = false;
@@ -173,9 +180,7 @@ bool FileJob::copyChunk(const Item& item, bool& done) {
   done = false;
   if (!in_) {
     in_ = std::make_unique<QFile>(item.from);
-    const QFileInfo target(item.to);
-    partial_ = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-               QStringLiteral(".partial-") + QString::number(::getpid());
+    partial_ = partialName(item.to);
     out_ = std::make_unique<QFile>(partial_);
     if (!in_->open(QIODevice::ReadOnly) || !out_->open(QIODevice::WriteOnly | QIODevice::Truncate))
       return false;
@@ -191,6 +196,7 @@ bool FileJob::copyChunk(const Item& item, bool& done) {
   if (out_->size() < item.size) return false;
   out_->close();
   setModified(partial_, QFileInfo(item.from).lastModified());
+  faultPoint("copy complete, not yet in place");
   if (::rename(native(partial_).constData(), native(item.to).constData()) != 0) return false;
   partial_.clear();
   in_.reset();
@@ -228,6 +234,16 @@ void FileJob::undoCreated() {
 double FileJob::progress() const {
   const double whole = double(totalBytes_) + double(items_.size());
   return whole <= 0 ? 1.0 : (double(doneBytes_) + double(next_)) / whole;
+}
+
+namespace {
+std::atomic<FaultHook> faultHook{nullptr};
+}  // namespace
+
+void setFaultHook(FaultHook hook) { faultHook = hook; }
+
+void faultPoint(const char* where) {
+  if (const FaultHook hook = faultHook) hook(where);
 }
 
 int runToEnd(FileJob& job) {

@@ -3,6 +3,8 @@
 // progress dialog can show it and cancel it between steps. Plain logic: no window here.
 // It asks before it overwrites or deletes (platform/dialogs), never follows a symbolic link
 // out of the tree it works on, and never leaves a half-written file under a target's name.
+// A copy of a link given by name (not one inside a folder copied) copies the file it leads
+// to, as cp does; a move, a rename and a delete act on the link itself.
 #include <QList>
 #include <QString>
 #include <QFile>
@@ -46,6 +48,8 @@ class FileJob {
   QString currentName() const { return current_; }
   qint64 totalBytes() const { return totalBytes_; }
   qint64 doneBytes() const { return doneBytes_; }
+  // A copy whose source is a link to a file: what was copied is the file it leads to.
+  bool followedLink() const { return followLink_; }
   // Part of the work done, 0 to 1 (bytes copied and entries done).
   double progress() const;
   // Chunk size of a step; tests make it small.
@@ -79,9 +83,17 @@ class FileJob {
   QString current_;
   bool cancelRequested_ = false;
   bool removedSource_ = false;  // a move past this point keeps its copies
+  bool followLink_ = false;     // a copy of a link to a file: the file is copied
   bool finished_ = false;
   int result_ = Success;
 };
+
+// A point where a file operation could be cut short (a kill, a power cut): before each step of
+// a job, before a finished copy takes its name, between the files of one item. Tests install a
+// hook that ends the process at the n-th point; without one nothing happens.
+using FaultHook = void (*)(const char* where);
+void setFaultHook(FaultHook hook);
+void faultPoint(const char* where);
 
 // Runs a started job to its end without a window.
 int runToEnd(FileJob& job);

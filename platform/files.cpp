@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/fileop.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -24,12 +25,6 @@ namespace platform::files {
 namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-QString partialName(const QString& target) {
-  const QFileInfo fi(target);
-  return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".partial-") +
-         QString::number(::getpid());
-}
 
 std::atomic<bool> g_deferSync{false};
 
@@ -63,6 +58,19 @@ bool processGone(qint64 pid) {
 }
 
 }  // namespace
+
+QString partialName(const QString& hostTarget, int reserve) {
+  const QFileInfo fi(hostTarget);
+  constexpr qsizetype kNameMax = 255;  // bytes of one name
+  const QString suffix = QStringLiteral(".partial-") + QString::number(::getpid());
+  const qsizetype room = kNameMax - 1 - suffix.size() - reserve;
+  QString name = fi.fileName();
+  while (!name.isEmpty() && native(name).size() > room) {
+    name.chop(1);
+    if (!name.isEmpty() && name.back().isHighSurrogate()) name.chop(1);
+  }
+  return fi.absolutePath() + QStringLiteral("/.") + name + suffix;
+}
 
 int removeStaleLeftovers(const QString& hostFolder) {
   // .NAME.partial-PID and .NAME.partial-PID.XXXXXX: a write of process PID.
@@ -230,6 +238,41 @@ bool clearReadOnly(const QString& hostPath) {
   return ::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) == 0 && !isReadOnly(hostPath);
 }
 
+bool removeName(const QString& hostPath) {
+  const QByteArray p = native(hostPath);
+  if (::unlink(p.constData()) == 0) return true;
+  const int first = errno;
+  struct stat st {};
+  if (::lstat(p.constData(), &st) != 0) return errno == ENOENT;
+  if ((first != EPERM && first != EACCES) || !S_ISREG(st.st_mode) || st.st_nlink > 1 ||
+      (st.st_mode & S_IWUSR) != 0)
+    return false;
+  if (::chmod(p.constData(), (st.st_mode & 07777) | S_IWUSR) != 0) return false;
+  if (::unlink(p.constData()) == 0) return true;
+  ::chmod(p.constData(), st.st_mode & 07777);
+  return false;
+}
+
+void removeOwnTree(const QByteArray& hostPath) {
+  struct stat st {};
+  if (hostPath.isEmpty() || ::lstat(hostPath.constData(), &st) != 0) return;
+  if (!S_ISDIR(st.st_mode)) {
+    ::unlink(hostPath.constData());
+    return;
+  }
+  ::chmod(hostPath.constData(), 0700);
+  if (DIR* dir = ::opendir(hostPath.constData())) {
+    QList<QByteArray> names;
+    while (const dirent* e = ::readdir(dir)) {
+      const QByteArray name(e->d_name);
+      if (name != "." && name != "..") names << name;
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : names) removeOwnTree(hostPath + '/' + name);
+  }
+  ::rmdir(hostPath.constData());
+}
+
 bool sameFile(const QString& hostA, const QString& hostB) {
   struct stat a {}, b {};
   return ::stat(native(hostA).constData(), &a) == 0 && ::stat(native(hostB).constData(), &b) == 0 &&
@@ -256,8 +299,9 @@ bool copyFile(const QString& hostFrom, const QString& hostTo) {
   ok = ok && out.size() >= size;
   out.close();
   const QDateTime modified = QFileInfo(hostFrom).lastModified();
-  ok = ok && setModified(temp, modified) &&
-       ::rename(native(temp).constData(), native(hostTo).constData()) == 0;
+  ok = ok && setModified(temp, modified);
+  if (ok) faultPoint("copy complete, not yet in place");
+  ok = ok && ::rename(native(temp).constData(), native(hostTo).constData()) == 0;
   if (!ok) QFile::remove(temp);
   return ok;
 }
@@ -284,9 +328,7 @@ bool replaceFile(const QString& hostPath, const QByteArray& bytes) {
   const QFileInfo info(path);
   const bool durable = !g_deferSync;
   if (durable) clearLeftoversOnce(info.absolutePath());
-  QByteArray temp = native(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                           QStringLiteral(".partial-") + QString::number(::getpid()) +
-                           QStringLiteral(".XXXXXX"));
+  QByteArray temp = native(partialName(path, 7) + QStringLiteral(".XXXXXX"));
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   bool ok = true;

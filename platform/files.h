@@ -58,6 +58,15 @@ QString readableName(const QByteArray& hostName);
 bool isReadOnly(const QString& hostPath);
 // Gives the owner write permission back; true when the path is writable afterwards.
 bool clearReadOnly(const QString& hostPath);
+// Removes one name of a file (a link as the link). The folder's permission is what counts: the
+// read-only bit stays as it is, so another name of the same data (a hard link) keeps it. Only
+// where the file system refuses a read-only file of one name is the bit cleared, and put back
+// when the removal fails anyway. True when the name is gone.
+bool removeName(const QString& hostPath);
+// Removes a folder of this program's own (a work folder, a sandbox) with everything in it, by
+// the host's bytes: names that are no UTF-8 go too, a folder without permissions is given them
+// first, and a link is removed itself, never followed.
+void removeOwnTree(const QByteArray& hostPath);
 
 // Copies a regular file through a temporary file beside the target that is renamed over the
 // target at the end; the modification time is kept. On failure the target is unchanged.
@@ -86,6 +95,10 @@ bool syncFileSystem(const QString& hostPath);
 // id: only the age tells a dead write from a live one). Nothing else is touched; returns how
 // many were removed.
 int removeStaleLeftovers(const QString& hostFolder);
+// The hidden name a write of this process gives a file beside its target until it takes the
+// target's place: ".NAME.partial-PID". A NAME too long for it is cut (never inside a character)
+// so that the name keeps within the 255 bytes a name may have, reserve bytes left for a tail.
+QString partialName(const QString& hostTarget, int reserve = 0);
 // True when both paths name one existing file (the same device and inode).
 bool sameFile(const QString& hostA, const QString& hostB);
 

@@ -15,6 +15,7 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform::volumes {
@@ -358,6 +359,28 @@ int kindFromText(const QString& kind) {
   for (int t = TypeUnknown; t <= TypeRamDisk; ++t)
     if (kindText(t).compare(kind.trimmed(), Qt::CaseInsensitive) == 0) return t;
   return TypeUnknown;
+}
+
+std::optional<bool> rotationalDevice(unsigned major, unsigned minor, const QString& sysRoot) {
+  // /sys/dev/block/M:m leads to the device's folder; a partition's folder lies inside its disk's
+  // and has no queue of its own. Device-mapper and md devices have one that tells theirs.
+  const QString device = QFileInfo(sysRoot + QStringLiteral("/dev/block/%1:%2").arg(major).arg(minor)).canonicalFilePath();
+  if (device.isEmpty()) return std::nullopt;
+  for (const QString& folder : {device, QFileInfo(device).absolutePath()}) {
+    QFile f(folder + QStringLiteral("/queue/rotational"));
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QByteArray flag = f.read(16).trimmed();
+    if (flag == "1") return true;
+    if (flag == "0") return false;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<bool> rotational(const QString& hostPath, const QString& sysRoot) {
+  struct stat st {};
+  if (hostPath.isEmpty() || ::stat(QFile::encodeName(hostPath).constData(), &st) != 0) return std::nullopt;
+  return rotationalDevice(major(st.st_dev), minor(st.st_dev), sysRoot);
 }
 
 }  // namespace platform::volumes

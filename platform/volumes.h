@@ -85,4 +85,12 @@ QString kindText(int type);
 // Drive type from its text code; TypeUnknown for an unknown text.
 int kindFromText(const QString& kind);
 
+// Whether the disk holding hostPath turns (a spinning disk rather than solid state), as the
+// kernel says in the queue/rotational of its block device (a partition's answer is its disk's)
+// under sysRoot; nullopt when no block device is found behind it (a network or memory file
+// system, a path that does not exist) or the kernel does not say.
+std::optional<bool> rotational(const QString& hostPath, const QString& sysRoot = QStringLiteral("/sys"));
+// The same for the block device numbered major:minor.
+std::optional<bool> rotationalDevice(unsigned major, unsigned minor, const QString& sysRoot = QStringLiteral("/sys"));
+
 }  // namespace platform::volumes

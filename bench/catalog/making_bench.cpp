@@ -3,7 +3,12 @@
 // files; then drawing the folder's grid with its info files, from the BMPs the players wrote
 // and from the JPEGs the converter makes of them. Prints wall and processor times, the ratio
 // and the thumbnails that do not show the frame at second 3.
-//   xvfb-run -a build/bin/making_bench [videos]
+// With --1080p the clips are 1080p H.264 in MP4 (10 s at 25 fps, one key picture in 250, the
+// frame asked the 75th after it) and the peer is the exact seek of the ffmpeg tool (-ss 3 before
+// the input, the frame at second 3 halved into a BMP) run over the same files with as many
+// processes at once as the catalog starts players. --players N sets "同時作成数" (left at its
+// default unless given).
+//   xvfb-run -a build/bin/making_bench [videos] [--1080p] [--players N]
 #include "catalog/logic/MakeRun.h"
 #include "catalog/windows/Form1.h"
 #include "platform/codepage.h"
@@ -29,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <memory>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -112,10 +118,49 @@ Drawing timeDrawing(catalog::Form1& w, int runs) {
 
 }  // namespace
 
+// The exact ffmpeg loop: every clip's frame at second 3, halved, into a BMP, `parallel` processes
+// at once. Returns the failures.
+int ffmpegLoop(const QStringList& clips, const QString& outFolder, int parallel) {
+  int failed = 0;
+  qsizetype next = 0;
+  std::vector<std::unique_ptr<QProcess>> running;
+  auto startOne = [&] {
+    const QString clip = clips[next++];
+    auto p = std::make_unique<QProcess>();
+    p->setProgram(u"ffmpeg"_s);
+    p->setArguments({u"-v"_s, u"error"_s, u"-y"_s, u"-ss"_s, u"3"_s, u"-i"_s, clip, u"-frames:v"_s, u"1"_s, u"-vf"_s,
+                     u"scale=iw/2:ih/2"_s, outFolder + u'/' + QFileInfo(clip).completeBaseName() + u".bmp"_s});
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start();
+    running.push_back(std::move(p));
+  };
+  while (next < clips.size() || !running.empty()) {
+    while (next < clips.size() && int(running.size()) < parallel) startOne();
+    // The first to end frees its place (the others are polled without waiting).
+    running.front()->waitForFinished(120000);
+    for (auto it = running.begin(); it != running.end();) {
+      if ((*it)->state() == QProcess::NotRunning) {
+        if ((*it)->exitStatus() != QProcess::NormalExit || (*it)->exitCode() != 0) ++failed;
+        it = running.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  return failed;
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   fixtures::quietFfmpegLog();
-  const int videos = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
+  QStringList args = app.arguments().mid(1);
+  const bool large = args.removeAll(u"--1080p"_s) > 0;
+  int players = 0;
+  if (const qsizetype at = args.indexOf(u"--players"_s); at >= 0 && at + 1 < args.size()) {
+    players = args[at + 1].toInt();
+    args.remove(at, 2);
+  }
+  const int videos = !args.isEmpty() ? std::max(1, args[0].toInt()) : 100;
   const QString loadBefore = loadText();
 
   // The sandbox: drive C holds the program folder and the catalog, drive D the videos.
@@ -141,6 +186,9 @@ int main(int argc, char** argv) {
     settings.load(prog + u"/ORBELLE.ini"_s);
     settings.setString(u"ORBELLE"_s, u"ｶﾀﾛｸﾞPath"_s, u"C:\\Cat\\"_s);
     settings.setString(u"ORBELLE"_s, u"Dir"_s, u"D\\Movies"_s);  // "同時作成数" left at its default
+    if (players > 0) settings.setString(u"ORBELLE"_s, u"同時作成数"_s, QString::number(players));
+    if (large) settings.setString(u"ORBELLE"_s, u"VideoTypes"_s, u"AVI MP4"_s);  // the catalog lists AVI alone by default
+    if (players > 0) settings.setString(u"ORBELLE"_s, u"同時作成数"_s, QString::number(players));
     if (!settings.save(prog + u"/ORBELLE.ini"_s)) {
       std::fprintf(stderr, "cannot write ORBELLE.ini\n");
       return 1;
@@ -158,6 +206,32 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::vector<Kind> kinds;
+  std::vector<Clip> clips;
+  QString largeSeed;
+  if (large) {
+    QElapsedTimer encoding;
+    encoding.start();
+    largeSeed = box.filePath(u"seed/h264-1080p.mp4"_s);
+    QDir().mkpath(QFileInfo(largeSeed).absolutePath());
+    if (!runProcess(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                  u"testsrc2=s=1920x1080:r=25:d=10"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=d=10"_s,
+                                  u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"veryfast"_s, u"-g"_s, u"250"_s, u"-bf"_s,
+                                  u"3"_s, u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s, u"aac"_s, largeSeed})) {
+      std::fprintf(stderr, "the ffmpeg tool could not write the 1080p clip\n");
+      return 1;
+    }
+    for (int i = 0; i < videos; ++i) {
+      const QString name = u"clip%1.mp4"_s.arg(i + 1, 3, 10, QChar(u'0'));
+      if (!QFile::copy(largeSeed, movies + u'/' + name)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(name));
+        return 1;
+      }
+      clips.push_back({name, -1});  // testsrc2 shows no frame number: not checked
+    }
+    std::printf("%d clips 1920x1080 H.264 in MP4, 10 s at 25 fps, a key picture every 250 (made in %.1f s)\n", videos,
+                encoding.elapsed() / 1e3);
+  }
   // The clips: four codecs (xvid when this FFmpeg has libxvid) at 25 and 15 frames per second,
   // each with the sound its kind of file usually carries.
   using fixtures::AudioKind;
@@ -166,12 +240,12 @@ int main(int argc, char** argv) {
                                                       {VideoCodec::Mpeg4, AudioKind::Mp3},
                                                       {VideoCodec::MsMpeg4v2, AudioKind::Pcm16Mono},
                                                       {VideoCodec::Xvid, AudioKind::Mp3}};
-  std::vector<Kind> kinds;
   QStringList kindNames;
   QElapsedTimer encoding;
   encoding.start();
   for (const auto& [codec, audio] : formats) {
     for (const int fps : {25, 15}) {
+      if (large) break;
       const fixtures::ClipSpec spec(codec, 640, 480, {fps, 1}, 5 * fps, audio);
       if (!fixtures::checkSpec(spec).isEmpty()) continue;
       const QString seed = box.filePath(u"seed/%1-%2.avi"_s.arg(fixtures::codecName(codec)).arg(fps));
@@ -185,8 +259,7 @@ int main(int argc, char** argv) {
       if (!kindNames.contains(fixtures::codecName(codec))) kindNames << fixtures::codecName(codec);
     }
   }
-  std::vector<Clip> clips;
-  for (int i = 0; i < videos; ++i) {
+  for (int i = 0; i < videos && !large; ++i) {
     const Kind& k = kinds[size_t(i) % kinds.size()];
     const QString name = u"clip%1.avi"_s.arg(i + 1, 3, 10, QChar(u'0'));
     if (!QFile::copy(k.seed, movies + u'/' + name)) {
@@ -195,17 +268,21 @@ int main(int argc, char** argv) {
     }
     clips.push_back({name, 3 * k.spec.fps.num / k.spec.fps.den});
   }
-  std::printf("%d clips 640x480, 5 s each, %s at 25 and 15 fps (clips made in %.1f s)\n", videos,
+  if (!large) std::printf("%d clips 640x480, 5 s each, %s at 25 and 15 fps (clips made in %.1f s)\n", videos,
               qPrintable(kindNames.join(u", "_s)), encoding.elapsed() / 1e3);
 
-  const QString thumbnailer = QStandardPaths::findExecutable(u"ffmpegthumbnailer"_s);
+  // On the 1080p clips the peer is the ffmpeg tool's exact seek, not ffmpegthumbnailer.
+  const QString thumbnailer = large ? QString() : QStandardPaths::findExecutable(u"ffmpegthumbnailer"_s);
   const QString theirs = box.filePath(u"thumbnailer"_s);
   QDir().mkpath(theirs);
   // Each program once on a clip outside the folder, so that both runs start with their
   // libraries in memory; the clip and its outputs go again before the catalog looks.
-  const QString warm = driveD + u"/warm.avi"_s;
-  QFile::copy(kinds.front().seed, warm);
-  runProcess(prog + u"/QUORVIX"_s, {catalog::MakeRun::arguments(u"D:\\warm.avi"_s, u"D:\\warm.bmp"_s, false)});
+  const QString warm = driveD + (large ? u"/warm.mp4"_s : u"/warm.avi"_s);
+  QFile::copy(large ? largeSeed : kinds.front().seed, warm);
+  runProcess(prog + u"/QUORVIX"_s,
+             {catalog::MakeRun::arguments(large ? u"D:\\warm.mp4"_s : u"D:\\warm.avi"_s, u"D:\\warm.bmp"_s, false)});
+  if (large) runProcess(u"ffmpeg"_s, {u"-v"_s, u"error"_s, u"-y"_s, u"-ss"_s, u"3"_s, u"-i"_s, warm, u"-frames:v"_s, u"1"_s,
+                                      theirs + u"/warm.bmp"_s});
   if (!thumbnailer.isEmpty())
     runProcess(thumbnailer, {u"-i"_s, warm, u"-o"_s, theirs + u"/warm.png"_s, u"-t"_s, u"00:00:03"_s, u"-s"_s, u"320"_s}, true);
   const double ourStart =
@@ -214,7 +291,7 @@ int main(int argc, char** argv) {
       thumbnailer.isEmpty() ? -1
                             : startMs(thumbnailer, {u"-i"_s, driveD + u"/none.avi"_s, u"-o"_s, theirs + u"/none.png"_s,
                                                     u"-t"_s, u"00:00:03"_s, u"-s"_s, u"320"_s});
-  for (const QString& f : {warm, driveD + u"/warm.bmp"_s, driveD + u"/warm.txt"_s, theirs + u"/warm.png"_s})
+  for (const QString& f : {warm, driveD + u"/warm.bmp"_s, driveD + u"/warm.txt"_s, theirs + u"/warm.png"_s, theirs + u"/warm.bmp"_s})
     QFile::remove(f);
 
   // Our run: the update button on the folder, to the end of the run (its last drawing included).
@@ -239,7 +316,7 @@ int main(int argc, char** argv) {
   int ourWrong = 0, infos = 0;
   for (const Clip& c : clips) {
     const QString base = catalogDir + u'/' + c.name.left(c.name.size() - 4);
-    if (fixtures::readFrameNumberFromBmp(base + u".bmp"_s) != c.expected) ++ourWrong;
+    if (c.expected >= 0 ? fixtures::readFrameNumberFromBmp(base + u".bmp"_s) != c.expected : !QFileInfo(base + u".bmp"_s).isFile()) ++ourWrong;
     if (QFileInfo(base + u".txt"_s).size() > 0) ++infos;
   }
 
@@ -261,6 +338,20 @@ int main(int argc, char** argv) {
       if (fixtures::readFrameNumber(QImage(theirs + u'/' + c.name + u".png"_s)) != c.expected) ++theirWrong;
   }
 
+  // The exact ffmpeg loop over the same files, as many at once as our players.
+  double loopMs = -1, loopCpu = -1;
+  int loopFailed = 0;
+  if (large) {
+    QStringList paths;
+    for (const Clip& c : clips) paths << movies + u'/' + c.name;
+    const double cpu0 = childCpuMs();
+    QElapsedTimer tl;
+    tl.start();
+    loopFailed = ffmpegLoop(paths, theirs, parallel);
+    loopMs = tl.nsecsElapsed() / 1e6;
+    loopCpu = childCpuMs() - cpu0;
+  }
+
   // Drawing: the folder as the run left it (BMPs), then after the converter made JPEGs of them.
   const int draws = 7;
   const Drawing bmp = timeDrawing(w, draws);
@@ -274,9 +365,15 @@ int main(int argc, char** argv) {
 
   std::printf("\nwhole runs, wall and processor (user + system of the child processes) ms\n");
   std::printf("%-34s %10s %10s\n", "", "wall", "cpu");
-  std::printf("%-34s %10.0f %10.0f   %d players at once (default), %d wrong frames, %d info files\n",
-              "catalog making (QUORVIX)", ourMs, ourCpu, parallel, ourWrong, infos);
-  if (thumbnailer.isEmpty()) {
+  std::printf("%-34s %10.0f %10.0f   %d players at once (%s), %d %s, %d info files\n", "catalog making (QUORVIX)", ourMs,
+              ourCpu, parallel, players > 0 ? "set" : "default", ourWrong, large ? "missing thumbnails" : "wrong frames",
+              infos);
+  if (large) {
+    std::printf("%-34s %10.0f %10.0f   %d at once, %d failed\n", "ffmpeg -ss 3 -i clip (exact)", loopMs, loopCpu,
+                parallel, loopFailed);
+    std::printf("%-34s %10.2f %10.2f   (ffmpeg / ours; above 1: ours is faster)\n", "ratio", loopMs / ourMs,
+                loopCpu / ourCpu);
+  } else if (thumbnailer.isEmpty()) {
     std::printf("%-34s not installed (scripts/bench-setup installs it)\n", "ffmpegthumbnailer");
   } else {
     std::printf("%-34s %10.0f %10.0f   one after the other, %d wrong frames, %d failed\n",

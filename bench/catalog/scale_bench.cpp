@@ -14,6 +14,7 @@
 #include "catalog/logic/DiskRegistry.h"
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/logic/Search.h"
+#include "catalog/store/InfoIndex.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/Listing.h"
 #include "catalog/store/Thumbnails.h"
@@ -36,10 +37,12 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -322,20 +325,29 @@ int main(int argc, char** argv) {
   const Stats orderList = timeRuns(5, [&] { order = int(catalog::store::readDiskOrder(paths.diskEntryFile).size()); });
   row("disk order (order window)", orderList, u"%1 lines"_s.arg(order));
 
-  // Search over the whole catalog: a word in the names, a word in the comments.
-  for (const auto& [label, query] :
-       {std::pair{"search, one word in the names", catalog::SearchQuery{true, false, u"concert"_s, {}, {}}},
-        std::pair{"search, one word in the comments", catalog::SearchQuery{false, true, u"運動会"_s, {}, {}}}}) {
+  // Search over the whole catalog: a word in the names, a word in the comments, and that with
+  // the search's index as the search window keeps it (built by a first run, not timed; the
+  // generated files are taken at once, as nothing changes them here).
+  catalog::store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
+  const QString indexFolder = root + u"/SearchIndex"_s;
+  for (const auto& [label, query, index] :
+       {std::tuple{"search, one word in the names", catalog::SearchQuery{true, false, u"concert"_s, {}, {}}, QString()},
+        std::tuple{"search, one word in the comments", catalog::SearchQuery{false, true, u"運動会"_s, {}, {}}, QString()},
+        std::tuple{"  the same with the index", catalog::SearchQuery{false, true, u"運動会"_s, {}, {}}, indexFolder}}) {
     int hits = 0;
-    const Stats s = timeRuns(3, [&] {
+    auto once = [&] {
       catalog::CatalogSearch search;
+      search.setIndexFolder(index);
       search.start(paths, query);
       QList<catalog::SearchHit> found;
       while (search.step(200, &found)) {}
       hits = int(found.size());
-    });
+    };
+    if (!index.isEmpty()) once();
+    const Stats s = timeRuns(3, once);
     row(label, s, u"%1 hits"_s.arg(hits));
   }
+  QDir(indexFolder).removeRecursively();
 
   // The parts of showing the folder of 2,000 on its present disk D:.
   {

@@ -1,12 +1,15 @@
-// Catalog search over a generated catalog (20,000 videos on 40 disks, info files with comment
-// words), one word, AND and OR, cold (file pages dropped) and warm, without and with the search's
-// derived index (kept in the folder's "index"), against grep -rli WORD over
-// the same folder. Run by hand: build/bin/search_bench [videos] [disks] [folder] [repeat]; with a
-// folder the generated catalog is kept there and reused by the next run with the same counts.
-// With repeat, only the comment search (with a fifth argument "index", with the index; "names",
-// the name search instead) runs,
-// warm, that many times, its user and system time printed (for a profiler: perf record
-// --no-inherit).
+// Catalog search over a generated catalog (20,000 videos on 40 disks unless told, info files
+// with comment words), one word, AND and OR, without and with the search's derived index (kept
+// in the folder's "index"), warm and cold, against ripgrep (rg -li WORD, reading the files in
+// parallel as it does) and grep -rli WORD over the same folder. Cold: the page cache dropped
+// (/proc/sys/vm/drop_caches as root, else each file's pages advised away). Warm figures are the
+// median of 5 runs taken in turns with the peers'.
+//   build/bin/search_bench [videos] [disks] [folder] [repeat [index|names]]
+// With a folder the generated catalog is kept there and reused by the next run with the same
+// counts. With repeat, only the comment search (with "index", with the index; "names", the name
+// search instead) runs, warm, that many times, its wall, user and system time printed (as a
+// whole process against rg, or for a profiler: perf record --no-inherit).
+// QO_BENCH_THREADS sets the threads that read the files (default: the search's own choice).
 #include "catalog/logic/Search.h"
 #include "catalog/store/InfoIndex.h"
 #include "common/File_Manage.h"
@@ -19,14 +22,18 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,8 +45,15 @@ void write(const QString& path, const QByteArray& bytes) {
   if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) std::fprintf(stderr, "write %s\n", qPrintable(path));
 }
 
-// Drops the page cache of every file below root (cold runs without root rights).
+// Drops the page cache: the whole machine's as root, else of every file below root.
+bool dropAll = true;
 void dropPages(const QString& root) {
+  if (dropAll) {
+    ::sync();
+    QFile f(u"/proc/sys/vm/drop_caches"_s);
+    if (f.open(QIODevice::WriteOnly) && f.write("3\n") == 2 && f.flush()) return;
+    dropAll = false;
+  }
   QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const int fd = ::open(QFile::encodeName(it.next()).constData(), O_RDONLY);
@@ -71,6 +85,19 @@ struct Timing {
     cpu = std::min(cpu, c);
   }
 };
+// Median of runs.
+struct Runs {
+  std::vector<double> wall, cpu;
+  void add(const Timing& t) {
+    wall.push_back(t.wall);
+    cpu.push_back(t.cpu);
+  }
+  static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+  }
+  Timing median() const { return {median(wall), median(cpu)}; }
+};
 
 QString indexFolder;  // the search's derived index; empty: none
 
@@ -80,21 +107,23 @@ Timing searchMs(const catalog::CatalogPaths& paths, const catalog::SearchQuery& 
   t.start();
   catalog::CatalogSearch s;
   s.setIndexFolder(indexFolder);
+  // QO_BENCH_THREADS sets the threads that read the files (default: the search's own choice).
+  if (const int n = qEnvironmentVariableIntValue("QO_BENCH_THREADS"); n > 0) s.setThreads(n);
   s.start(paths, q);
   QList<catalog::SearchHit> found;
-  while (s.step(200, &found)) {}
+  while (s.step(200, &found)) {}  // the search window's step
   *hits = int(found.size());
   Timing r;
   r.keepBest(t.nsecsElapsed() / 1e6, ownCpuMs() - cpu0);
   return r;
 }
 
-Timing grepMs(const QString& folder, const QString& word, int* hits) {
+Timing peerMs(const QString& program, const QStringList& args, int* hits) {
   const double cpu0 = childrenCpuMs();
   QElapsedTimer t;
   t.start();
   QProcess p;
-  p.start(u"grep"_s, {u"-rli"_s, word, folder});
+  p.start(program, args);
   p.waitForFinished(-1);
   *hits = int(p.readAllStandardOutput().count('\n'));
   Timing r;
@@ -128,7 +157,7 @@ int main(int argc, char** argv) {
   QRandomGenerator rnd(42);
   QString entry = u"[FIX]\r\n[REMOVE]\r\n"_s;
   const int perDisk = videos / disks;
-  for (int d = 0; d < disks; ++d) {
+  for (int d = 0; d < disks && !reuse; ++d) {
     const QString serial = QString::number(0x10000000 + d, 16).toUpper();
     entry += serial + u"=110DISK"_s + QString::number(d) + u"\r\n"_s;
     for (int v = 0; v < perDisk; ++v) {
@@ -155,10 +184,10 @@ int main(int argc, char** argv) {
       rusage a{}, b{};
       ::getrusage(RUSAGE_SELF, &a);
       int hits = 0;
-      searchMs(paths, q, &hits);
+      const Timing t = searchMs(paths, q, &hits);
       ::getrusage(RUSAGE_SELF, &b);
       auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-      std::printf("search: user %.1f ms, system %.1f ms, %d hits\n", ms(b.ru_utime) - ms(a.ru_utime),
+      std::printf("search: wall %.1f ms, user %.1f ms, system %.1f ms, %d hits\n", t.wall, ms(b.ru_utime) - ms(a.ru_utime),
                   ms(b.ru_stime) - ms(a.ru_stime), hits);
     }
     return 0;
@@ -166,46 +195,61 @@ int main(int argc, char** argv) {
   struct Run {
     const char* label;
     catalog::SearchQuery q;
-    const char* grepWord;
+    const char* peerWord;
   } runs[] = {
       {"one word (name)", {true, false, u"concert"_s, {}, {}}, "concert"},
       {"one word (comment)", {false, true, u"運動会"_s, {}, {}}, "運動会"},
       {"AND", {true, true, u"trip"_s, u"旅行"_s, u"AND"_s}, "trip"},
       {"OR", {true, true, u"concert"_s, u"旅行"_s, u"OR"_s}, "concert"},
   };
-  std::printf("%d videos on %d disks\n", perDisk * disks, disks);
-  std::printf("%-20s %8s %8s %8s %8s %8s %8s %6s %6s %6s %6s %6s\n", "query", "cold ms", "warm ms", "grep ms",
-              "cpu ms", "idx cpu", "grep cpu", "wall", "cpu", "idx", "hits", "grep");
-  std::printf("(best of 5 warm runs each; wall and cpu: ours / grep's, idx: ours with the index built by a\n"
-              " first indexed run / grep's; last columns: our hits, grep's files)\n");
+  const QString rg = QStandardPaths::findExecutable(u"rg"_s);
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf("%d videos on %d disks; load %.2f; %s\n", perDisk * disks, disks, load[0],
+              dropAll ? "cold: the page cache dropped" : "cold: the files' pages advised away (not root)");
+  if (rg.isEmpty()) std::printf("rg is not installed (scripts/bench-setup installs it)\n");
+  std::printf("wall ms (cold once; warm the median of 5 in turns); ratios ours / rg's, below 1: ours is faster\n");
+  std::printf("%-18s %7s %7s %7s %7s %7s %7s %7s | %6s %6s %6s %6s | %6s %6s\n", "query", "cold", "warm", "idxcold",
+              "idxwarm", "rgcold", "rgwarm", "grep", "cold", "warm", "idxcld", "idxwrm", "hits", "rg");
   const QString indexHome = root + u"/index"_s;
   // The generated files are seconds old: the index takes them at once (nothing changes here).
   catalog::store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
+  auto rgRun = [&](const Run& r, int* hits) {
+    return rg.isEmpty() ? Timing{} : peerMs(rg, {u"-li"_s, QString::fromUtf8(r.peerWord), cat}, hits);
+  };
   for (const Run& r : runs) {
-    int hits = 0, indexedHits = 0, grepHits = 0;
+    int hits = 0, indexedHits = 0, rgHits = 0, grepHits = 0;
+    QDir(indexHome).removeRecursively();
     dropPages(cat);
     const Timing cold = searchMs(paths, r.q, &hits);
     indexFolder = indexHome;
-    searchMs(paths, r.q, &indexedHits);
+    searchMs(paths, r.q, &indexedHits);  // builds the index
+    dropPages(cat);
+    dropPages(indexHome);
+    const Timing indexedCold = searchMs(paths, r.q, &indexedHits);
     indexFolder.clear();
-    Timing warm, indexed, grep;
+    dropPages(cat);
+    const Timing rgCold = rgRun(r, &rgHits);
+    Runs warm, indexed, rgWarm, grep;
     // Taken in turns, so that a burst of the machine's other work falls on all.
     for (int i = 0; i < 5; ++i) {
-      const Timing a = searchMs(paths, r.q, &hits);
-      warm.keepBest(a.wall, a.cpu);
+      warm.add(searchMs(paths, r.q, &hits));
       indexFolder = indexHome;
-      const Timing c = searchMs(paths, r.q, &indexedHits);
+      indexed.add(searchMs(paths, r.q, &indexedHits));
       indexFolder.clear();
-      indexed.keepBest(c.wall, c.cpu);
-      // grep reads the same files (it sees the CP932 bytes, so its hit count for a Japanese
-      // word is not ours; its time is the yardstick).
-      const Timing b = grepMs(cat, QString::fromUtf8(r.grepWord), &grepHits);
-      grep.keepBest(b.wall, b.cpu);
+      // The peers read the same files (they see the CP932 bytes, so their hit count for a
+      // Japanese word is not ours; their time is the yardstick).
+      rgWarm.add(rgRun(r, &rgHits));
+      grep.add(peerMs(u"grep"_s, {u"-rli"_s, QString::fromUtf8(r.peerWord), cat}, &grepHits));
     }
-    std::printf("%-20s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %6.2f %6.2f %6.2f %6d %6d\n", r.label, cold.wall,
-                warm.wall, grep.wall, warm.cpu, indexed.cpu, grep.cpu, warm.wall / grep.wall, warm.cpu / grep.cpu,
-                indexed.cpu / grep.cpu, hits, grepHits);
+    const Timing w = warm.median(), iw = indexed.median(), rw = rgWarm.median(), g = grep.median();
+    std::printf("%-18s %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f | %6.2f %6.2f %6.2f %6.2f | %6d %6d\n", r.label,
+                cold.wall, w.wall, indexedCold.wall, iw.wall, rgCold.wall, rw.wall, g.wall, cold.wall / rgCold.wall,
+                w.wall / rw.wall, indexedCold.wall / rgCold.wall, iw.wall / rw.wall, hits, rgHits);
+    std::printf("%-18s processor ms (median): ours %.1f, with the index %.1f, rg %.1f, grep %.1f\n", "", w.cpu,
+                iw.cpu, rw.cpu, g.cpu);
     if (indexedHits != hits) std::printf("  the indexed search found %d, not %d\n", indexedHits, hits);
   }
+  QDir(indexHome).removeRecursively();
   return 0;
 }

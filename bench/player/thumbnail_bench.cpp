@@ -5,7 +5,11 @@
 // Then today's containers (clips written by the ffmpeg tool): the catalog's run against
 // ffmpegthumbnailer at the same second.
 // Whole processes, interleaved; each command runs several times and the medians are compared.
-//   bench_player_thumbnail [runs] [WxH]
+// With --large, only today's sizes: 1080p and 2160p H.264 and 1080p HEVC clips written by the
+// ffmpeg tool (10 s at 25 fps, one key picture in 250, so the frame at second 3 is the 75th
+// after it), the catalog's run against the exact seek of the ffmpeg tool (-ss 3 before the
+// input: the same frame, halved into a BMP).
+//   bench_player_thumbnail [runs] [WxH] [--large]
 #include "platform/paths.h"
 #include "tests/fixtures/clip_reader.h"
 #include "tests/fixtures/clip_writer.h"
@@ -102,11 +106,61 @@ void containerTable(const QString& dir, int runs, QSize size, const QString& thu
   }
 }
 
+// The catalog's run on today's sizes against the exact seek of the ffmpeg tool.
+void largeTable(const QString& dir, int runs, QTextStream& out) {
+  const QStringList x264{"-c:v", "libx264", "-preset", "veryfast", "-g", "250", "-bf", "3", "-pix_fmt", "yuv420p"};
+  const QStringList x265{"-c:v", "libx265", "-preset", "veryfast", "-x265-params", "log-level=error:keyint=250",
+                         "-pix_fmt", "yuv420p"};
+  const struct {
+    const char* name;
+    const char* size;
+    QStringList args;
+  } rows[] = {{"h264-1080p.mp4", "1920x1080", x264}, {"h264-2160p.mp4", "3840x2160", x264},
+              {"hevc-1080p.mp4", "1920x1080", x265}};
+  out << "\ntoday's sizes, 10 s at 25 fps, key picture every 250 (frame 75 at second 3); medians of " << runs
+      << " runs, wall and processor ms\n"
+      << "clip              QUORVIX wall  ffmpeg -ss wall  ratio   QUORVIX cpu  ffmpeg -ss cpu  ratio\n";
+  for (const auto& row : rows) {
+    const QString clip = dir + '/' + row.name;
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"),
+               QStringList{"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                           QStringLiteral("testsrc2=s=%1:r=25:d=10").arg(row.size), "-f", "lavfi", "-i", "sine=d=10"} +
+                   row.args + QStringList{"-c:a", "aac", clip});
+    if (!make.waitForFinished(-1) || make.exitCode() != 0) {
+      out << row.name << ": the ffmpeg tool could not write it\n";
+      continue;
+    }
+    const QString ours = " AVI=" + platform::paths::toWindows(clip) + "/TIMR=3/BMP=" +
+                         platform::paths::toWindows(clip + ".bmp") + "/BS50%/TXT";
+    const QStringList theirs = {"-v", "error", "-y", "-ss", "3", "-i", clip, "-frames:v", "1",
+                                "-vf", "scale=iw/2:ih/2", clip + "-ffmpeg.bmp"};
+    std::vector<double> wa, wb, ca, cb;
+    for (int i = 0; i < runs; ++i) {  // interleaved
+      const Times a = timeRun(QStringLiteral(QUORVIX_EXE), {ours});
+      const Times b = timeRun(QStringLiteral("ffmpeg"), theirs);
+      wa.push_back(a.wall), ca.push_back(a.cpu), wb.push_back(b.wall), cb.push_back(b.cpu);
+    }
+    const auto cell = [](double v, int w) { return QString::number(v, 'f', 1).rightJustified(w); };
+    const auto ratio = [](double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); };
+    out << QString::fromLatin1(row.name).leftJustified(16) << cell(median(wa), 14) << cell(median(wb), 17) << "  "
+        << ratio(median(wa), median(wb)) << cell(median(ca), 14) << cell(median(cb), 16) << "  "
+        << ratio(median(ca), median(cb)) << "\n";
+    out.flush();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   quietFfmpegLog();
+  if (QCoreApplication::arguments().contains(QStringLiteral("--large"))) {
+    QTemporaryDir dir;
+    QTextStream out(stdout);
+    largeTable(dir.path(), argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 7, out);
+    return 0;
+  }
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
   QSize size(320, 240);
   if (argc > 2) {

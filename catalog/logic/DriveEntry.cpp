@@ -5,6 +5,11 @@
 #include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
 #include "common/VideoTypes.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace catalog {
 namespace {
@@ -117,6 +122,21 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
   return 0;
 }
 
+void removeKilledWrites(const CatalogPaths& paths, const QString& drive, const QString& serial) {
+  QStringList folders;
+  auto withChildren = [&](const QString& host) {
+    if (host.isEmpty() || !QFileInfo(host).isDir()) return;
+    folders << host;
+    for (const QString& name : QDir(host).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+      const QString child = host + QLatin1Char('/') + name;
+      if (!QFileInfo(child).isSymLink()) folders << child;
+    }
+  };
+  withChildren(platform::paths::toHost(drive.left(1) + QStringLiteral(":\\")));
+  if (!serial.isEmpty()) withChildren(platform::paths::toHost(paths.catalogFolder + serial + QStringLiteral("\\")));
+  for (const QString& folder : folders) platform::files::removeStaleLeftovers(folder);
+}
+
 ScanResult scanDrives(const CatalogPaths& paths, const ScanProgress& progress) {
   ScanResult r;
   store::ensureDiskEntryFile(paths.diskEntryFile);
@@ -132,6 +152,7 @@ ScanResult scanDrives(const CatalogPaths& paths, const ScanProgress& progress) {
         r.failedLetters += letter;
         continue;
       }
+      removeKilledWrites(paths, letter, serial);
       driveEntry(paths, letter, serial, QStringLiteral("FIX"), QString(), progress);
       r.fixedMap.insert(letter, serial);
     } else if (kind == QLatin1String("REMOVE") || kind == QLatin1String("CDROM")) {

@@ -25,13 +25,18 @@ int16_t driveEntry(const CatalogPaths& paths, const QString& drive, const QStrin
                    const QString& section, const QString& nickname,
                    const ScanProgress& progress = {});
 
+// Removes what writes of processes that have ended left hidden (".NAME.partial-PID", see
+// platform/files' removeStaleLeftovers) in the drive's root and its first-level folders and in
+// the disk's catalog directories: a copy, move or save killed part-way.
+void removeKilledWrites(const CatalogPaths& paths, const QString& drive, const QString& serial);
+
 struct ScanResult {
   DriveMap fixedMap;
   QString removableLetters;
   QString failedLetters;  // fixed drives without a readable serial, "D,F"
 };
-// Scans every drive from the second letter on: fixed drives get their drive entry, removable
-// and CD drives are collected.
+// Scans every drive from the second letter on: fixed drives are cleared of killed writes'
+// leftovers and get their drive entry, removable and CD drives are collected.
 ScanResult scanDrives(const CatalogPaths& paths, const ScanProgress& progress = {});
 
 // The enabled removable drives: letters whose flag in flags ("1011") is "1"; missing

@@ -79,8 +79,10 @@ Gathered gatherRoot(const QString& catalogFolder, const QString& root, const QSt
   // Videos of one base and different extensions stay where they are: their side files are one.
   QStringList sameBase;
   for (const QStringList& group : common::sameBaseGroups(videos)) sameBase << group;
-  // Moves within one drive: a rename each, no progress to show.
-  const items::VideoOperation move = [](const QString&, const QString& from, const QString& dest) {
+  // Moves within one drive: a rename each, no progress to show (a video on another file system
+  // beneath the root is copied and then removed by the item's move).
+  const items::VideoOperation move = [](const QString& op, const QString& from, const QString& dest) {
+    if (op == u"COPY") return items::copyOnly(from, dest) ? 0 : 5;
     return items::moveFile(from, dest) ? 0 : 5;
   };
   for (const QString& name : videos) {

@@ -3,6 +3,7 @@
 #include "catalog/logic/DriveEntry.h"
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
+#include "platform/fileop.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -32,6 +35,15 @@ bool moveHostFile(const QString& from, const QString& to) {
   if (QFile::remove(from)) return true;
   QFile::remove(to);
   return false;
+}
+
+// Whether a file and a folder lie on one file system (a rename can take the file there).
+bool sameFileSystem(const QString& file, const QString& folder) {
+  struct stat a {}, b {};
+  const QString hostFile = toHost(file), hostFolder = toHost(folder);
+  return !hostFile.isEmpty() && !hostFolder.isEmpty() &&
+         ::lstat(QFile::encodeName(hostFile).constData(), &a) == 0 &&
+         ::stat(QFile::encodeName(hostFolder).constData(), &b) == 0 && a.st_dev == b.st_dev;
 }
 
 bool copyFile(const QString& from, const QString& to) {
@@ -76,6 +88,8 @@ QString destinationKey(const QString& folder) {
 }
 
 bool moveFile(const QString& from, const QString& to) { return moveHostFile(toHost(from), toHost(to)); }
+
+bool copyOnly(const QString& from, const QString& to) { return copyFile(from, to); }
 
 bool tooDeep(const QString& folder) { return folder.count(u'\\') >= 3; }
 
@@ -167,38 +181,78 @@ Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QSt
 
 Outcome moveFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
                   const VideoOperation& run) {
-  struct Moved {
-    QString from, to;
-    bool video;
+  struct Planned {
+    SideFile file;
+    QString to;
   };
-  QList<Moved> moved;
-  // Puts back what was moved, last first; what cannot go back is reported where it is.
-  auto putBack = [&](Outcome o) {
-    for (auto it = moved.crbegin(); it != moved.crend(); ++it) {
-      const bool back = it->video ? run(u"MOVE"_s, it->to, it->from) == 0 : moveFile(it->to, it->from);
-      if (!back) o.strayed << it->to;
-    }
-    return o;
-  };
-  bool catalogReady = false;
+  QList<Planned> sides;
+  std::optional<Planned> video;
   for (const SideFile& f : files) {
     const QString name = QFileInfo(toHost(f.path)).fileName();
     const QString to = placedAt(f, folder, catalogDir, baseOf(name));
     if (to.isEmpty()) continue;
-    if (f.isVideo()) {
-      const int r = run(u"MOVE"_s, f.path, to);
-      if (r == kCancelled) return putBack({Outcome::Cancelled, {}, {}});
-      if (r != 0) return putBack(failedAt(f.path));
-    } else {
-      if (f.place == SideFile::InCatalog && !catalogReady) {
-        if (!ensureFolder(catalogDir)) return putBack(failedAt(f.path));
-        catalogReady = true;
-      }
-      if (!moveFile(f.path, to)) return putBack(failedAt(f.path));
-    }
-    moved.append({f.path, to, f.isVideo()});
+    if (f.isVideo()) video = Planned{f, to};
+    else sides.append({f, to});
   }
-  return {};
+  // Until the video is in its new place the whole item stays where it was: the other files are
+  // copied first, and what this move made is removed again when it stops.
+  QStringList made;
+  QStringList madeFolders;  // host folders the move created, innermost last
+  auto undo = [&](Outcome o) {
+    for (auto it = made.crbegin(); it != made.crend(); ++it)
+      if (!common::Delete_File(*it)) o.strayed << *it;
+    for (auto it = madeFolders.crbegin(); it != madeFolders.crend(); ++it) QDir().rmdir(*it);
+    return o;
+  };
+  bool catalogReady = false;
+  for (const Planned& p : sides) {
+    platform::files::faultPoint("a side file is copied");
+    if (p.file.place == SideFile::InCatalog && !catalogReady) {
+      for (QString level = toHost(common::Tail_Backslash(catalogDir, u"-"_s));
+           !level.isEmpty() && !QFileInfo::exists(level) && level != QFileInfo(level).path();
+           level = QFileInfo(level).path())
+        madeFolders.prepend(level);
+      if (!ensureFolder(catalogDir)) return undo(failedAt(p.file.path));
+      catalogReady = true;
+    }
+    if (!copyFile(p.file.path, p.to)) return undo(failedAt(p.file.path));
+    made << p.to;
+  }
+  if (video) {
+    // On its own file system the video is renamed: one step puts it in place and takes it away.
+    // Elsewhere it is copied whole first, and removed once the copy has its name. A link moves
+    // as the link.
+    const bool oneStep = sameFileSystem(video->file.path, folder) || isLinkedVideo(video->file.path);
+    platform::files::faultPoint("the video is moved");
+    const int r = run(oneStep ? u"MOVE"_s : u"COPY"_s, video->file.path, video->to);
+    if (r == kCancelled) return undo({Outcome::Cancelled, {}, {}});
+    if (r != 0) return undo(failedAt(video->file.path));
+    if (!oneStep) {
+      made << video->to;
+      platform::files::faultPoint("the video's copy is in place");
+      if (!common::Delete_File(video->file.path)) return undo(failedAt(video->file.path));
+    }
+  }
+  // The item is whole in its new place: the other files leave the old one.
+  Outcome o;
+  for (const Planned& p : sides) {
+    platform::files::faultPoint("a side file is removed");
+    if (!common::Delete_File(p.file.path)) o.strayed << p.file.path;
+  }
+  return o;
+}
+
+bool isLinkedVideo(const QString& video) {
+  const QString host = toHost(video);
+  return !host.isEmpty() && QFileInfo(host).isSymLink();
+}
+
+QString copiedText(bool linked) { return linked ? u"リンク先のファイルをコピーしました"_s : u"コピーしました"_s; }
+
+QString linkActedOnText(const QString& video, Request::Kind kind) {
+  return u"『"_s + video + u"』はシンボリックリンクです。"_s +
+         (kind == Request::Move ? u"リンクを移動しました（リンク先のファイルは元の場所にあります）。"_s
+                                : u"リンクを削除しました（リンク先のファイルは残っています）。"_s);
 }
 
 Outcome deleteFiles(const QList<SideFile>& files) {

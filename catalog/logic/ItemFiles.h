@@ -68,6 +68,8 @@ bool scheduledForDeletion(const QString& comment);
 // Moves one file (Windows paths) in one step, or by copy and delete across file systems;
 // an existing target is replaced. False, with the source in place, when it failed.
 bool moveFile(const QString& from, const QString& to);
+// Copies one file (Windows paths) through a temporary name; an existing target is replaced.
+bool copyOnly(const QString& from, const QString& to);
 
 // One copy or move of the video file with its progress, as File_Copy_Anim does it:
 // 0 success, 7 cancelled by the user, anything else a failure.
@@ -89,11 +91,25 @@ struct Outcome {
 Outcome copyFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
                   const QString& newBase, const VideoOperation& run);
 
-// Moves files (the video first) into folder under their names; the catalog's files go into
-// catalogDir (created when missing) unless it is empty, else they stay. When a step fails or
-// is cancelled, every file already moved is put back: the video and its files stay together.
+// Moves files into folder under their names; the catalog's files go into catalogDir (created
+// when missing) unless it is empty, else they stay. The other files are copied first and the
+// video last (renamed on its own file system, else copied whole and then removed); only then
+// do the other files' sources go. So a move cut short at any point (a kill, a failure, a
+// cancel) leaves the whole item at its old place, or once the video has moved, at its new one:
+// never the video on one side and its comment on the other. When a step fails or is cancelled,
+// the copies made are removed again. Done may list in strayed the old files that could not be
+// removed.
 Outcome moveFiles(const QList<SideFile>& files, const QString& folder, const QString& catalogDir,
                   const VideoOperation& run);
+
+// Whether the video is a symbolic link: a copy copies the file it leads to, a move and a delete
+// act on the link itself.
+bool isLinkedVideo(const QString& video);
+// The item's status after a copy: "コピーしました", or that the linked file was copied.
+QString copiedText(bool linked);
+// The message after a move or delete of a video that is a link: the link itself was moved or
+// deleted, the file it leads to was not.
+QString linkActedOnText(const QString& video, Request::Kind kind);
 
 // Deletes the video and then the other files. Failed names the video when it could not be
 // deleted (then nothing else is touched), else the first side file that could not be.

@@ -41,6 +41,11 @@ QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, boo
          u"/BS50%/TXT"_s + (fingerprint ? u"/PRINT"_s : QString());
 }
 
+int MakeRun::defaultPlayers(int cores, std::optional<bool> rotational) {
+  const int n = rotational.value_or(true) ? 2 : cores;
+  return std::clamp(std::min(n, cores), 1, kMostPlayers);
+}
+
 MakeRun::Prepared MakeRun::prepare(const Request& request) {
   request_ = request;
   todo_.clear();

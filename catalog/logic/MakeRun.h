@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QProcess;
 class QTimer;
@@ -78,6 +79,14 @@ class MakeRun : public QObject {
   static constexpr const char* kWorkerSwitch = "--worker";
   // Workers started in this run (replacements included).
   int workersStarted() const { return workersStarted_; }
+
+  // Players at once when the settings leave it open, for a machine of `cores` processors and a
+  // video folder on a disk that turns (true), is solid state (false) or is not known. Each player
+  // decodes on about one core: solid state serves as many readers as there are cores, up to
+  // kMostPlayers; a turning disk seeks between readers, so it gets two (one on one core); a disk
+  // of unknown kind is taken as one that turns.
+  static int defaultPlayers(int cores, std::optional<bool> rotational);
+  static constexpr int kMostPlayers = 8;
 
  Q_SIGNALS:
   void playerStarted();

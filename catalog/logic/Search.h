@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -70,19 +72,25 @@ class CatalogSearch {
   // folder, store/InfoIndex): a folder of this machine, outside the catalog. Empty (the
   // default): none, every info file is read.
   void setIndexFolder(const QString& hostFolder) { indexFolder_ = hostFolder; }
+  // Threads that list the folders and read the info files at once (this one among them): the
+  // folders ahead of the one being matched are listed and read side by side (a large folder in
+  // runs of files), and the hits are taken in their order, so the hits and the index are those
+  // of one thread. By default the machine's cores, up to kMostThreads; set before start().
+  void setThreads(int threads) { threads_ = std::max(1, threads); }
+  static constexpr int kMostThreads = 16;
 
  private:
+  class Pool;
   struct Folder {
     QString path;   // Windows path ending with "\"
     QString place;  // NICK or NICK\FOLDER
     QString entry;
     QString host;   // its host folder (empty: none)
   };
+  struct Job;
   void expandDisk(const QString& serial);
-  void listFolder();
-  QByteArray commentBytes(const QString& file);
-  void finishFolder();
-  bool test(const QString& file, QString* name);
+  void postFolders(int* budget);
+  bool test(const QString& file, const QByteArray& comment);
   bool matches(const QString& text) const;
 
   CatalogPaths paths_;
@@ -90,19 +98,15 @@ class CatalogSearch {
   WordMatcher first_{QString()};
   WordMatcher second_{QString()};
   QStringList disks_;       // serials still to open
-  QList<Folder> folders_;   // folders still to list
-  QStringList files_;       // info files of the current folder still to read
-  Folder current_;
-  std::unique_ptr<store::OpenFolder> open_;  // the current folder, while its files are read
+  QList<Folder> folders_;   // folders still to hand to the pool
+  // The folders handed to the pool, in order; the first is being matched from fileAt_ on.
+  std::deque<std::shared_ptr<Job>> jobs_;
+  qsizetype fileAt_ = 0;
+  int threads_ = 1;
+  std::unique_ptr<Pool> pool_;  // while a search runs
   std::unique_ptr<store::DiskValues> diskValues_;  // Disk_Ent.ini as the search started
   bool running_ = false;
-  // The index of the current folder: as found (none when missing or unusable), as it will be
-  // written when its files have all been read, and how far the found one has been walked.
   QString indexFolder_;
-  bool indexing_ = false;
-  std::optional<store::InfoIndex> oldIndex_;
-  store::InfoIndex newIndex_;
-  qsizetype oldAt_ = 0;
   // Comments met in this search: the text of their bytes and, when the comment alone is
   // searched, the answer.
   struct Memo {

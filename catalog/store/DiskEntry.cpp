@@ -28,7 +28,10 @@ QList<QByteArray> readRawLines(const QString& windowsFile) {
 
 QStringList readLines(const QString& windowsFile) {
   QStringList lines;
-  for (const QByteArray& line : readRawLines(windowsFile)) lines.append(platform::codepage::fromCp932(line));
+  // A NUL inside a line (a damaged file) is dropped: no value read here holds one, so every
+  // value read can be written back.
+  for (const QByteArray& line : readRawLines(windowsFile))
+    lines.append(platform::codepage::fromCp932(line).remove(QChar(0)));
   return lines;
 }
 
@@ -81,7 +84,8 @@ bool ensureDiskEntryFile(const QString& diskEntryFile) {
 bool writeDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial,
                     const QString& value) {
   if (!isSafeSerial(serial)) return false;
-  return common::INI_Write_Text(diskEntryFile, section, serial, value);
+  // A NUL cannot stand in a line of the file: it is dropped, as the readers drop it.
+  return common::INI_Write_Text(diskEntryFile, section, serial, QString(value).remove(QChar(0)));
 }
 
 QString readDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial) {

@@ -38,7 +38,8 @@ QList<DiskLine> readDiskLines(const QString& diskEntryFile);
 // Creates the file with the lines "[FIX]" and "[REMOVE]" when it is missing. False when it
 // could not be written.
 bool ensureDiskEntryFile(const QString& diskEntryFile);
-// Writes one disk's whole value (the previous file is kept as Disk_Ent.Bak).
+// Writes one disk's whole value (the previous file is kept as Disk_Ent.Bak). A NUL in it is
+// dropped (the readers drop one found in the file too).
 bool writeDiskValue(const QString& diskEntryFile, const QString& section, const QString& serial,
                     const QString& value);
 // The value stored for serial in section; empty when missing.

@@ -24,7 +24,11 @@ QString diskInfFile(const QString& catalogFolder, const QString& serial) {
 }
 
 QString readDiskMemo(const QString& diskInfFile) {
-  return common::INI_Read(diskInfFile, platform::programBaseName(), QStringLiteral("Disk Memo"));
+  // A damaged file may hold a lone carriage return or a NUL inside the line: they are dropped,
+  // so that the memo read is one line that can be written back.
+  QString memo = common::INI_Read(diskInfFile, platform::programBaseName(), QStringLiteral("Disk Memo"));
+  memo.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(0));
+  return memo;
 }
 
 bool writeDiskMemo(const QString& diskInfFile, const QString& memo) {

@@ -353,6 +353,7 @@ void Form1::copyVideo() {
       u"コピー先のﾌｧｲﾙ名を指定して下さい"_s, r.base);
   if (r.newBase.isEmpty() || refused(r)) return;
   drawItemStatus(p.item, u"コピーしています"_s);
+  const bool linked = items::isLinkedVideo(p.video);
   const QString destCatalog = items::catalogDirOf(model_.paths.catalogFolder, r.dest);
   const items::Outcome o = items::copyFiles(sideFilesOf(model_.sel.videoFolder, model_.sel.catalogDir, r.base),
                                             r.dest, destCatalog, r.newBase, videoOperation());
@@ -363,7 +364,7 @@ void Form1::copyVideo() {
   }
   refreshDisk(r.dest);
   表示(-1, 1);
-  drawItemStatus(model_.itemOf(base), u"コピーしました"_s);
+  drawItemStatus(model_.itemOf(base), items::copiedText(linked));
 }
 
 void Form1::moveVideo() {
@@ -378,6 +379,7 @@ void Form1::moveVideo() {
   closeWindows(playerTitle(p.video));
   settings::write(settings::key::kMoveTo, items::destinationKey(r.dest));
   drawItemStatus(p.item, u"移動しています"_s);
+  const bool linked = items::isLinkedVideo(p.video);
   const items::Outcome o = items::moveFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base), r.dest,
                                             items::catalogDirOf(model_.paths.catalogFolder, r.dest), videoOperation());
   if (o.kind == items::Outcome::Cancelled) {
@@ -393,6 +395,7 @@ void Form1::moveVideo() {
   }
   refreshDisk(r.dest);
   表示(-1, 1);
+  if (linked) msgBox(items::linkActedOnText(p.video, items::Request::Move));
   offerFolderRemoval(from.videoFolder, from.serial, from.section);
 }
 
@@ -410,6 +413,7 @@ void Form1::deleteVideo() {
     if (msgBox(u"『"_s + p.video + u"』の削除をやめる？"_s, YesNo) == IdYes) return;
   }
   closeWindows(playerTitle(p.video));
+  const bool linked = items::isLinkedVideo(p.video);
   const items::Outcome o = items::deleteFiles(sideFilesOf(from.videoFolder, from.catalogDir, r.base));
   if (!o.ok() && o.failed == p.video) {
     msgBox(u"『"_s + p.video + u"』が削除できませんでした。"_s);
@@ -417,6 +421,7 @@ void Form1::deleteVideo() {
   }
   if (!o.ok()) msgBox(u"『"_s + o.failed + u"』が削除できませんでした。"_s);
   表示(-1, 1);
+  if (linked) msgBox(items::linkActedOnText(p.video, items::Request::Delete));
   offerFolderRemoval(from.videoFolder, from.serial, from.section);
 }
 

@@ -7,6 +7,7 @@
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/volumes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -65,8 +66,9 @@ bool Form1::making() const { return makeRun_ && makeRun_->running(); }
 
 int Form1::parallelPlayers() const {
   const QString text = settings::read(settings::key::kPlayersAtOnce).trimmed();
-  const int n = text.isEmpty() ? std::min(2, std::max(1, QThread::idealThreadCount())) : int(text.toDouble());
-  return std::clamp(n, 1, 8);
+  if (!text.isEmpty()) return std::clamp(int(text.toDouble()), 1, 8);
+  const QString videos = model_.sel.videoFolder.isEmpty() ? QString() : platform::paths::toHost(model_.sel.videoFolder);
+  return MakeRun::defaultPlayers(QThread::idealThreadCount(), platform::volumes::rotational(videos));
 }
 
 void Form1::Cmd_MAK_Click() {

@@ -172,7 +172,10 @@ int Main(int argc, char** argv) {
   // The sound library must leave SIGTERM and SIGINT to the program.
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
   if (const auto status = runWithoutWindow(argc, argv)) return *status;
-  const StartRequest r = parseCommandLine(argumentText(argc, argv), isHostFile);
+  // A file whose name no Windows path carries plays through a link of a name that one does.
+  const std::optional<QString> linked = linkedHostFile(argc, argv);
+  StartRequest r = linked ? StartRequest{} : parseCommandLine(argumentText(argc, argv), isHostFile);
+  if (linked) r.videoPath = *linked;
   switch (r.mode) {
     case RunMode::EndAtOnce:
       return 0;

@@ -1,6 +1,7 @@
 #include "player/app/Start.h"
 
 #include "common/File_Manage.h"
+#include "player/app/ThumbnailBounds.h"
 #include "player/app/ThumbnailRun.h"
 #include "platform/clock.h"
 #include "platform/mci/mci.h"
@@ -11,7 +12,10 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTime>
+#include <QDir>
 #include <cerrno>
+#include <cstdlib>
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -69,6 +73,29 @@ QString longPathOf(const QString& path) {
 
 bool isHostFile(const QString& path) { return QFileInfo(path).isFile(); }
 
+std::optional<QString> linkedHostFile(int argc, char** argv) {
+  using namespace thumbnailer;
+  if (argc != 2) return std::nullopt;
+  const QByteArray given(argv[1]);
+  struct stat st {};
+  if (::stat(given.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const QString decoded = QFile::decodeName(given);
+  if (QFile::encodeName(decoded) == given &&
+      !platform::paths::toWindows(QFileInfo(decoded).absoluteFilePath()).isEmpty())
+    return std::nullopt;
+  const QByteArray temporary = QFile::encodeName(QDir::tempPath());
+  removeDeadWorkFolders(temporary, kPlayPrefix);
+  static QByteArray folder;
+  folder = makeWorkFolder(temporary, kPlayPrefix);
+  if (folder.isEmpty()) return std::nullopt;
+  std::atexit([] { removeWorkFolder(folder); });
+  const QByteArray link = folder + '/' + QFile::encodeName(carriedNameOf(given.mid(given.lastIndexOf('/') + 1)));
+  if (::symlink(absoluteHostPath(given).constData(), link.constData()) != 0) return std::nullopt;
+  const QString windows = platform::paths::toWindows(QFile::decodeName(link));
+  if (windows.isEmpty()) return std::nullopt;
+  return windows;
+}
+
 std::optional<int> runWithoutWindow(int argc, char** argv) {
   // A file manager's thumbnailer: "--thumbnail SIZE INPUT OUTPUT", each its own argument, so
   // the names are never read as switches.
@@ -76,8 +103,7 @@ std::optional<int> runWithoutWindow(int argc, char** argv) {
     bool ok = false;
     const int size = QByteArray(argv[2]).toInt(&ok);
     return runDesktopThumbnail(argc, argv,
-                               DesktopThumbnail{QFile::decodeName(argv[3]), QFile::decodeName(argv[4]),
-                                                ok ? size : 0},
+                               DesktopThumbnail{QByteArray(argv[3]), QByteArray(argv[4]), ok ? size : 0},
                                realMciBackend());
   }
   if (argc == 2 && qstrcmp(argv[1], "--worker") == 0)

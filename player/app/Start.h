@@ -26,6 +26,12 @@ QString longPathOf(const QString& path);
 // Whether the text names an existing file of this machine.
 bool isHostFile(const QString& path);
 
+// A command line of one host file (its bytes) whose name no Windows path carries (bytes that are
+// no UTF-8, a control character): the Windows path of a link to it, named with carriedNameOf in
+// a private folder of this process (removed at exit, or by the next start once the process has
+// ended). nullopt for any other command line.
+std::optional<QString> linkedHostFile(int argc, char** argv);
+
 // Carries out a command line that needs no window and returns its exit status; nullopt for
 // any other command line.
 std::optional<int> runWithoutWindow(int argc, char** argv);

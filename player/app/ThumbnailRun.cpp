@@ -1,5 +1,8 @@
 #include "player/app/ThumbnailRun.h"
 
+#include "player/app/ThumbnailBounds.h"
+#include "platform/mci/avinput.h"
+
 #include "player/engine/AviOpen.h"
 #include "player/engine/Settings.h"
 #include "platform/files.h"
@@ -13,12 +16,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,11 +83,15 @@ int captureHeadless(const StartRequest& request, MciBackend backend, int fitSide
 }
 
 // A name for the work folder's link to the video: its extension kept when it is plain.
-QString linkName(const QString& video) {
-  const QString suffix = QFileInfo(video).suffix().toLower();
+QByteArray linkName(const QByteArray& video) {
+  const QByteArray name = video.mid(video.lastIndexOf('/') + 1);
+  const qsizetype dot = name.lastIndexOf('.');
+  const QString suffix = dot <= 0 ? QString() : QString::fromLatin1(name.mid(dot + 1)).toLower();
   static const QRegularExpression plain(u"^[a-z0-9]{1,8}$"_s);
-  return plain.match(suffix).hasMatch() ? u"video."_s + suffix : u"video"_s;
+  return plain.match(suffix).hasMatch() ? "video." + suffix.toLatin1() : QByteArray("video");
 }
+
+void say(const QString& text) { QTextStream(stderr) << "QUORVIX --thumbnail: " << text << '\n'; }
 
 }  // namespace
 
@@ -124,34 +130,63 @@ int runThumbnailWorker(int argc, char** argv,
 
 int runDesktopThumbnail(int argc, char** argv, const DesktopThumbnail& job, MciBackend backend) {
   QCoreApplication app(argc, argv);
+  if (!thumbnailer::limitMemory()) say(u"cannot set the memory ceiling"_s);
+  // A download not finished ends in a hole: only its data is read.
+  platform::mci::setEndAtTrailingHole(true);
+  return makeDesktopThumbnail(job, std::move(backend));
+}
+
+int makeDesktopThumbnail(const DesktopThumbnail& job, MciBackend backend) {
+  using namespace thumbnailer;
   if (job.size <= 0 || job.video.isEmpty() || job.png.isEmpty()) return 4;
-  const QFileInfo video(job.video);
-  if (!video.isFile()) return 1;
+  struct stat st {};
+  if (::stat(job.video.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return 1;
   // A private work folder is the program folder of this run: the user's settings and drive
   // table stay out of it, the built-in drives hold the folder, and the video is reached through
-  // a link of a plain name, so any file name (back-slashes, "/BMP=", new lines) is only data.
-  QTemporaryDir work(QDir::tempPath() + u"/quorvix-thumb-XXXXXX"_s);
-  if (!work.isValid()) return 2;
-  platform::setProgramIdentity(work.path(), u"QUORVIX"_s);
-  const QString link = work.filePath(linkName(job.video));
-  if (!QFile::link(video.absoluteFilePath(), link)) return 2;
-  StartRequest r;
-  r.mode = RunMode::Thumbnail;
-  r.thumbnail = true;
-  r.videoPath = platform::paths::toWindows(link);
-  r.bmpFile = platform::paths::toWindows(work.filePath(u"thumb.bmp"_s));
-  r.seconds = QString::fromLatin1(kCatalogThumbnailSecond);
-  r.captureChoice = 0;
-  if (r.videoPath.isEmpty() || r.bmpFile->isEmpty()) return 2;
-  const int status = captureHeadless(r, std::move(backend), job.size);
+  // a link of a plain name, so any file name (back-slashes, "/BMP=", new lines, bytes of another
+  // code page) is only data. A killed run's folder goes at the next run.
+  const QByteArray temporary = QFile::encodeName(QDir::tempPath());
+  removeDeadWorkFolders(temporary);
+  const QByteArray work = makeWorkFolder(temporary);
+  if (work.isEmpty()) return 2;
+  const QByteArray linkBytes = work + '/' + linkName(job.video);
+  const QString workPath = QFile::decodeName(work);
+  platform::setProgramIdentity(workPath, u"QUORVIX"_s);
+  int status = ::symlink(absoluteHostPath(job.video).constData(), linkBytes.constData()) == 0 ? 0 : 2;
+  const QString link = QFile::decodeName(linkBytes);
+  const QString bmp = workPath + u"/thumb.bmp"_s;
+  if (status == 0) {
+    // The size is read before any decoder is opened: a picture too large is not decoded.
+    if (const std::optional<QSize> size = declaredPictureSize(link)) {
+      const QString why = sizeRefusal(*size);
+      if (!why.isEmpty()) {
+        say(why);
+        status = 1;
+      }
+    }
+  }
+  if (status == 0) {
+    StartRequest r;
+    r.mode = RunMode::Thumbnail;
+    r.thumbnail = true;
+    r.videoPath = platform::paths::toWindows(link);
+    r.bmpFile = platform::paths::toWindows(bmp);
+    r.seconds = QString::fromLatin1(kCatalogThumbnailSecond);
+    r.captureChoice = 0;
+    status = r.videoPath.isEmpty() || r.bmpFile->isEmpty() ? 2 : captureHeadless(r, std::move(backend), job.size);
+  }
+  if (status == 0) {
+    const QImage picture(bmp);
+    QString error;
+    if (picture.isNull()) status = 2;
+    else if (!writePng(picture, job.png, &error)) {
+      say(error);
+      status = 3;
+    }
+  }
   platform::setProgramIdentity({}, {});
-  if (status != 0) return status;
-  const QImage picture(work.filePath(u"thumb.bmp"_s));
-  if (picture.isNull()) return 2;
-  // Written under a temporary name and renamed: a reader never sees half a picture.
-  QSaveFile out(job.png);
-  if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit()) return 3;
-  return 0;
+  removeWorkFolder(work);
+  return status;
 }
 
 }  // namespace player

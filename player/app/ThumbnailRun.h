@@ -28,14 +28,17 @@ int runThumbnailWorker(int argc, char** argv,
 inline constexpr const char* kCatalogThumbnailSecond = "3";
 
 // A file manager's thumbnail: the catalog's picture of a host file, fitted into size x size,
-// written as PNG.
+// written as PNG. The paths are the host's bytes as the file manager gave them.
 struct DesktopThumbnail {
-  QString video;  // host path
-  QString png;    // host path of the picture to write
-  int size = 0;   // pixels, the longer side at most
+  QByteArray video;  // host path
+  QByteArray png;    // host path of the picture to write
+  int size = 0;      // pixels, the longer side at most
 };
-// Exit status: 0 written, 1 the video could not be opened, 2 no picture was captured,
-// 3 the PNG could not be written, 4 a wrong request.
+// Exit status: 0 written, 1 the video could not be opened (or its picture is too large to be
+// decoded), 2 no picture was captured, 3 the PNG could not be written, 4 a wrong request.
+// Bounded in memory (a ceiling on the process) and in the part of a file it reads.
 int runDesktopThumbnail(int argc, char** argv, const DesktopThumbnail& job, MciBackend backend);
+// The same in a running application, without the process's bounds.
+int makeDesktopThumbnail(const DesktopThumbnail& job, MciBackend backend);
 
 }  // namespace player

@@ -11,10 +11,13 @@ namespace {
 // The header list of any real AVI is a few kilobytes; a bigger claim is not believed.
 constexpr qint64 kMaxHeaderList = 4 * 1024 * 1024;
 
+// Little-endian fields; a field that does not lie wholly inside the bytes reads as 0.
 quint32 u32(const QByteArray& b, qsizetype at) {
+  if (at < 0 || at + 4 > b.size()) return 0;
   return qFromLittleEndian<quint32>(b.constData() + at);
 }
 quint16 u16(const QByteArray& b, qsizetype at) {
+  if (at < 0 || at + 2 > b.size()) return 0;
   return qFromLittleEndian<quint16>(b.constData() + at);
 }
 

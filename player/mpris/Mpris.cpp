@@ -7,6 +7,8 @@
 #include <QDBusObjectPath>
 #include <QDateTime>
 #include <QUrl>
+#include <cmath>
+#include <limits>
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
@@ -114,7 +116,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   QVariantMap metadata() const { return metadataOf(now(), s_->trackId()); }
   double volume() const { return now().volume; }
   void setVolume(double v) {
-    s_->target().setVolume(std::clamp(v, 0.0, 1.0));
+    if (!std::isnan(v)) s_->target().setVolume(std::clamp(v, 0.0, 1.0));
     s_->refresh();
   }
   qlonglong position() const { return now().positionUs; }
@@ -139,7 +141,9 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
   }
   void OpenUri(const QString& uri) {
     const QUrl url(uri);
-    if (url.isLocalFile()) act([&](Target& t) { t.open(url.toLocalFile()); });
+    // Only a file of this machine, named by its whole path ("file:" alone names none).
+    const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+    if (path.startsWith(u'/')) act([&](Target& t) { t.open(path); });
   }
 
  Q_SIGNALS:
@@ -215,7 +219,11 @@ QString Service::trackId() const { return u"/org/quorvix/track/"_s + QString::nu
 void Service::seekBy(qint64 offsetUs) {
   const State s = target_.state();
   if (!s.canSeek) return;
-  const qint64 to = std::clamp(s.positionUs + offsetUs, qint64(0), std::max(s.lengthUs, qint64(0)));
+  // An offset of any size: the sum is held at the ends instead of wrapping.
+  qint64 sum = 0;
+  if (__builtin_add_overflow(s.positionUs, offsetUs, &sum))
+    sum = offsetUs > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+  const qint64 to = std::clamp(sum, qint64(0), std::max(s.lengthUs, qint64(0)));
   target_.setPositionUs(to);
   announceSeek(target_.state().positionUs);
 }

@@ -76,7 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!isSafeSerial(serial) || value.isEmpty() || value.contains(QChar(0xFFFD))) return 0;
   for (const QString& section : {QStringLiteral("FIX"), QStringLiteral("REMOVE")}) {
     check(writeDiskValue(kFile, section, serial, value), "a disk's value is written");
-    check(readDiskValue(kFile, section, serial) == platform::codepage::fromCp932(platform::codepage::toCp932(value)),
+    // A NUL is dropped on the way.
+    check(readDiskValue(kFile, section, serial) ==
+              platform::codepage::fromCp932(platform::codepage::toCp932(value)).remove(QChar(0)),
           "a written value reads back", section + QLatin1Char('/') + serial + QLatin1Char('=') + readDiskValue(kFile, section, serial));
   }
   return 0;

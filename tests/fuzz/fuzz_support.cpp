@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "tests/support/sandbox.h"
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,8 +21,14 @@ void fail(const char* what, const QString& detail) {
 }
 
 QString scratch() {
-  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qo-fuzz-XXXXXX"));
-  return dir.path();
+  // Removed at exit by its bytes: the targets write names of any code page.
+  struct Scratch {
+    QTemporaryDir dir{QDir::tempPath() + QStringLiteral("/qo-fuzz-XXXXXX")};
+    Scratch() { dir.setAutoRemove(false); }
+    ~Scratch() { testsupport::removeTree(QFile::encodeName(dir.path())); }
+  };
+  static Scratch s;
+  return s.dir.path();
 }
 
 QString writeScratch(const QString& relative, const QByteArray& bytes) {

@@ -1,5 +1,7 @@
 #include "tests/support/sandbox.h"
 
+#include "platform/files.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,7 +11,16 @@
 
 namespace testsupport {
 
-SandBoxDir::SandBoxDir() : dir_(QDir::tempPath() + QStringLiteral("/qo-test-XXXXXX")) {}
+void removeTree(const QByteArray& hostPath) { platform::files::removeOwnTree(hostPath); }
+
+SandBoxDir::SandBoxDir() : dir_(QDir::tempPath() + QStringLiteral("/qo-test-XXXXXX")) {
+  // QTemporaryDir removes by names decoded as text, which misses names of other code pages.
+  dir_.setAutoRemove(false);
+}
+
+SandBoxDir::~SandBoxDir() {
+  if (dir_.isValid()) removeTree(QFile::encodeName(dir_.path()));
+}
 
 QString SandBoxDir::file(const QString& relative) const { return dir_.filePath(relative); }
 

@@ -8,9 +8,17 @@
 
 namespace testsupport {
 
+// Removes a folder and everything in it by the host's bytes: names that are no UTF-8 (a CP932
+// disk), folders without write or read permission and links (removed, never followed) go too.
+void removeTree(const QByteArray& hostPath);
+
+// A fresh folder "qo-test-XXXXXX" in the temporary folder, removed with all it holds.
 class SandBoxDir {
  public:
   SandBoxDir();
+  ~SandBoxDir();
+  SandBoxDir(const SandBoxDir&) = delete;
+  SandBoxDir& operator=(const SandBoxDir&) = delete;
   QString path() const { return dir_.path(); }
   // Host path of a file or folder below the sandbox.
   QString file(const QString& relative) const;

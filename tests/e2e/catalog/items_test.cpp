@@ -198,7 +198,8 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
   EXPECT_EQ(w.model().itemStatus, u"移動キャンセル"_s);
   EXPECT_EQ(tree(), sorted(start + QStringList{"drive_C/Cat/0000E0E0/Half"}));
 
-  // A destination folder that cannot be written: the video does not move, nothing is lost.
+  // A destination folder that cannot be written: nothing moves, nothing is lost (the first file
+  // the move copies, the info file beside the video, is the one that cannot be written).
   {
     testsupport::NoReadOverride noOverride;
     ASSERT_TRUE(noOverride.ok());
@@ -208,7 +209,7 @@ TEST_F(ItemActions, MoveCarriesEverythingOrNothingAndOffersToRemoveTheEmptiedFol
     w.click_pic_Click(u"移動"_s);
     QFile::setPermissions(host('E', "Locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
-  EXPECT_EQ(dialogs.texts().last(), u"『D:\\Movies\\b.avi』が移動できませんでした。"_s);
+  EXPECT_EQ(dialogs.texts().last(), u"『D:\\Movies\\b.txt』が移動できませんでした。"_s);
   EXPECT_EQ(tree(), sorted(start + QStringList{"drive_C/Cat/0000E0E0/Half"}));
 
   // A move that works takes every file; the default folder is remembered by the disk's label.

@@ -14,7 +14,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 using namespace fixtures;
 using namespace Qt::Literals::StringLiterals;
@@ -158,6 +163,57 @@ TEST(LeanStart, AClipToPlayGoesOnToTheWindowProgramWithItsArguments) {
   p.terminate();
   EXPECT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+}
+
+TEST(LeanStart, AFileNamedByBytesNoWindowsPathCarriesPlays) {
+  testsupport::SandBoxDir box;
+  const QString prog = programFolder(box, kBothHalves);
+  ASSERT_FALSE(prog.isEmpty());
+  const QString clip = box.file("clip.avi");
+  ASSERT_TRUE(writeClip(clip, ClipSpec{VideoCodec::Mjpeg, 160, 120, {15, 1}, 150}));
+  const QByteArray folder = QFile::encodeName(box.mkdir("names"));
+  const struct {
+    QByteArray name;
+    QString title;
+  } rows[] = {
+      {"line\nbreak.avi", u"Quorvix - line_break.avi"_s},
+      {QByteArray("\x83N\x83\x8a\x83") + "b\x83v.avi", u"Quorvix - _N___b_v.avi"_s},  // CP932
+  };
+  const QByteArray temporary = QFile::encodeName(box.mkdir("tmp"));
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.title.toStdString());
+    QByteArray video = folder + '/' + r.name;
+    ASSERT_EQ(::link(QFile::encodeName(clip).constData(), video.constData()), 0);
+    QList<QByteArray> env;
+    for (char** e = environ; *e; ++e) {
+      const QByteArray var(*e);
+      if (!var.startsWith("DBUS_SESSION_BUS_ADDRESS=") && !var.startsWith("TMPDIR=") && !var.startsWith("HOME=") &&
+          !var.startsWith("XDG_CONFIG_HOME="))
+        env << var;
+    }
+    env << "SDL_AUDIODRIVER=dummy" << "HOME=" + QFile::encodeName(box.path())
+        << "XDG_CONFIG_HOME=" + QFile::encodeName(box.file("config")) << "TMPDIR=" + temporary;
+    std::vector<char*> envp;
+    for (QByteArray& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    QByteArray exe = QFile::encodeName(prog + "/QUORVIX");
+    char* argv[] = {exe.data(), video.data(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, exe.constData(), nullptr, nullptr, argv, envp.data()), 0);
+    // Its window shows the clip under a name every path carries.
+    EXPECT_TRUE(testsupport::waitFor([&] {
+      for (platform::windows::Handle h : platform::windows::topLevelWindows())
+        if (platform::windows::windowTitle(h) == r.title) return true;
+      return false;
+    }, std::chrono::seconds(30)));
+    EXPECT_EQ(QDir(QFile::decodeName(temporary)).entryList({"quorvix-play-*"}, QDir::Dirs).size(), 1);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    // Its folder of links goes with it.
+    EXPECT_EQ(QDir(QFile::decodeName(temporary)).entryList({"quorvix-play-*"}, QDir::Dirs), QStringList());
+  }
 }
 
 TEST(LeanStart, EachCommandLineReachesTheHalfItNeedsAndAMissingHalfFailsPlainly) {

@@ -5,6 +5,7 @@
 #include "catalog/store/DiskEntry.h"
 #include "catalog/store/DiskInfo.h"
 #include "common/VideoTypes.h"
+#include "platform/files.h"
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
 
@@ -77,6 +78,19 @@ TEST_F(Store, DiskEntryLinesRoundTrip) {
   EXPECT_EQ(serials, QStringList({"0000C0DE", "AB12CD34", "MOVIES00"}));
   EXPECT_EQ(store::serial_to_nicname(paths.diskEntryFile, "0000D15C"), "");
   EXPECT_EQ(store::nicname_to_serial(paths.diskEntryFile, "FIX", u"ＭＯ１"_s), "");
+}
+
+TEST_F(Store, ANulInAStoredValueIsDroppedAndTheValueWritesBack) {
+  const QByteArray file("[FIX]\r\nAAAA1111=105ab\0cd\r\n[REMOVE]\r\n", 37);
+  ASSERT_TRUE(platform::files::replaceFile(catalogHost("Disk_Ent.ini"), file));
+  const QString value = store::readDiskValue(paths.diskEntryFile, u"FIX"_s, u"AAAA1111"_s);
+  EXPECT_EQ(value, u"105abcd"_s);
+  ASSERT_EQ(store::readDiskLines(paths.diskEntryFile).size(), 1);
+  EXPECT_EQ(store::readDiskLines(paths.diskEntryFile)[0].value, u"105abcd"_s);
+  EXPECT_TRUE(store::writeDiskValue(paths.diskEntryFile, u"FIX"_s, u"AAAA1111"_s, value));
+  EXPECT_TRUE(store::writeDiskValue(paths.diskEntryFile, u"FIX"_s, u"AAAA1111"_s,
+                                    store::withNickname(value, QString(u"x"_s) + QChar(0) + u"y"_s)));
+  EXPECT_EQ(store::readDiskValue(paths.diskEntryFile, u"FIX"_s, u"AAAA1111"_s), u"105xy"_s);
 }
 
 TEST(DiskValue, DecodingTable) {

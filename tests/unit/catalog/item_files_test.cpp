@@ -1,6 +1,7 @@
 // The item menu's file work, the folder menu's work on the drive, the press on the grid and
 // the video editor's request, without a window.
 #include "catalog/logic/FolderOps.h"
+#include "catalog/logic/DriveEntry.h"
 #include "catalog/logic/Grid.h"
 #include "catalog/logic/ItemFiles.h"
 #include "catalog/logic/SideFiles.h"
@@ -8,6 +9,8 @@
 #include "catalog/store/Listing.h"
 #include "common/VideoTypes.h"
 #include "platform/dialogs.h"
+#include "platform/fileop.h"
+#include "platform/files.h"
 #include "tests/support/capabilities.h"
 #include "tests/support/catalog_sandbox.h"
 
@@ -15,6 +18,11 @@
 #include <QDirIterator>
 #include <QMap>
 #include <optional>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -415,7 +423,7 @@ TEST_F(ItemFiles, MoveCarriesEveryFileOrNone) {
     if (r.blockCatalog) expected.prepend(u"drive_C/Cat/0000E0E0/Backup"_s);
     expected.sort();
     EXPECT_EQ(tree(), expected);  // everything back where it was
-    EXPECT_EQ(videoMoves, r.blockCatalog ? 2 : 1);  // there and back
+    EXPECT_EQ(videoMoves, r.blockCatalog ? 0 : 1);  // the other files are copied before the video
     QFile::remove(catalogHost("0000E0E0/Backup"));
   }
 
@@ -432,6 +440,137 @@ TEST_F(ItemFiles, MoveCarriesEveryFileOrNone) {
                                u"F:\\"_s, items::catalogDirOf(catalogFolder(), u"F:\\"_s), run).ok());
   EXPECT_TRUE(QFileInfo::exists(host('F', "clip.avi")));
   EXPECT_TRUE(QFileInfo::exists(catalogHost("0000E0E0/Backup/clip.bmp")));
+}
+
+// The move of an item killed at each point where it can be cut short, to a drive on another file
+// system: afterwards the whole item is at one place or the other, never the video on one side
+// and its comment on the other, and the catalog's start removes what the killed writes left.
+namespace killed {
+int at = 0;        // the point to die at
+int reached = 0;
+int note = -1;     // where the child tells the point it died at
+void hook(const char* where) {
+  if (++reached != at) return;
+  if (::write(note, where, std::strlen(where)) < 0) ::_exit(3);
+  ::raise(SIGKILL);
+}
+}  // namespace killed
+
+TEST_F(ItemFiles, AMoveKilledAtAnyPointLeavesTheWholeItemOnOneSide) {
+  if (!QFileInfo("/dev/shm").isDir()) GTEST_SKIP() << "no second file system";
+  // E: lies on another file system than D: and the catalog.
+  const QString shm = QDir("/dev/shm").filePath(QString("qo-kill-%1").arg(::getpid()));
+  ASSERT_TRUE(QDir().mkpath(shm + "/Backup"));
+  struct Gone {
+    QString p;
+    ~Gone() { platform::files::removeOwnTree(QFile::encodeName(p)); }
+  } gone{shm};
+  ASSERT_TRUE(QDir(driveHost('E')).removeRecursively());
+  ASSERT_TRUE(QFile::link(shm, driveHost('E')));
+  common::ResetDriveState();
+  const QStringList sourceSide = {"drive_D/Movies/clip.avi", "drive_D/Movies/clip.txt", "drive_D/Movies/clip.mcr",
+                                  "drive_C/Cat/0000D15C/Movies/clip.bmp", "drive_C/Cat/0000D15C/Movies/clip.txt"};
+  const QStringList targetSide = {"drive_E/Backup/clip.avi", "drive_E/Backup/clip.txt", "drive_E/Backup/clip.mcr",
+                                  "drive_C/Cat/0000E0E0/Backup/clip.bmp", "drive_C/Cat/0000E0E0/Backup/clip.txt"};
+  QMap<QString, QByteArray> whole;
+  for (int i = 0; i < sourceSide.size(); ++i) whole[targetSide[i]] = whole[sourceSide[i]] = bytes(sourceSide[i]);
+  auto present = [&](const QStringList& side) {
+    QStringList out;
+    for (const QString& f : side)
+      if (QFileInfo::exists(box.file(f))) out << QFileInfo(f).fileName() + (f.contains("/Cat/") ? "(cat)" : "");
+    return out.join(' ');
+  };
+  auto complete = [&](const QStringList& side) {
+    for (const QString& f : side)
+      if (bytes(f) != whole[f]) return false;
+    return true;
+  };
+  auto partials = [&] {
+    QStringList out;
+    for (const QString& folder : {box.file("drive_D/Movies"), shm + "/Backup", catalogHost("0000D15C/Movies"),
+                                  catalogHost("0000E0E0/Backup")})
+      for (const QString& n : QDir(folder).entryList({"*.partial-*"}, QDir::Files | QDir::Hidden)) out << n;
+    return out;
+  };
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  std::string table = "kill point | left on the source | left on the target\n";
+  bool finished = false;
+  for (int point = 1; point < 64 && !finished; ++point) {
+    SCOPED_TRACE(point);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      killed::at = point;
+      killed::note = pipeFds[1];
+      platform::files::setFaultHook(killed::hook);
+      const items::Outcome o = items::moveFiles(files(), u"E:\\Backup\\"_s, u"C:\\Cat\\0000E0E0\\Backup\\"_s, run);
+      ::_exit(o.ok() && o.strayed.isEmpty() ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    std::string where = "(the move ran to its end)";
+    if (WIFSIGNALED(status)) {
+      char buf[128] = {};
+      const ssize_t n = ::read(pipeFds[0], buf, sizeof buf - 1);
+      where = std::string(buf, size_t(std::max<ssize_t>(n, 0)));
+    } else {
+      ASSERT_TRUE(WIFEXITED(status));
+      ASSERT_EQ(WEXITSTATUS(status), 0);
+      finished = true;
+    }
+    const bool sourceWhole = complete(sourceSide), targetWhole = complete(targetSide);
+    // Whole at its old place, or whole at the new one with the video gone from the old.
+    EXPECT_TRUE(sourceWhole || (targetWhole && !QFileInfo::exists(box.file(sourceSide[0]))))
+        << where << ": source " << present(sourceSide).toStdString() << ", target " << present(targetSide).toStdString();
+    if (finished) {
+      EXPECT_EQ(present(sourceSide), QString());
+    }
+    const QStringList left = partials();
+    table += std::to_string(point) + " " + where + " | " + present(sourceSide).toStdString() + " | " +
+             present(targetSide).toStdString() + (left.isEmpty() ? "" : " + hidden " + left.join(' ').toStdString()) + "\n";
+    // The catalog's start on these drives removes the killed process's leftovers.
+    CatalogPaths paths;
+    paths.catalogFolder = catalogFolder();
+    paths.diskEntryFile = catalogFolder() + u"Disk_Ent.ini"_s;
+    for (const auto& [drive, serial] : {std::pair{u"D"_s, u"0000D15C"_s}, std::pair{u"E"_s, u"0000E0E0"_s}})
+      removeKilledWrites(paths, drive, serial);
+    EXPECT_EQ(partials(), QStringList());
+    // The next try starts from the whole item at its old place.
+    for (const QString& f : targetSide) QFile::remove(box.file(f));
+    for (const QString& f : sourceSide) box.write(f, whole[f]);
+  }
+  EXPECT_TRUE(finished);
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+  std::printf("%s", table.c_str());
+}
+
+TEST_F(ItemFiles, ALinkedVideoIsCopiedAsItsFileAndMovedAndDeletedAsTheLink) {
+  const QString real = clip('D', "Real/real.avi");
+  ASSERT_TRUE(QFile::link(real, host('D', "Movies/linked.avi")));
+  EXPECT_TRUE(items::isLinkedVideo(u"D:\\Movies\\linked.avi"_s));
+  EXPECT_FALSE(items::isLinkedVideo(u"D:\\Movies\\clip.avi"_s));
+  // The copy holds the data.
+  ASSERT_TRUE(items::copyFiles(files(u"linked"_s), u"E:\\Backup\\"_s, {}, u"linked"_s, run).ok());
+  const QFileInfo copy(host('E', "Backup/linked.avi"));
+  EXPECT_FALSE(copy.isSymLink());
+  EXPECT_EQ(bytes("drive_E/Backup/linked.avi"), bytes("drive_D/Real/real.avi"));
+  EXPECT_EQ(items::copiedText(true), u"リンク先のファイルをコピーしました"_s);
+  EXPECT_EQ(items::copiedText(false), u"コピーしました"_s);
+  // A link that leads nowhere has nothing to copy.
+  ASSERT_TRUE(QFile::link(host('D', "Real/none.avi"), host('D', "Movies/dangling.avi")));
+  EXPECT_EQ(run(u"COPY"_s, u"D:\\Movies\\dangling.avi"_s, u"E:\\Backup\\"_s), platform::files::SourceMissing);
+  EXPECT_FALSE(QFileInfo::exists(host('E', "Backup/dangling.avi")));
+  // A move and a delete take the link; the file it leads to stays.
+  mkdir('D', "Other");
+  ASSERT_TRUE(items::moveFiles(files(u"linked"_s), u"D:\\Other\\"_s, {}, run).ok());
+  EXPECT_TRUE(QFileInfo(host('D', "Other/linked.avi")).isSymLink());
+  ASSERT_TRUE(items::deleteFiles(sideFilesOf(u"D:\\Other\\"_s, {}, u"linked"_s)).ok());
+  EXPECT_FALSE(QFileInfo(host('D', "Other/linked.avi")).isSymLink());
+  EXPECT_TRUE(QFileInfo(real).isFile());
+  EXPECT_EQ(items::linkActedOnText(u"D:\\Other\\linked.avi"_s, items::Request::Delete),
+            u"『D:\\Other\\linked.avi』はシンボリックリンクです。リンクを削除しました（リンク先のファイルは残っています）。"_s);
 }
 
 TEST_F(ItemFiles, DeleteTakesEveryFileAndStopsWhenTheVideoStays) {

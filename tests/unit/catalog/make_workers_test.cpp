@@ -120,6 +120,25 @@ TEST_F(MakeWorkers, AWorkerThatCannotStartFailsEachVideoOnce) {
 }  // namespace
 
 namespace {
+// Players at once by the machine: cores and whether the videos' disk turns.
+TEST(DefaultPlayers, FollowTheCoresAndTheDisk) {
+  const struct {
+    int cores;
+    std::optional<bool> rotational;
+    int players;
+  } cases[] = {
+      {1, false, 1},  {2, false, 2},  {4, false, 4},  {8, false, 8}, {15, false, 8}, {64, false, 8},
+      {1, true, 1},   {2, true, 2},   {15, true, 2},  {1, std::nullopt, 1}, {15, std::nullopt, 2},
+      {0, false, 1},  {-1, true, 1},  // a machine that does not say counts as one core
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(catalog::MakeRun::defaultPlayers(c.cores, c.rotational), c.players)
+        << c.cores << " cores, rotational " << (c.rotational ? int(*c.rotational) : -1);
+}
+
+}  // namespace
+
+namespace {
 class MakeFingerprints : public MakeWorkers {};
 }  // namespace
 

@@ -253,3 +253,63 @@ TEST_F(Search, OpenFolderReadsOnlyItsOwnFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Files read side by side give the hits and the index one thread gives, in the same order: a
+// generated catalog of folders larger than one run of reads, searched in steps of every size.
+class ParallelSearch : public Search {
+ protected:
+  void SetUp() override {
+    Search::SetUp();
+    store::InfoIndex::setSettleTime(std::chrono::milliseconds(0));
+    const QString words[] = {u"保存版"_s, u"ﾏｽﾀｰ"_s, u"編集"_s, {}, u"旅行 保存版"_s, u"運動会"_s};
+    for (int i = 0; i < 2600; ++i) {
+      const QString folder = i < 1500 ? u"AAAA0001/"_s : i < 2500 ? u"AAAA0001/BIG/"_s : u"BBBB0002/SUB/"_s;
+      info(folder + u"v%1.txt"_s.arg(i * 7919 % 10007, 5, 10, QChar(u'0')), words[(i * 5 + i / 7) % 6]);
+    }
+  }
+  void TearDown() override { store::InfoIndex::setSettleTime(std::chrono::seconds(3)); }
+  QList<SearchHit> hits(const SearchQuery& q, int threads, int budget, const QString& index) {
+    CatalogSearch s;
+    s.setThreads(threads);
+    s.setIndexFolder(index);
+    s.start(paths, q);
+    QList<SearchHit> out;
+    while (s.step(budget, &out)) {}
+    return out;
+  }
+  QByteArray indexBytes(const QString& index) {
+    QByteArray all;
+    for (const QString& f : QDir(index).entryList(QDir::Files, QDir::Name)) all += f.toUtf8() + box.read(index.mid(box.path().size() + 1) + '/' + f);
+    return all;
+  }
+};
+
+TEST_F(ParallelSearch, SameHitsInTheSameOrderAsOneThread) {
+  const SearchQuery queries[] = {{false, true, u"保存版"_s, {}, {}},
+                                 {true, true, u"v0*1"_s, u"マスター"_s, u"OR"_s},
+                                 {true, true, u"3"_s, u"編集"_s, u"AND"_s}};
+  for (const SearchQuery& q : queries) {
+    SCOPED_TRACE(q.word1.toStdString());
+    const QList<SearchHit> one = hits(q, 1, 200, {});
+    ASSERT_GT(one.size(), 100);
+    for (const int threads : {2, 4, 8})
+      for (const int budget : {1, 37, 200, 5000}) {
+        SCOPED_TRACE(threads * 10000 + budget);
+        EXPECT_EQ(hits(q, threads, budget, {}), one);
+        // Building the index and then using it, against the index one thread builds.
+        const QString index = box.file(u"index-%1-%2"_s.arg(threads).arg(budget));
+        EXPECT_EQ(hits(q, threads, budget, index), one) << "building";
+        EXPECT_EQ(hits(q, threads, budget, index), one) << "using";
+      }
+  }
+  const QString single = box.file("index-one");
+  hits(queries[0], 1, 200, single);
+  const QString many = box.file("index-many");
+  hits(queries[0], 4, 37, many);
+  ASSERT_FALSE(QDir(single).isEmpty());
+  EXPECT_EQ(indexBytes(many), indexBytes(single));
+}
+
+}  // namespace

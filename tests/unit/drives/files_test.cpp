@@ -13,9 +13,11 @@
 #include <QFileInfo>
 #include <QDir>
 #include <csignal>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +124,56 @@ TEST_F(Files, ReadOnlyFiles) {
   QFile::setPermissions(host('C', "R/sub"), QFile::ReadOwner | QFile::ExeOwner);
   EXPECT_TRUE(Del_Dir(list, "C:\\R", 1));
   EXPECT_FALSE(exists("R"));
+}
+
+TEST(SandBox, GoesWithEverythingItHolds) {
+  const QString outside = QDir::tempPath() + "/qo-outside-" + QString::number(::getpid());
+  ASSERT_TRUE(QFile(outside).open(QIODevice::WriteOnly));
+  QString path;
+  {
+    testsupport::SandBoxDir sandbox;
+    path = sandbox.path();
+    const QByteArray root = QFile::encodeName(path);
+    // CP932 names (no UTF-8), a link out of the sandbox, a folder without permissions.
+    const QByteArray cp932 = root + "/\x83N\x83\x8a\x83" "b\x83v";
+    ASSERT_EQ(::mkdir(cp932.constData(), 0755), 0);
+    const int fd = ::open((cp932 + "/\x93\xfa\x96{.avi").constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), (cp932 + "/link").constData()), 0);
+    ASSERT_EQ(::mkdir((root + "/locked").constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((root + "/locked/inner").constData(), 0755), 0);
+    ASSERT_EQ(::chmod((root + "/locked").constData(), 0), 0);
+    sandbox.write("plain/a.txt", "x");
+  }
+  struct stat st {};
+  EXPECT_NE(::lstat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString() << " is left behind";
+  EXPECT_TRUE(QFileInfo::exists(outside)) << "the link was followed";
+  QFile::remove(outside);
+}
+
+TEST_F(Files, DeletingOneNameOfSharedDataKeepsTheOtherNamesPermissions) {
+  // Each way of deleting a file, on one name of a read-only file with a second name.
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> remove;
+  } ways[] = {
+      {"Delete_File", [](const QString& p) { return Delete_File(p); }},
+      {"Kill_File", [](const QString& p) { return Kill_File(p); }},
+      {"Move_Files", [](const QString& p) { Move_Files(p, "C:\\Moved\\"); return true; }},
+  };
+  box.mkdir("drive_C/Moved");
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const QString a = write('C', "H/a.avi", "shared"), b = host('C', "H/b.avi");
+    ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+    QFile::setPermissions(a, QFile::ReadOwner | QFile::ReadGroup);
+    EXPECT_TRUE(way.remove("C:\\H\\a.avi"));
+    EXPECT_FALSE(exists("H/a.avi"));
+    EXPECT_TRUE(files::isReadOnly(b)) << "the other name's data lost its read-only bit";
+    QFile::setPermissions(b, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(b);
+  }
 }
 
 QByteArray contents(const QString& host) {
@@ -533,6 +585,31 @@ TEST_F(FileJobs, CancelledCopyLeavesNoPartialFile) {
   EXPECT_EQ(files::runToEnd(job), files::Cancelled);
   EXPECT_FALSE(QFileInfo::exists(box.file("dst/big.avi")));
   EXPECT_TRUE(noPartials(box.file("dst")));
+}
+
+TEST_F(FileJobs, NamesOfAnyLengthAreCopiedAndMovedAcrossFileSystems) {
+  QTemporaryDir other(QDir("/dev/shm").exists() ? "/dev/shm/qo-XXXXXX" : QDir::tempPath() + "/qo-XXXXXX");
+  // 255 bytes, the most a name may have: in ASCII and in three-byte characters.
+  const QString ascii = QString(251, 'a') + ".avi";
+  const QString japanese = QString(84, QChar(0x52d5)) + "avi";
+  for (const QString& name : {ascii, japanese}) {
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    const QString source = box.write("long/" + name, "data");
+    files::FileJob copy(files::Operation::Copy, source, box.mkdir("copied"));
+    ASSERT_TRUE(copy.start());
+    EXPECT_EQ(files::runToEnd(copy), files::Success);
+    EXPECT_EQ(box.read("copied/" + name), "data");
+    EXPECT_TRUE(files::copyFile(source, box.file("copied/" + name)));
+    files::FileJob move(files::Operation::Move, source, other.path());
+    ASSERT_TRUE(move.start());
+    EXPECT_EQ(files::runToEnd(move), files::Success);
+    EXPECT_TRUE(QFileInfo::exists(other.filePath(name)));
+    EXPECT_TRUE(noPartials(other.path()));
+    // The hidden name of the write keeps within a name's bytes.
+    EXPECT_LE(QFile::encodeName(QFileInfo(files::partialName(other.filePath(name))).fileName()).size(), 255);
+    EXPECT_LE(QFile::encodeName(QFileInfo(files::partialName(other.filePath(name), 7)).fileName()).size(), 248);
+    EXPECT_TRUE(files::replaceFile(other.filePath(name), "new"));
+  }
 }
 
 TEST_F(FileJobs, CancelledMoveAcrossFileSystemsPutsEverythingBack) {

@@ -12,6 +12,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -293,6 +294,52 @@ TEST(HostDriveTable, LettersFollowTheDesign) {
   EXPECT_EQ(table[2].letter, 'D');
   EXPECT_EQ(table[2].hostDir, QDir::homePath());
   for (const auto& d : table) EXPECT_FALSE(platform::volumes::kindText(d.type).isEmpty());
+}
+
+// The disk's kind from a /sys tree of the test's own: a whole disk, a partition inside its disk,
+// a mapped device, and what the kernel does not say.
+TEST(DiskKind, FromTheBlockDeviceQueue) {
+  testsupport::SandBoxDir sys;
+  sys.write("devices/pci0/block/sda/queue/rotational", "1\n");
+  sys.write("devices/pci0/block/sda/sda2/partition", "2\n");
+  sys.write("devices/pci1/block/nvme0n1/queue/rotational", "0\n");
+  sys.write("devices/pci1/block/nvme0n1/nvme0n1p1/partition", "1\n");
+  sys.write("devices/virtual/block/dm-0/queue/rotational", "0\n");
+  sys.write("devices/virtual/block/loop0/queue/rotational", "maybe\n");
+  sys.mkdir("devices/virtual/block/zram0");
+  sys.mkdir("dev/block");
+  const struct {
+    const char* number;
+    const char* target;  // relative to dev/block
+  } links[] = {{"8:0", "../../devices/pci0/block/sda"},
+               {"8:2", "../../devices/pci0/block/sda/sda2"},
+               {"259:1", "../../devices/pci1/block/nvme0n1/nvme0n1p1"},
+               {"253:0", "../../devices/virtual/block/dm-0"},
+               {"7:0", "../../devices/virtual/block/loop0"},
+               {"251:0", "../../devices/virtual/block/zram0"}};
+  for (const auto& l : links)
+    ASSERT_EQ(::symlink(l.target, QFile::encodeName(sys.file(QString("dev/block/") + l.number)).constData()), 0);
+  using platform::volumes::rotationalDevice;
+  const struct {
+    unsigned major, minor;
+    std::optional<bool> rotational;
+  } cases[] = {{8, 0, true},  {8, 2, true},  {259, 1, false}, {253, 0, false},
+               {7, 0, std::nullopt}, {251, 0, std::nullopt}, {0, 42, std::nullopt}};
+  for (const auto& c : cases)
+    EXPECT_EQ(rotationalDevice(c.major, c.minor, sys.path()), c.rotational) << c.major << ":" << c.minor;
+
+  // A folder is asked by the device its file system lies on.
+  testsupport::SandBoxDir folder;
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(folder.path()).constData(), &st), 0);
+  testsupport::SandBoxDir own;
+  own.write("devices/disk/queue/rotational", "0\n");
+  own.mkdir("dev/block");
+  const QString number = QString("%1:%2").arg(major(st.st_dev)).arg(minor(st.st_dev));
+  ASSERT_EQ(::symlink("../../devices/disk", QFile::encodeName(own.file("dev/block/" + number)).constData()), 0);
+  EXPECT_EQ(platform::volumes::rotational(folder.path(), own.path()), false);
+  EXPECT_EQ(platform::volumes::rotational(folder.file("missing"), own.path()), std::nullopt);
+  EXPECT_EQ(platform::volumes::rotational(folder.path(), sys.path()), std::nullopt);
 }
 
 }  // namespace
