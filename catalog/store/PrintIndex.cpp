@@ -60,7 +60,11 @@ void PrintIndex::build() {
     all.erase(std::unique(all.begin() + qsizetype(from), all.end()), all.end());
   }
   std::sort(all.begin(), all.end());
-  bands_ = std::move(all);
+  start_.assign(kKeys + 1, 0);
+  for (const auto& [key, id] : all) ++start_[key + 1];
+  for (quint32 k = 0; k < kKeys; ++k) start_[k + 1] += start_[k];
+  ids_.resize(all.size());
+  for (size_t i = 0; i < all.size(); ++i) ids_[i] = all[i].second;
 }
 
 int PrintIndex::find(const QString& serial, const QString& folder, const QString& base) const {
@@ -84,12 +88,11 @@ QList<PrintIndex::Copy> PrintIndex::copiesOf(const fp::Fingerprint& print, int s
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   for (quint32 key : keys) {
-    const auto lo = std::lower_bound(bands_.begin(), bands_.end(), std::pair<quint32, qint32>(key, -1));
-    auto hi = lo;
-    while (hi != bands_.end() && hi->first == key) ++hi;
+    if (start_.empty()) break;
+    const qint32 lo = start_[key], hi = start_[key + 1];
     if (hi - lo > kCommonBand) continue;
-    for (auto it = lo; it != hi; ++it)
-      if (it->second != self) ++shared[it->second];
+    for (qint32 k = lo; k < hi; ++k)
+      if (ids_[size_t(k)] != self) ++shared[ids_[size_t(k)]];
   }
   const QByteArray exact = exactKey(print);
   if (!exact.isEmpty())
@@ -117,15 +120,6 @@ QList<QList<int>> PrintIndex::groups() const {
   // Pairs that share bands, counted per video on a reused table.
   std::vector<int> count(videos_.size(), 0);
   std::vector<int> touched;
-  // The start of each band's run of ids, for every video's keys.
-  QHash<quint32, std::pair<qsizetype, qsizetype>> runOf;
-  runOf.reserve(qsizetype(bands_.size() / 2));
-  for (qsizetype i = 0; i < qsizetype(bands_.size());) {
-    qsizetype j = i;
-    while (j < qsizetype(bands_.size()) && bands_[size_t(j)].first == bands_[size_t(i)].first) ++j;
-    if (j - i > 1 && j - i <= kCommonBand) runOf.insert(bands_[size_t(i)].first, {i, j});
-    i = j;
-  }
   constexpr quint32 mask = (quint32(1) << kBandBits) - 1;
   for (int id = 0; id < size(); ++id) {
     const fp::Fingerprint& p = videos_[size_t(id)].print;
@@ -138,10 +132,11 @@ QList<QList<int>> PrintIndex::groups() const {
     std::sort(keys.begin(), keys.end());
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     for (quint32 key : keys) {
-      const auto r = runOf.constFind(key);
-      if (r == runOf.cend()) continue;
-      for (qsizetype k = r->first; k < r->second; ++k) {
-        const int other = bands_[size_t(k)].second;
+      if (start_.empty()) break;
+      const qint32 lo = start_[key], hi = start_[key + 1];
+      if (hi - lo < 2 || hi - lo > kCommonBand) continue;
+      for (qint32 k = lo; k < hi; ++k) {
+        const int other = ids_[size_t(k)];
         if (other <= id) continue;
         if (count[size_t(other)]++ == 0) touched.push_back(other);
       }

@@ -73,9 +73,11 @@ class PrintIndex {
   static constexpr int kBands = 3;
   static constexpr int kBandBits = 21;
   std::vector<Video> videos_;
-  // Bands: for each key (band number and bits), the ids that hold it, as one sorted list of
-  // (key, id) pairs.
-  std::vector<std::pair<quint32, qint32>> bands_;
+  static constexpr quint32 kKeys = quint32(kBands) << kBandBits;
+  // Bands: the ids that hold each key (band number and bits) are ids_[start_[key]] up to
+  // ids_[start_[key + 1]], in id order.
+  std::vector<qint32> start_;
+  std::vector<qint32> ids_;
   QHash<QString, int> byPlace_;
   QMultiHash<QByteArray, int> byExact_;
 };
