@@ -29,7 +29,9 @@ constexpr int kSeconds = 20;
 
 // The content of clip n: a source of the tool with parameters of its own.
 QString content(int n, int seconds) {
-  const int kind = n % 4, k = n / 4;
+  // Forty Mandelbrot clips at the most: deeper zooms run out of precision and show one colour.
+  const int kind = n % 4 == 0 && n / 4 >= 40 ? 1 + (n / 4) % 3 : n % 4;
+  const int k = n % 4 == 0 && n / 4 >= 40 ? 1000 + n : n / 4;
   QString src;
   switch (kind) {
     case 0: {
