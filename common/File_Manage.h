@@ -24,6 +24,10 @@ void INI_Write(const QString& file, const QString& section, const QString& key, 
 QString App_INI_File();
 QString App_INI_Host();
 QString App_INI_Read(const QString& key, int16_t mode = 0);
+// A first start: when the settings file hostIni does not exist yet, writes it with "VideoTypes"
+// naming every kind the media device plays (a file without the key keeps each program's
+// older defaults). True when the file was there or was written; false when the write failed.
+bool Seed_Video_Types(const QString& hostIni, const QString& section);
 void App_INI_Write(const QString& key, const QString& value);
 QString INI_Read_Text(const QString& file, const QString& section, const QString& key, int16_t warn);
 // Rewrites the file with key=value in section, keeping the previous file as ".Bak".

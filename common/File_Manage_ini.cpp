@@ -1,6 +1,7 @@
 // Settings files and path utilities.
 #include "common/File_Manage.h"
 
+#include "common/VideoTypes.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -9,6 +10,7 @@
 #include "platform/program.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace common {
 namespace {
@@ -102,6 +104,12 @@ QString App_INI_File() {
 
 QString App_INI_Host() {
   return platform::settingsHostDir() + QLatin1Char('/') + platform::programBaseName() + QStringLiteral(".ini");
+}
+
+bool Seed_Video_Types(const QString& hostIni, const QString& section) {
+  if (QFileInfo::exists(hostIni)) return true;
+  platform::profile::Document doc;
+  return doc.setString(section, kVideoTypesKey, videoTypesText(knownVideoTypes())) && doc.save(hostIni);
 }
 
 QString App_INI_Read(const QString& key, int16_t mode) {

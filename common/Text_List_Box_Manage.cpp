@@ -4,10 +4,13 @@
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/program.h"
 #include "platform/shell.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -89,6 +92,26 @@ int headingLine(const QString& host, const QString& head, const QString& rest, i
   return 0;
 }
 
+// A help text in the editor at line: desktop editors do not guess the code page, so they get a
+// UTF-8 copy with the same lines in the cache folder, made again from the original each time
+// (the programs read only the original). Without a copy, the original as it is.
+void openHelpAt(const QString& host, const QString& shown, int line) {
+  QFile f(host);
+  if (!host.isEmpty() && f.open(QIODevice::ReadOnly)) {
+    QStringList lines = platform::codepage::fromCp932(f.readAll()).split(QLatin1Char('\n'));
+    for (QString& l : lines)
+      if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    const QString copy = platform::cacheHostDir() + QStringLiteral("/help/") + QFileInfo(host).fileName();
+    QSaveFile out(copy);
+    if (QDir().mkpath(QFileInfo(copy).path()) && out.open(QIODevice::WriteOnly) &&
+        out.write(lines.join(QLatin1Char('\n')).toUtf8()) >= 0 && out.commit()) {
+      platform::shell::openEditor(copy, line);
+      return;
+    }
+  }
+  openAt(host, shown, line);
+}
+
 }  // namespace
 
 qint64 Open_Notepad(const QString& file, int /*newWindow*/) {
@@ -97,7 +120,7 @@ qint64 Open_Notepad(const QString& file, int /*newWindow*/) {
 
 void Notepad_Goto(const QString& file, const QString& head, const QString& rest, int offset) {
   const QString host = platform::paths::toHost(file);
-  openAt(host, file, headingLine(host, head, rest, offset));
+  openHelpAt(host, file, headingLine(host, head, rest, offset));
 }
 
 qint64 Open_Notepad_Host(const QString& hostFile) {
@@ -105,7 +128,7 @@ qint64 Open_Notepad_Host(const QString& hostFile) {
 }
 
 void Notepad_Goto_Host(const QString& hostFile, const QString& head, const QString& rest, int offset) {
-  openAt(hostFile, platform::paths::shownPath(hostFile), headingLine(hostFile, head, rest, offset));
+  openHelpAt(hostFile, platform::paths::shownPath(hostFile), headingLine(hostFile, head, rest, offset));
 }
 
 }  // namespace common

@@ -46,12 +46,29 @@ QString programBaseName() {
   return overridden().baseName.isEmpty() ? realIdentity().baseName : overridden().baseName;
 }
 
-QString chooseSettingsDir(const QString& programDir, bool programDirWritable,
-                          const QString& xdgConfigHome, const QString& home) {
-  if (programDirWritable) return programDir;
-  const QString base = QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : home + QStringLiteral("/.config");
+namespace {
+
+// Our folder in one of freedesktop's base directories: the variable's value when absolute,
+// else the default under the home folder.
+QString baseDirFolder(const QString& value, const QString& home, const char* fallback) {
+  const QString base = QDir::isAbsolutePath(value) ? value : home + u'/' + QLatin1StringView(fallback);
   return QDir::cleanPath(base + QStringLiteral("/quorvix"));
 }
+
+}  // namespace
+
+QString chooseSettingsDir(const QString& programDir, bool programDirWritable,
+                          const QString& xdgConfigHome, const QString& home) {
+  return programDirWritable ? programDir : baseDirFolder(xdgConfigHome, home, ".config");
+}
+
+QString chooseDataDir(const QString& xdgDataHome, const QString& home) {
+  return baseDirFolder(xdgDataHome, home, ".local/share");
+}
+
+QString dataHostDir() { return chooseDataDir(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()); }
+
+QString cacheHostDir() { return baseDirFolder(qEnvironmentVariable("XDG_CACHE_HOME"), QDir::homePath(), ".cache"); }
 
 bool folderWritable(const QString& hostDir) {
   const QByteArray path = QFile::encodeName(hostDir);
@@ -68,6 +85,10 @@ bool folderWritable(const QString& hostDir) {
   return (st.st_mode & S_IWOTH) != 0;
 }
 
+bool folderInstalled(const QString& hostDir) {
+  return QFileInfo(hostDir + u'/' + QLatin1StringView(kInstalledMarker)).isFile();
+}
+
 QString settingsHostDir() {
   // Decided once per program folder: the answer must not change while the program runs.
   static std::mutex m;
@@ -76,7 +97,7 @@ QString settingsHostDir() {
   const QString program = programHostDir();
   if (decidedFor != program || decided.isEmpty()) {
     decidedFor = program;
-    decided = chooseSettingsDir(program, folderWritable(program),
+    decided = chooseSettingsDir(program, folderWritable(program) && !folderInstalled(program),
                                 qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
     if (decided != program) QDir().mkpath(decided);
   }

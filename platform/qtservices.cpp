@@ -2,6 +2,10 @@
 
 #include "platform/dialogs.h"
 #include "platform/fileprogress.h"
+#include "platform/program.h"
+
+#include <QApplication>
+#include <QIcon>
 
 namespace platform {
 
@@ -9,5 +13,14 @@ void useQtServices() {
   dialogs::useQtDialogs();
   files::useProgressDialogs();
 }
+
+void useDesktopIdentity(const QString& applicationName, const QString& desktopId) {
+  QCoreApplication::setApplicationName(applicationName);
+  QGuiApplication::setDesktopFileName(desktopId);
+  const QIcon built(programHostDir() + u'/' + desktopId + QStringLiteral(".png"));
+  QApplication::setWindowIcon(QIcon::fromTheme(desktopId, built));
+}
+
+bool windowPlacesKnown() { return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland")); }
 
 }  // namespace platform

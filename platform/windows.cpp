@@ -2,6 +2,8 @@
 // used from the window thread only.
 #include "platform/windows.h"
 
+#include "platform/windows_bus.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <X11/Xatom.h>
@@ -176,7 +178,7 @@ void preferX11() {
 
 std::vector<Handle> topLevelWindows() {
   std::vector<Handle> out;
-  if (!x().dpy) return out;
+  if (!x().dpy) return busWindows();  // no X display: the windows published on the session bus
   if (ewmh()) {
     const auto stacking =
         longProperty(x().root, x().atom("_NET_CLIENT_LIST_STACKING"), XA_WINDOW);
@@ -200,6 +202,7 @@ std::vector<Handle> topLevelWindows() {
 }
 
 bool isWindow(Handle window) {
+  if (isBusWindow(window)) return !x().dpy && !busWindowProperty(window, QStringLiteral("Class")).isEmpty();
   XWindowAttributes a{};
   return window && x().dpy && XGetWindowAttributes(x().dpy, window, &a);
 }
@@ -207,6 +210,7 @@ bool isWindow(Handle window) {
 // A window that is gone answers with an error, which reads as no property: no need to ask
 // whether it exists first (one round trip less per window of a search).
 QString windowTitle(Handle window) {
+  if (isBusWindow(window)) return x().dpy ? QString() : busWindowProperty(window, QStringLiteral("Title"));
   if (!window || !x().dpy) return {};
   const QByteArray utf8 =
       byteProperty(window, x().atom("_NET_WM_NAME"), x().atom("UTF8_STRING"));
@@ -230,6 +234,7 @@ QString windowTitle(Handle window) {
 }
 
 QString className(Handle window) {
+  if (isBusWindow(window)) return x().dpy ? QString() : busWindowProperty(window, QStringLiteral("Class"));
   if (!window || !x().dpy) return {};
   XClassHint hint{};
   QString cls;
@@ -245,6 +250,7 @@ QString className(Handle window) {
 // system posts its close message to the window; a window manager relaying _NET_CLOSE_WINDOW
 // was seen to drop the request (Openbox, after keys had been typed).
 bool closeWindow(Handle window) {
+  if (isBusWindow(window)) return !x().dpy && callBusWindow(window, QStringLiteral("Close"));
   if (!isWindow(window)) return false;
   const auto protocols = longProperty(window, x().atom("WM_PROTOCOLS"), XA_ATOM);
   const Atom del = x().atom("WM_DELETE_WINDOW");
@@ -281,6 +287,10 @@ bool isManaged(Handle window) {
 }
 
 void restore(Handle window) {
+  if (isBusWindow(window)) {
+    if (!x().dpy) callBusWindow(window, QStringLiteral("Raise"));  // shown normal and raised
+    return;
+  }
   if (!isWindow(window)) return;
   // ICCCM: mapping an iconic client asks for the normal state.
   XMapWindow(x().dpy, window);
@@ -290,6 +300,10 @@ void restore(Handle window) {
 }
 
 void bringToFront(Handle window) {
+  if (isBusWindow(window)) {
+    if (!x().dpy) callBusWindow(window, QStringLiteral("Raise"));
+    return;
+  }
   if (!isWindow(window)) return;
   if (wmSupports("_NET_ACTIVE_WINDOW")) {
     sendToRoot(window, "_NET_ACTIVE_WINDOW", kSourcePager, CurrentTime);

@@ -1,7 +1,10 @@
 #pragma once
 // Top-level windows of all programs on the X display (our Qt windows run on xcb, XWayland on a
 // Wayland desktop): enumeration, titles, classes, close, raise, restore, rectangle, typed keys
-// and re-parenting. Without a display every call answers "no window".
+// and re-parenting. Where no X display is reachable (Wayland alone) the enumeration, titles,
+// classes, close, raise and restore reach the player windows published on the session bus
+// (platform/windows_bus.h) instead; every other call answers "no window" there, as it does
+// without any display.
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -12,8 +15,9 @@ namespace platform::windows {
 // An X window id; 0 is no window. Ids fit in 29 bits, so they survive a 32-bit handle.
 using Handle = quint32;
 
-// Call before the QApplication is made: on a Wayland desktop our windows then go through
-// XWayland, where the other program can find them. A platform the user chose stays.
+// Call before the QApplication is made: where an X server is reachable (DISPLAY set, Xwayland
+// on a Wayland desktop included) our windows go through it, where the other program can find
+// them. A platform the user chose (QT_QPA_PLATFORM) stays.
 void preferX11();
 
 // Top-level windows front to back: the client windows a window manager lists, or without a

@@ -8,6 +8,7 @@
 #include "common/PlayerInfo.h"
 #include "common/VideoTypes.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 
 #include <QFileInfo>
@@ -143,6 +144,7 @@ void MakeRun::fill() {
       return false;
     }();
     if (taken) {  // the player would write into the other video's files
+      qCInfo(qoCatalog) << "thumbnail files of" << job->video << "belong to another video";
       shared_ << job->video;
       failures_ << job->video;
       delete job;
@@ -292,7 +294,11 @@ void MakeRun::ended(Job& job, bool failed) {
     ++done_;
   } else {
     removeHalfDone(job);
-    if (!cancelled_) failures_ << job.video;
+    if (!cancelled_) {
+      failures_ << job.video;
+      qCWarning(qoCatalog) << "no thumbnail made of" << job.video
+                           << (failed ? "(the player failed or was ended)" : "(no picture written)");
+    }
   }
   if (job.process) {
     job.process->disconnect(this);

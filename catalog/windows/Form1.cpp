@@ -47,11 +47,13 @@ QString programFolder() {
 }
 QString besideProgram(const QString& name) { return platform::programHostDir() + u'/' + name; }
 
-// The catalog folder the first start offers: "Cat" beside the settings (the program folder in a
-// portable copy), or at the root of the first fixed drive when that folder lies on no drive.
+// The catalog folder the first start offers: "Cat" beside the settings in a portable copy (the
+// program folder), in the user's data folder in an installed one, or at the root of the first
+// fixed drive when that folder lies on no drive.
 QString offeredCatalogFolder() {
-  const QString settings = platform::paths::toWindows(platform::settingsHostDir());
-  if (!settings.isEmpty()) return common::Tail_Backslash(settings, u"+"_s) + u"Cat"_s;
+  const QString home = platform::settingsBesideProgram() ? platform::settingsHostDir() : platform::dataHostDir();
+  const QString folder = platform::paths::toWindows(home);
+  if (!folder.isEmpty()) return common::Tail_Backslash(folder, u"+"_s) + u"Cat"_s;
   const QString letters = common::Get_Drive_Letters();
   for (qsizetype i = 1; i < letters.size(); ++i)
     if (common::Get_Drive_Kind(QString(letters[i])) == u"FIX"_s) return QString(letters[i]) + u":\\Cat"_s;
@@ -183,6 +185,13 @@ void Form1::buildMenus() {
 }
 
 bool Form1::Form_Load() {
+  // A first start takes today's kinds of video, for the catalog and for the player it starts
+  // (a player's settings file already there keeps its own); an older settings file keeps what
+  // it had.
+  if (!QFileInfo::exists(common::App_INI_Host()))
+    for (const QString& file : {common::App_INI_Host(), options::playerSettingsHost()})
+      if (!common::Seed_Video_Types(file, QFileInfo(file).completeBaseName()))
+        platform::dialogs::msgBox(u"設定ファイル『"_s + file + u"』に書き込めません"_s);
   // The catalog folder; Get_Path_Setting ends the program when none is given.
   model_.paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
                                                  u"Catalog Folder (FullPath)"_s,

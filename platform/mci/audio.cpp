@@ -13,6 +13,7 @@ extern "C" {
 #include <mutex>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/mci/avinput.h"
 
 namespace platform::mci {
@@ -131,21 +132,30 @@ bool AudioOutput::open(const QString& hostPath) {
   for (unsigned i = 0; i < d->fmt->nb_streams; ++i)
     if (int(i) != si) d->fmt->streams[i]->discard = AVDISCARD_ALL;
   const AVCodec* codec = avcodec_find_decoder(d->st->codecpar->codec_id);
-  if (!codec) return false;
-  d->dec = avcodec_alloc_context3(codec);
-  if (avcodec_parameters_to_context(d->dec, d->st->codecpar) < 0 ||
-      avcodec_open2(d->dec, codec, nullptr) < 0 || d->dec->ch_layout.nb_channels <= 0)
+  const auto fail = [&](const char* why, int r = 0) {
+    qCInfo(qoMci).noquote() << hostPath << ": no sound:" << why
+                            << (r < 0 ? ffmpegError(r) : QString());
     return false;
-  if (!sdlAudioReady()) return false;
+  };
+  if (!codec) return fail("no decoder for the sound codec");
+  d->dec = avcodec_alloc_context3(codec);
+  if (!d->dec) return fail("no decoder context");
+  if (const int r = avcodec_parameters_to_context(d->dec, d->st->codecpar); r < 0)
+    return fail("decoder not set up", r);
+  if (const int r = avcodec_open2(d->dec, codec, nullptr); r < 0)
+    return fail("decoder not opened", r);
+  if (d->dec->ch_layout.nb_channels <= 0) return fail("no channels");
+  if (!sdlAudioReady()) return fail("no sound device");
   SDL_AudioSpec want{}, have{};
   want.freq = d->dec->sample_rate > 0 ? d->dec->sample_rate : 44100;
   want.format = AUDIO_S16SYS;
   want.channels = kChannels;
   want.samples = 1024;
   d->dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!d->dev) return false;
+  if (!d->dev) return fail(SDL_GetError());
   d->rate = have.freq;
-  if (!d->setUpResampler(d->dec->ch_layout, d->dec->sample_fmt, d->dec->sample_rate)) return false;
+  if (!d->setUpResampler(d->dec->ch_layout, d->dec->sample_fmt, d->dec->sample_rate))
+    return fail("sound of a kind not converted");
   feeder_ = std::thread([this] { feedLoop(); });
   return true;
 }
@@ -226,9 +236,14 @@ void AudioOutput::feedLoop() {
 // decoder and the resampler give up what they still hold.
 void AudioOutput::feed(unsigned serial, double seconds) {
   const int64_t ts = static_cast<int64_t>(seconds / av_q2d(d->st->time_base));
-  avformat_seek_file(d->fmt, d->st->index, INT64_MIN, ts, ts, 0);
+  if (const int r = avformat_seek_file(d->fmt, d->st->index, INT64_MIN, ts, ts, 0); r < 0)
+    qCInfo(qoMci) << "sound: no seek to" << seconds << "s:" << ffmpegError(r);
   avcodec_flush_buffers(d->dec);
-  if (d->swr) swr_init(d->swr);  // forgets what it held of the run before
+  // Forgets what it held of the run before.
+  if (d->swr) {
+    if (const int r = swr_init(d->swr); r < 0)
+      qCWarning(qoMci) << "sound: resampler not set up again:" << ffmpegError(r);
+  }
   AVPacket* pkt = av_packet_alloc();
   AVFrame* frame = av_frame_alloc();
   std::vector<int16_t> out;
@@ -316,12 +331,16 @@ void AudioOutput::feed(unsigned serial, double seconds) {
       break;
     }
     if (draining) break;  // the decoder wants more after the end: nothing more to give
-    if (av_read_frame(d->fmt, pkt) < 0) {  // end of the file: drain the decoder
-      avcodec_send_packet(d->dec, nullptr);
+    if (const int r = av_read_frame(d->fmt, pkt); r < 0) {  // end of the file: drain the decoder
+      if (r != AVERROR_EOF) qCInfo(qoMci) << "sound: reading stopped:" << ffmpegError(r);
+      avcodec_send_packet(d->dec, nullptr);  // (a decoder drained already says so again)
       draining = true;
       continue;
     }
-    if (pkt->stream_index == d->st->index) avcodec_send_packet(d->dec, pkt);
+    if (pkt->stream_index == d->st->index) {
+      if (const int r = avcodec_send_packet(d->dec, pkt); r < 0)
+        qCDebug(qoMci) << "sound: packet at" << pkt->pos << "refused:" << ffmpegError(r);
+    }
     av_packet_unref(pkt);
   }
   av_frame_free(&frame);

@@ -16,6 +16,7 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/mci/avinput.h"
 #include "platform/mci/errors.h"
 #include "platform/mci/mediainfo.h"
@@ -70,34 +71,147 @@ int pictureStartOffset(const uint8_t* data, int size) {
     if (data[i] == 0 && data[i + 1] == 0 && data[i + 2] == 1 && data[i + 3] == 0) return i;
   return -1;
 }
+using Core = VideoDecoder::Impl;
+
+// How a container numbers its pictures, chosen once at open by the demuxer's name: where a
+// picture's number comes from, where a seek starts, how the length is found. The decode core
+// (Impl) does the reading, decoding and holding of pictures and asks its rule.
+class Numbering {
+ public:
+  virtual ~Numbering() = default;
+  // Before the stream is read: flags of the demuxer, files on the side.
+  virtual void prepare(Core&, const QString& /*hostPath*/, AVCodecID) {}
+  // The nominal rate, from the stream's own.
+  virtual AVRational rate(Core&, AVRational nominal) { return nominal; }
+  // Frame 0 is the stream's start time (false: the first index entry).
+  virtual bool fromStreamStart() const { return true; }
+
+  // -- where a picture's number comes from
+  // The frame of a decoded picture; lastNumber + 1 where it carries no time.
+  virtual int numberOf(const Core& c, const AVFrame* f) const;
+  // Of the pictures that fall on one frame the last is shown (true); or each is a frame of its
+  // own and one that falls on a frame taken counts on (false).
+  virtual bool sharesFrames() const { return false; }
+  // A packet of the stream on its way to the decoder: a time not to be used is taken off.
+  virtual void take(Core&, AVPacket*) {}
+
+  // -- where a seek starts
+  // Positions the demuxer at a key frame at or before ts; negative when it cannot.
+  virtual int seekDemuxer(Core& c, int64_t ts) const;
+  // The start of the stream is its first byte (MPEG: a seek by time may land past it).
+  virtual bool rewindsByByte() const { return false; }
+  // Key pictures that come out before pictures are given out, after a seek by time or to the
+  // start; and whether a picture must carry a time of its own before it is.
+  virtual int keysToSkip(bool /*byTime*/) const { return 1; }
+  virtual bool waitsForTime() const { return false; }
+  // A seek lands on the key picture of a frame and gives out from it exactly as from the start
+  // (checked by keyStartHolds); keyTargets are the frames tried, in order.
+  virtual bool startsAtKey() const { return false; }
+  virtual bool keyStartHolds(Core&, int64_t /*from*/, int /*n*/) { return false; }
+  virtual std::pair<int, int> keyTargets(int n, int early) const { return {early, n}; }
+  // Frames before the target a seek starts from at first (pictures not given out after it).
+  virtual int64_t earlyFrames(const Core&) const { return 0; }
+  // Added to a seek's target frame (where the container's frames are not the pictures').
+  virtual int64_t seekOffset(const Core&) const { return 0; }
+  // Frame before which pictures nothing refers to are not decoded on the way to n; -1: none.
+  virtual int skipBefore(const Core&, int /*n*/) const { return -1; }
+  virtual int keyFrameAtOrBefore(const Core&, int /*n*/) const { return -1; }
+
+  // -- how the length is found: from the header's estimate, at open.
+  virtual int64_t length(Core& c, int64_t estimate) = 0;
+};
+
+// AVI: frames are the index's chunks, counted from the first. A picture's number is its
+// chunk's (the decode time it comes out with, less the decoder's reorder delay and an
+// encoder's delay written as empty chunks); a chunk without a picture repeats the one before.
+// Seeks go by the index to the key chunk at or before; the length is the index's.
+class AviNumbering final : public Numbering {
+ public:
+  bool fromStreamStart() const override { return false; }
+  int numberOf(const Core& c, const AVFrame* f) const override;
+  int seekDemuxer(Core& c, int64_t ts) const override;
+  int64_t seekOffset(const Core& c) const override;
+  int skipBefore(const Core& c, int n) const override;
+  int keyFrameAtOrBefore(const Core& c, int n) const override;
+  int64_t length(Core& c, int64_t estimate) override;
+};
+
+// MPEG program stream: every picture is a frame of its own; one the file gives a time t falls
+// on frame round((t - t0) x rate), t0 the file's first time, the others count on from the one
+// before. The demuxer invents no times; after a seek no picture is given out before one with
+// a time of its own. The length is the last picture's number + 1, found by decoding the end.
+class ProgramStreamNumbering final : public Numbering {
+ public:
+  void prepare(Core& c, const QString& hostPath, AVCodecID id) override;
+  void take(Core& c, AVPacket* p) override;
+  bool rewindsByByte() const override { return true; }
+  int keysToSkip(bool) const override { return recovers_ ? 0 : 1; }
+  bool waitsForTime() const override { return true; }
+  int64_t earlyFrames(const Core& c) const override;
+  int64_t length(Core& c, int64_t estimate) override;
+
+ private:
+  bool ambiguousTime(const Core& c, const AVPacket* p, bool first);
+  // MPEG-1/2 video: the file read on the side, for the times of packets whose headers begin
+  // in one PES and whose picture begins in the next.
+  QFile sideFile_;
+  bool mpegVideo_ = false;
+  bool recovers_ = false;
+};
+
+// MPEG transport stream: a picture at time t falls on frame round((t - t0) x rate), t0 the
+// first picture shown; one that falls on a frame taken counts on. Codecs that hold back what
+// they cannot show (H.264, HEVC, ...) start at a key picture after a seek as at the start,
+// where the packets prove it; others give out from the second key picture after a seek. The
+// length is the last picture's number + 1, found by decoding the end.
+class TransportStreamNumbering final : public Numbering {
+ public:
+  // measuresStart: frame 0 is the first picture shown (a transport stream may begin inside a
+  // group of pictures); a bare MPEG video stream starts at its first.
+  explicit TransportStreamNumbering(bool measuresStart) : measuresStart_(measuresStart) {}
+  void prepare(Core&, const QString&, AVCodecID id) override;
+  bool rewindsByByte() const override { return true; }
+  int keysToSkip(bool byTime) const override { return recovers_ ? 0 : byTime ? 2 : 1; }
+  bool startsAtKey() const override { return recovers_; }
+  bool keyStartHolds(Core& c, int64_t from, int n) override;
+  int64_t earlyFrames(const Core& c) const override;
+  int64_t length(Core& c, int64_t estimate) override;
+
+ private:
+  bool measuresStart_;
+  bool recovers_ = false;
+};
+
+// Pictures with their own times (MP4, MOV, MKV, WebM, ...): frame n is the picture on show at
+// t0 + n / rate, t0 the first picture shown, as FFmpeg's fps filter gives it; of pictures on
+// one frame the last is shown, a frame none falls on repeats the one before. A seek starts at
+// the key picture at or before the target, found by its time; the length is the frame of the
+// last picture's time + 1, from the packets at the end.
+class TimestampedNumbering final : public Numbering {
+ public:
+  AVRational rate(Core& c, AVRational nominal) override;
+  bool sharesFrames() const override { return true; }
+  int keysToSkip(bool) const override { return 0; }  // an edit list may drop the first key
+  bool startsAtKey() const override { return true; }
+  bool keyStartHolds(Core&, int64_t, int) override { return true; }
+  std::pair<int, int> keyTargets(int n, int early) const override { return {n, early}; }
+  int64_t length(Core& c, int64_t estimate) override;
+};
+
+std::unique_ptr<Numbering> numberingFor(const QByteArray& format) {
+  if (format == "avi") return std::make_unique<AviNumbering>();
+  if (format == "mpeg") return std::make_unique<ProgramStreamNumbering>();
+  if (format.startsWith("mpeg"))
+    return std::make_unique<TransportStreamNumbering>(format == "mpegts");
+  return std::make_unique<TimestampedNumbering>();
+}
 }  // namespace
 
 struct VideoDecoder::Impl {
   MediaKind kind = MediaKind::Avi;
-  QByteArray format;           // FFmpeg's demuxer name
-  bool aviContainer = false;   // frames counted by index entry
-  bool mpegContainer = false;  // program or transport stream
-  // A program stream carries times for some pictures only (those its packets start with).
-  // The demuxer is told to invent none: a picture the file gives a time (its own, or the
-  // decode time of the packet it comes out with) is numbered by it, the others count on from
-  // the one before. The times the demuxer would guess after a seek start from where the seek
-  // landed and stay off by a picture or half of one until the file's next own time, which
-  // comes long after the next key picture where pictures are small.
-  bool programStream = false;
-  // Program stream of MPEG-1/2 video: the file read on the side, for the times of packets
-  // whose headers begin in one PES and whose picture begins in the next (see ambiguousTime).
-  QFile sideFile;
-  bool mpegVideo = false;
+  QByteArray format;  // FFmpeg's demuxer name
+  std::unique_ptr<Numbering> rule;
   bool firstPacket = true;  // no packet of the stream read since the last seek
-  // Neither: pictures carry their own times (MP4, MKV, WebM, ...). Frame n is the picture on
-  // show at n / nominal rate after the first shown picture, as FFmpeg's fps filter gives it
-  // (setpts=PTS-STARTPTS,fps=rate): a picture counts from frame round((t - t0) x rate); of
-  // pictures that fall on one frame the last is shown; a frame nothing falls on repeats the
-  // picture before it.
-  bool timestamped = false;
-  // The codec holds back by itself what it cannot show after a seek (H.264, HEVC, VP9, AV1):
-  // no key pictures need be waited for.
-  bool recovers = false;
   AVFormatContext* fmt = nullptr;
   AVCodecContext* dec = nullptr;
   AVStream* st = nullptr;
@@ -105,7 +219,7 @@ struct VideoDecoder::Impl {
   AVFrame* frame = nullptr;    // scratch for receive
   AVFrame* held = nullptr;     // the last picture given out (or chosen for the target)
   AVFrame* pending = nullptr;  // decoded one beyond the target, not yet given out
-  AVFrame* ahead = nullptr;    // timestamped: the picture after `frame`, to know its frame
+  AVFrame* ahead = nullptr;    // shared frames: the picture after `frame`, to know its frame
   int aheadNumber = -1;
   SwsContext* sws = nullptr;
   // What sws was made for. sws_getCachedContext cannot be used: for the full-range formats
@@ -116,12 +230,10 @@ struct VideoDecoder::Impl {
   int pendingNumber = -1;
   int lastNumber = -1;   // number of the last picture out of the decoder since the seek
   bool positioned = false;
-  // Key pictures still to come before pictures are given out after a seek. In an MPEG
-  // transport stream the times of the first group after a seek are not trusted: there the
-  // second key picture is the first given out.
+  // Key pictures still to come before pictures are given out after a seek (the rule's).
   int keysToSkip = 0;
-  // Program stream after a seek: no picture with a time of its own has come yet, so none has
-  // a number; pictures are not given out until one has.
+  // After a seek no picture with a time of its own has come yet, where the rule waits for
+  // one: none has a number; pictures are not given out until one has.
   bool untimed = false;
   int keysSeen = 0;
   int skipBefore = -1;  // frame number before which unreferenced pictures are skipped
@@ -157,58 +269,14 @@ struct VideoDecoder::Impl {
   }
   int64_t toTs(int64_t n) const { return av_rescale_q(n, av_inv_q(fps), st->time_base) + startTs; }
 
-  // Frame number of a decoded picture.
-  int numberOf(const AVFrame* f) const {
-    if (aviContainer) {
-      // AVI timestamps are decode order: the decoder's reorder delay turns them into display order.
-      if (f->pkt_dts != AV_NOPTS_VALUE) return toFrame(f->pkt_dts) - outDelay;
-    } else if (f->best_effort_timestamp != AV_NOPTS_VALUE) {
-      return toFrame(f->best_effort_timestamp);
-    }
-    return lastNumber + 1;  // flushed at the end without a timestamp: count on
-  }
-
-  // A PES's time belongs to the first picture that begins in it. Muxers disagree on where a
-  // picture begins when the PES begins inside the sequence or group header in front of the
-  // picture's start code, or right at that start code with the headers in the PES before: by
-  // the standard the picture begins at its start code (FFmpeg's demuxer reads it so), FFmpeg's
-  // own muxer counts the headers and so gives the time to the picture after. Which one is meant
-  // cannot be told from the packets, so such a time is not used: the picture counts on from
-  // the one before, as an untimed one does. (FFmpeg's encoders on many threads cut pictures
-  // into more slices; the PES boundaries then fall there now and then.) The first packet after
-  // a seek begins where the PES does; what lay in front of it is not known: its time is used
-  // only where the packet begins with the headers or with a picture that has none in front.
-  bool ambiguousTime(const AVPacket* p, bool first) {
-    if (!mpegVideo || p->pts == AV_NOPTS_VALUE) return false;
-    const int picture = pictureStartOffset(p->data, p->size);
-    if (picture < 0) return false;
-    const auto startCode = [&](int at, uint8_t code) {
-      return at + 3 < p->size && p->data[at] == 0 && p->data[at + 1] == 0 &&
-             p->data[at + 2] == 1 && p->data[at + 3] == code;
-    };
-    if (first) {
-      if (startCode(0, 0xb3) || startCode(0, 0xb8)) return false;  // the headers are here
-      const bool intra = picture == 0 && picture + 5 < p->size &&
-                         ((p->data[picture + 5] >> 3) & 7) == 1;
-      return picture > 0 || intra;  // I pictures come after headers
-    }
-    if (picture == 0 || p->pos < 0 || !sideFile.isOpen() || !sideFile.seek(p->pos)) return false;
-    const QByteArray header = sideFile.read(64);
-    const int payload = pesPayloadStart(header);
-    if (payload < 0 || payload >= header.size()) return false;
-    const int n = std::min<int>(16, header.size() - payload);
-    const char* begin = header.constData() + payload;
-    for (int o = 1; o <= picture && o + n <= p->size; ++o)
-      if (std::memcmp(p->data + o, begin, size_t(n)) == 0) return true;
-    return false;
-  }
-
   bool feed() {  // one packet of our stream into the decoder; false when nothing more
     while (!demuxEnd) {
       const int r = av_read_frame(fmt, pkt);
       if (r < 0) {
         demuxEnd = true;
-        avcodec_send_packet(dec, nullptr);  // drain
+        if (r != AVERROR_EOF) qCInfo(qoMci) << "reading stopped:" << ffmpegError(r);
+        const int s = avcodec_send_packet(dec, nullptr);  // drain
+        if (s < 0 && s != AVERROR_EOF) qCInfo(qoMci) << "draining the decoder:" << ffmpegError(s);
         return true;
       }
       const bool ours = pkt->stream_index == st->index && pkt->size > 0;
@@ -218,12 +286,15 @@ struct VideoDecoder::Impl {
                          toFrame(pkt->dts) - lead < skipBefore;
         const bool other = onlyUnreferenced != AV_NOPTS_VALUE && pkt->pts != onlyUnreferenced;
         dec->skip_frame = far || other ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
-        if (ambiguousTime(pkt, std::exchange(firstPacket, false)))
-          pkt->pts = pkt->dts = AV_NOPTS_VALUE;
+        rule->take(*this, pkt);
+        firstPacket = false;
         const int s = avcodec_send_packet(dec, pkt);
+        // (EAGAIN cannot come after receive drained the decoder.) A damaged packet is skipped
+        // by the decoder.
+        if (s < 0)
+          qCDebug(qoMci) << "packet at" << pkt->pos << "refused:" << ffmpegError(s);
         av_packet_unref(pkt);
-        if (s == AVERROR(EAGAIN)) return true;  // cannot happen after receive drained
-        return true;                           // a damaged packet is skipped by the decoder
+        return true;
       }
       av_packet_unref(pkt);
     }
@@ -245,7 +316,7 @@ struct VideoDecoder::Impl {
     } else {
       m = receiveNext(frame);
     }
-    if (m < 0 || !timestamped) return m;
+    if (m < 0 || !rule->sharesFrames()) return m;
     // The frame is the last picture that falls on it: look one picture ahead.
     for (int k; (k = receiveNext(ahead)) >= 0;) {
       if (k > m) {
@@ -272,11 +343,12 @@ struct VideoDecoder::Impl {
           continue;
         }
         untimed = false;
-        int n = numberOf(into);
-        // Never backwards within one run. AVI and MPEG count each picture as a frame of its
-        // own; elsewhere a picture that falls on the frame before takes that frame.
-        if (n <= lastNumber) n = timestamped ? lastNumber : lastNumber + 1;
-        if (timestamped && n < 0) n = 0;  // nothing before the first picture shown
+        int n = rule->numberOf(*this, into);
+        // Never backwards within one run: a picture that falls on the frame before takes that
+        // frame where pictures share frames, else it counts on.
+        const bool shares = rule->sharesFrames();
+        if (n <= lastNumber) n = shares ? lastNumber : lastNumber + 1;
+        if (shares && n < 0) n = 0;  // nothing before the first picture shown
         lastNumber = n;
         if (keysToSkip > 0 && ++dropped < kMaxDroppedAfterSeek) {
           av_frame_unref(into);
@@ -291,6 +363,7 @@ struct VideoDecoder::Impl {
         break;
       }
       if (r != AVERROR(EAGAIN)) {  // a broken stream: treat as its end
+        qCWarning(qoMci) << "decoding stopped:" << ffmpegError(r);
         decoderEnd = true;
         break;
       }
@@ -309,9 +382,8 @@ struct VideoDecoder::Impl {
     av_frame_unref(ahead);
     heldNumber = pendingNumber = aheadNumber = lastNumber = -1;
     positioned = true;
-    // An edit list may drop the key picture the file starts from.
-    keysToSkip = timestamped || recovers ? 0 : 1;
-    untimed = programStream;
+    keysToSkip = rule->keysToSkip(false);
+    untimed = rule->waitsForTime();
     keysSeen = 0;
     dropped = 0;
     demuxEnd = decoderEnd = false;
@@ -322,8 +394,10 @@ struct VideoDecoder::Impl {
     const int64_t s = fmt->start_time == AV_NOPTS_VALUE ? 0 : fmt->start_time;
     // An MPEG stream sought by time may land past its first picture: its start is its first
     // byte.
-    if (!mpegContainer || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0)
-      avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
+    if (!rule->rewindsByByte() || av_seek_frame(fmt, -1, 0, AVSEEK_FLAG_BYTE) < 0) {
+      const int r = avformat_seek_file(fmt, -1, INT64_MIN, s, s, 0);
+      if (r < 0) qCInfo(qoMci) << "no seek to the start:" << ffmpegError(r);
+    }
     resetAfterSeek();
     untimed = false;  // from the file's first picture on, pictures count on from frame 0
   }
@@ -331,21 +405,14 @@ struct VideoDecoder::Impl {
   // Seeks so that decoding starts at a key frame at or before timestamp ts.
   void seekTs(int64_t ts) {
     int r = -1;
-    if (ts > startTs) {
-      r = aviContainer
-              ? av_seek_frame(fmt, st->index, ts, AVSEEK_FLAG_BACKWARD)
-              : avformat_seek_file(fmt, st->index, INT64_MIN, ts, ts, 0);
+    if (ts > startTs) r = rule->seekDemuxer(*this, ts);
+    if (r < 0) {
+      if (ts > startTs) qCDebug(qoMci) << "no seek to" << ts << ", from the start:" << ffmpegError(r);
+      return rewind();
     }
-    if (r < 0) return rewind();
     resetAfterSeek();
-    if (mpegContainer && !programStream && !recovers) keysToSkip = 2;
+    keysToSkip = rule->keysToSkip(true);
   }
-
-  // After a seek, pictures give out from a key picture on exactly as from the start of the
-  // file: every picture shown at or after it decodes the same (timestamped containers, and
-  // transport streams of codecs that hold back by themselves what they cannot show), and its
-  // number is its own time's.
-  bool startsAtKey() const { return timestamped || (mpegContainer && !programStream && recovers); }
 
   // After a seek: reads to the first packet of our stream and hands it to the decoder when it
   // is a key picture with a time on or before frame n (and not one an edit list leaves out);
@@ -361,7 +428,8 @@ struct VideoDecoder::Impl {
                        (pts == AV_NOPTS_VALUE || pkt->pts == pts);
       if (key) {
         dec->skip_frame = AVDISCARD_DEFAULT;
-        avcodec_send_packet(dec, pkt);
+        const int s = avcodec_send_packet(dec, pkt);
+        if (s < 0) qCDebug(qoMci) << "key packet at" << pkt->pos << "refused:" << ffmpegError(s);
       }
       av_packet_unref(pkt);
       return key;
@@ -455,7 +523,7 @@ struct VideoDecoder::Impl {
     // each picture is numbered by its own time there, so the last is the latest time's; where
     // that one does not come out, everything is decoded.
     int64_t latest = AV_NOPTS_VALUE;
-    if (startsAtKey() && startAtLastKey(estimate, &latest)) {
+    if (rule->startsAtKey() && startAtLastKey(estimate, &latest)) {
       onlyUnreferenced = latest;
       decodeToEnd();
       onlyUnreferenced = AV_NOPTS_VALUE;
@@ -543,8 +611,7 @@ struct VideoDecoder::Impl {
 
   // Decodes forward until the picture for n is held: the last one numbered <= n.
   void decodeTo(int n) {
-    // AVI timestamps are exact index positions: safe to judge "far" by them.
-    skipBefore = aviContainer ? n - 2 * (dec->has_b_frames + 2) : -1;
+    skipBefore = rule->skipBefore(*this, n);
     decodeToTarget(n);
     skipBefore = -1;
   }
@@ -572,15 +639,14 @@ struct VideoDecoder::Impl {
       if (heldNumber >= 0) return true;
     }
     const int delay = std::max(dec->has_b_frames, 2);
-    // In an MPEG stream the first pictures after a seek are not given out: start a second early.
-    int64_t back = mpegContainer ? std::max<int64_t>(1, av_q2d(fps) + 0.5) : 0;  // frames
-    if (startsAtKey() && n > 0 && (timestamped || ownFramesFrom(n - delay - back, n))) {
+    int64_t back = rule->earlyFrames(*this);  // frames
+    if (rule->startsAtKey() && n > 0 && rule->keyStartHolds(*this, n - delay - back, n)) {
       // The seek by time lands on the key picture of frame n itself where one is there (MP4,
       // MKV and WebM find it by its time; a transport stream's search by decode time finds it
       // a reorder delay earlier, or at its time without reordering). Anything else is left to
       // the seeks below.
-      const int early = n - delay;
-      for (const int target : {timestamped ? n : early, timestamped ? early : n}) {
+      const auto [first, second] = rule->keyTargets(n, n - delay);
+      for (const int target : {first, second}) {
         if (target <= 0) continue;
         seekTs(toTs(target));
         if (!keyPictureFirst(n)) continue;
@@ -591,7 +657,7 @@ struct VideoDecoder::Impl {
     }
     for (;;) {
       const int64_t target = n - delay - back;
-      if (target <= 0) rewind(); else seekTs(toTs(target + (aviContainer ? lead : 0)));
+      if (target <= 0) rewind(); else seekTs(toTs(target + rule->seekOffset(*this)));
       decodeTo(n);
       if (heldNumber >= 0 || target <= 0) break;
       // Landed past the target: back off 1, 2, 4 s.
@@ -614,15 +680,180 @@ struct VideoDecoder::Impl {
                            AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr);
       std::copy(std::begin(key), std::end(key), std::begin(swsKey));
     }
-    if (!sws) return false;
+    if (!sws) {
+      qCWarning(qoMci) << "no conversion from pixel format" << f->format;
+      return false;
+    }
     QImage img(w, h, QImage::Format_RGB32);
     uint8_t* dst[4] = {img.bits(), nullptr, nullptr, nullptr};
     int dstStride[4] = {static_cast<int>(img.bytesPerLine()), 0, 0, 0};
-    sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    const int rows = sws_scale(sws, f->data, f->linesize, 0, f->height, dst, dstStride);
+    if (rows <= 0) {
+      qCWarning(qoMci) << "picture not converted:" << ffmpegError(rows);
+      return false;
+    }
     *out = img;
     return true;
   }
 };
+
+namespace {
+
+// The codec holds back by itself what it cannot show after a seek (H.264, HEVC, VP9, AV1):
+// no key pictures need be waited for.
+bool holdsBack(AVCodecID id) {
+  return id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_HEVC || id == AV_CODEC_ID_VP9 ||
+         id == AV_CODEC_ID_AV1;
+}
+
+int64_t aSecond(const Core& c) { return std::max<int64_t>(1, av_q2d(c.fps) + 0.5); }
+
+int Numbering::numberOf(const Core& c, const AVFrame* f) const {
+  if (f->best_effort_timestamp != AV_NOPTS_VALUE) return c.toFrame(f->best_effort_timestamp);
+  return c.lastNumber + 1;  // flushed at the end without a timestamp: count on
+}
+
+int Numbering::seekDemuxer(Core& c, int64_t ts) const {
+  return avformat_seek_file(c.fmt, c.st->index, INT64_MIN, ts, ts, 0);
+}
+
+// ---- AVI ----
+
+int AviNumbering::numberOf(const Core& c, const AVFrame* f) const {
+  // AVI timestamps are decode order: the decoder's reorder delay turns them into display order.
+  if (f->pkt_dts != AV_NOPTS_VALUE) return c.toFrame(f->pkt_dts) - c.outDelay;
+  return c.lastNumber + 1;
+}
+
+int AviNumbering::seekDemuxer(Core& c, int64_t ts) const {
+  return av_seek_frame(c.fmt, c.st->index, ts, AVSEEK_FLAG_BACKWARD);
+}
+
+int64_t AviNumbering::seekOffset(const Core& c) const { return c.lead; }
+
+// AVI timestamps are exact index positions: safe to judge "far" by them.
+int AviNumbering::skipBefore(const Core& c, int n) const {
+  return n - 2 * (c.dec->has_b_frames + 2);
+}
+
+// Only an AVI index is exact.
+int AviNumbering::keyFrameAtOrBefore(const Core& c, int n) const {
+  const int i = av_index_search_timestamp(c.st, c.toTs(n + c.lead), AVSEEK_FLAG_BACKWARD);
+  const AVIndexEntry* e = i < 0 ? nullptr : avformat_index_get_entry(c.st, i);
+  return e ? std::clamp(c.toFrame(e->timestamp) - c.lead, 0, n) : -1;
+}
+
+int64_t AviNumbering::length(Core& c, int64_t estimate) {
+  c.measureOutDelay();
+  return estimate;
+}
+
+// ---- MPEG program stream ----
+
+void ProgramStreamNumbering::prepare(Core& c, const QString& hostPath, AVCodecID id) {
+  // A program stream carries times for some pictures only (those its packets start with).
+  // The demuxer is told to invent none: the times it would guess after a seek start from
+  // where the seek landed and stay off by a picture or half of one until the file's next own
+  // time, which comes long after the next key picture where pictures are small.
+  c.fmt->flags |= AVFMT_FLAG_NOFILLIN;
+  recovers_ = holdsBack(id);
+  mpegVideo_ = id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO;
+  if (mpegVideo_) {
+    sideFile_.setFileName(hostPath);
+    if (!sideFile_.open(QIODevice::ReadOnly)) mpegVideo_ = false;
+  }
+}
+
+// A PES's time belongs to the first picture that begins in it. Muxers disagree on where a
+// picture begins when the PES begins inside the sequence or group header in front of the
+// picture's start code, or right at that start code with the headers in the PES before: by
+// the standard the picture begins at its start code (FFmpeg's demuxer reads it so), FFmpeg's
+// own muxer counts the headers and so gives the time to the picture after. Which one is meant
+// cannot be told from the packets, so such a time is not used: the picture counts on from
+// the one before, as an untimed one does. (FFmpeg's encoders on many threads cut pictures
+// into more slices; the PES boundaries then fall there now and then.) The first packet after
+// a seek begins where the PES does; what lay in front of it is not known: its time is used
+// only where the packet begins with the headers or with a picture that has none in front.
+bool ProgramStreamNumbering::ambiguousTime(const Core&, const AVPacket* p, bool first) {
+  if (!mpegVideo_ || p->pts == AV_NOPTS_VALUE) return false;
+  const int picture = pictureStartOffset(p->data, p->size);
+  if (picture < 0) return false;
+  const auto startCode = [&](int at, uint8_t code) {
+    return at + 3 < p->size && p->data[at] == 0 && p->data[at + 1] == 0 &&
+           p->data[at + 2] == 1 && p->data[at + 3] == code;
+  };
+  if (first) {
+    if (startCode(0, 0xb3) || startCode(0, 0xb8)) return false;  // the headers are here
+    const bool intra = picture == 0 && picture + 5 < p->size &&
+                       ((p->data[picture + 5] >> 3) & 7) == 1;
+    return picture > 0 || intra;  // I pictures come after headers
+  }
+  if (picture == 0 || p->pos < 0 || !sideFile_.isOpen() || !sideFile_.seek(p->pos)) return false;
+  const QByteArray header = sideFile_.read(64);
+  const int payload = pesPayloadStart(header);
+  if (payload < 0 || payload >= header.size()) return false;
+  const int n = std::min<int>(16, header.size() - payload);
+  const char* begin = header.constData() + payload;
+  for (int o = 1; o <= picture && o + n <= p->size; ++o)
+    if (std::memcmp(p->data + o, begin, size_t(n)) == 0) return true;
+  return false;
+}
+
+void ProgramStreamNumbering::take(Core& c, AVPacket* p) {
+  if (ambiguousTime(c, p, c.firstPacket)) p->pts = p->dts = AV_NOPTS_VALUE;
+}
+
+// The first pictures after a seek are not given out: start a second early.
+int64_t ProgramStreamNumbering::earlyFrames(const Core& c) const { return aSecond(c); }
+
+// The number of the last picture, counted from the file's start (its first group's times are
+// not to be trusted).
+int64_t ProgramStreamNumbering::length(Core& c, int64_t estimate) {
+  const int last = c.lastPictureNumber(estimate);
+  return last >= 0 ? last + 1 : estimate;
+}
+
+// ---- MPEG transport stream ----
+
+void TransportStreamNumbering::prepare(Core&, const QString&, AVCodecID id) {
+  recovers_ = holdsBack(id);
+}
+
+bool TransportStreamNumbering::keyStartHolds(Core& c, int64_t from, int n) {
+  return c.ownFramesFrom(from, n);
+}
+
+int64_t TransportStreamNumbering::earlyFrames(const Core& c) const { return aSecond(c); }
+
+// The number of the last picture from the stream's own start, and once more in the rare
+// stream whose first picture shown comes later (a recording joined late).
+int64_t TransportStreamNumbering::length(Core& c, int64_t estimate) {
+  int last = c.lastPictureNumber(estimate);
+  if (measuresStart_) {
+    const int64_t streamStart = c.startTs;
+    c.measureStart();
+    if (c.startTs != streamStart) last = c.lastPictureNumber(estimate);
+  }
+  return last >= 0 ? last + 1 : estimate;
+}
+
+// ---- pictures with their own times ----
+
+// The nominal rate is the stream's rate, or for a clip whose times are finer than any frame
+// rate (milliseconds), the usual step between its pictures.
+AVRational TimestampedNumbering::rate(Core& c, AVRational nominal) {
+  if (plausibleRate(c.st->r_frame_rate)) return nominal;
+  return plausibleRate(c.st->avg_frame_rate) ? c.st->avg_frame_rate : c.measuredRate();
+}
+
+int64_t TimestampedNumbering::length(Core& c, int64_t estimate) {
+  const int64_t lastTime = c.lastPictureTime(estimate);
+  c.measureStart();  // frame 0: the first picture shown
+  const int last = lastTime == AV_NOPTS_VALUE ? -1 : std::max(0, c.toFrame(lastTime));
+  return last >= 0 ? last + 1 : estimate;
+}
+
+}  // namespace
 
 VideoDecoder::VideoDecoder() : d(std::make_unique<Impl>()) {}
 VideoDecoder::~VideoDecoder() = default;
@@ -630,88 +861,70 @@ VideoDecoder::~VideoDecoder() = default;
 unsigned VideoDecoder::open(const QString& hostPath, MediaKind kind) {
   d = std::make_unique<Impl>();
   d->kind = kind;
-  if (!QFileInfo(hostPath).isFile()) return ErrFileNotFound;
-  av_log_set_level(AV_LOG_QUIET);
-  if (openMediaFile(&d->fmt, hostPath) < 0) return ErrInvalidFile;
-  if (avformat_find_stream_info(d->fmt, nullptr) < 0) return ErrInvalidFile;
+  const auto fail = [&](unsigned code, const char* why, int r = 0) {
+    qCInfo(qoMci).noquote() << hostPath << ":" << why << (r < 0 ? ffmpegError(r) : QString());
+    return code;
+  };
+  if (!QFileInfo(hostPath).isFile()) return fail(ErrFileNotFound, "no such file");
+  if (openMediaFile(&d->fmt, hostPath) < 0) return ErrInvalidFile;  // (said there)
+  if (const int r = avformat_find_stream_info(d->fmt, nullptr); r < 0)
+    return fail(ErrInvalidFile, "streams not found", r);
   rememberProbedStreams(hostPath, d->fmt);  // the technical data needs the same probe
   const int si = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (si < 0) return ErrInvalidFile;
+  if (si < 0) return fail(ErrInvalidFile, "no video stream", si);
   d->st = d->fmt->streams[si];
   const QByteArray format = d->fmt->iformat->name;
-  d->aviContainer = format == "avi";
-  d->mpegContainer = format.startsWith("mpeg");
-  d->timestamped = !d->aviContainer && !d->mpegContainer;
-  d->programStream = format == "mpeg";
-  if (d->programStream) d->fmt->flags |= AVFMT_FLAG_NOFILLIN;
   d->format = format;
+  d->rule = numberingFor(format);
   const AVCodec* codec = avcodec_find_decoder(d->st->codecpar->codec_id);
-  const AVCodecID id = d->st->codecpar->codec_id;
-  d->mpegVideo = d->programStream &&
-                 (id == AV_CODEC_ID_MPEG1VIDEO || id == AV_CODEC_ID_MPEG2VIDEO);
-  if (d->mpegVideo) {
-    d->sideFile.setFileName(hostPath);
-    if (!d->sideFile.open(QIODevice::ReadOnly)) d->mpegVideo = false;
-  }
-  // (AVI keeps its own rule.)
-  d->recovers = !d->aviContainer && (id == AV_CODEC_ID_H264 || id == AV_CODEC_ID_HEVC ||
-                                     id == AV_CODEC_ID_VP9 || id == AV_CODEC_ID_AV1);
-  if (!codec || d->st->codecpar->width <= 0 || d->st->codecpar->height <= 0) return ErrInvalidFile;
+  d->rule->prepare(*d, hostPath, d->st->codecpar->codec_id);
+  if (!codec) return fail(ErrInvalidFile, "no decoder for the video codec");
+  if (d->st->codecpar->width <= 0 || d->st->codecpar->height <= 0)
+    return fail(ErrInvalidFile, "no picture size");
   d->dec = avcodec_alloc_context3(codec);
-  if (!d->dec || avcodec_parameters_to_context(d->dec, d->st->codecpar) < 0) return ErrInternal;
+  if (!d->dec) return fail(ErrInternal, "no decoder context");
+  if (const int r = avcodec_parameters_to_context(d->dec, d->st->codecpar); r < 0)
+    return fail(ErrInternal, "decoder not set up", r);
   // A standard-definition picture decodes in a few milliseconds, well inside one frame time;
   // helper threads would only add waking and handing over for each picture. Larger pictures
   // get as many as the machine has.
   const qint64 pixels = qint64(d->st->codecpar->width) * d->st->codecpar->height;
   d->dec->thread_count = pixels <= kOneThreadPixels ? 1 : 0;
   d->dec->thread_type = FF_THREAD_SLICE;  // frame threads would delay pictures further
-  if (avcodec_open2(d->dec, codec, nullptr) < 0) return ErrInvalidFile;
+  if (const int r = avcodec_open2(d->dec, codec, nullptr); r < 0)
+    return fail(ErrInvalidFile, "decoder not opened", r);
   d->pkt = av_packet_alloc();
   d->frame = av_frame_alloc();
   d->held = av_frame_alloc();
   d->pending = av_frame_alloc();
   d->ahead = av_frame_alloc();
-  if (!d->pkt || !d->frame || !d->held || !d->pending || !d->ahead) return ErrInternal;
+  if (!d->pkt || !d->frame || !d->held || !d->pending || !d->ahead)
+    return fail(ErrInternal, "out of memory");
 
   AVRational fps = d->st->r_frame_rate;
   if (fps.num <= 0 || fps.den <= 0) fps = d->st->avg_frame_rate;
   if (fps.num <= 0 || fps.den <= 0) fps = {25, 1};
-  if (d->timestamped && !plausibleRate(d->st->r_frame_rate))
-    fps = plausibleRate(d->st->avg_frame_rate) ? d->st->avg_frame_rate : d->measuredRate();
+  fps = d->rule->rate(*d, fps);
   d->fps = fps;
-  if (!d->aviContainer && d->st->start_time != AV_NOPTS_VALUE)
+  if (d->rule->fromStreamStart() && d->st->start_time != AV_NOPTS_VALUE)
     d->startTs = d->st->start_time;
 
   int64_t frames = 0;
-  if (d->aviContainer && d->st->nb_frames > 0) frames = d->st->nb_frames;
+  if (!d->rule->fromStreamStart() && d->st->nb_frames > 0) frames = d->st->nb_frames;
   if (frames <= 0 && d->st->duration > 0 && d->st->duration != AV_NOPTS_VALUE)
     frames = av_rescale_q_rnd(d->st->duration, d->st->time_base, av_inv_q(fps), AV_ROUND_NEAR_INF);
   if (frames <= 0 && d->fmt->duration > 0)
     frames = av_rescale_q_rnd(d->fmt->duration, AV_TIME_BASE_Q, av_inv_q(fps), AV_ROUND_NEAR_INF);
   d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
 
-  if (d->aviContainer) d->measureOutDelay();
   // The end first: finding frame 0 then leaves its picture ready to be shown.
-  const int64_t lastTime = d->timestamped ? d->lastPictureTime(frames) : AV_NOPTS_VALUE;
-  // MPEG numbers the last picture from the start: from the stream's own start, and once more
-  // in the rare stream whose first picture shown comes later (a recording joined late).
-  int lastNumber = d->mpegContainer ? d->lastPictureNumber(frames) : -1;
-  // An MPEG program stream keeps its start: the times of its first group are not to be trusted.
-  if (d->timestamped || format == "mpegts") {
-    const int64_t streamStart = d->startTs;
-    d->measureStart();
-    if (d->mpegContainer && d->startTs != streamStart) lastNumber = d->lastPictureNumber(frames);
-  }
-  if (!d->aviContainer) {
-    const int last = !d->timestamped               ? lastNumber
-                     : lastTime == AV_NOPTS_VALUE ? -1
-                                                  : std::max(0, d->toFrame(lastTime));
-    if (last >= 0) frames = last + 1;
-    d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
-  }
+  frames = d->rule->length(*d, frames);
+  d->length = static_cast<int>(std::clamp<int64_t>(frames, 0, INT32_MAX));
   // A file that yields no picture at all is not a video the device can play.
-  if (!d->reach(0)) return ErrInvalidFile;
-  if (d->length <= 0) return ErrInvalidFile;
+  if (!d->reach(0)) return fail(ErrInvalidFile, "no picture decoded");
+  if (d->length <= 0) return fail(ErrInvalidFile, "no frames");
+  qCDebug(qoMci).noquote() << hostPath << ":" << format << codec->name << d->length << "frames at"
+                           << av_q2d(d->fps) << "per second";
   return NoError;
 }
 
@@ -738,10 +951,7 @@ bool VideoDecoder::pictureAt(int n, QImage* out, int* shown) {
 }
 
 int VideoDecoder::keyFrameAtOrBefore(int n) const {
-  if (!d->st || !d->aviContainer) return -1;  // only an AVI index is exact
-  const int i = av_index_search_timestamp(d->st, d->toTs(n + d->lead), AVSEEK_FLAG_BACKWARD);
-  const AVIndexEntry* e = i < 0 ? nullptr : avformat_index_get_entry(d->st, i);
-  return e ? std::clamp(d->toFrame(e->timestamp) - d->lead, 0, n) : -1;
+  return d->st && d->rule ? d->rule->keyFrameAtOrBefore(*d, n) : -1;
 }
 
 bool VideoDecoder::convertLast(QImage* out) {

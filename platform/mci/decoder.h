@@ -58,8 +58,9 @@ class VideoDecoder {
   // Like pictureAt/next without converting the picture (for skipping and measuring).
   bool positionAt(int n);
 
+  struct Impl;  // the decode core; each container's numbering rule works on it
+
  private:
-  struct Impl;
   std::unique_ptr<Impl> d;
 };
 

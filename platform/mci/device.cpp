@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/mci/errors.h"
 
@@ -50,7 +51,7 @@ Device::~Device() {
   }
   decodeCv_.notify_all();
   presentCv_.notify_all();
-  queueCv_.notify_all();
+  queue_.wakeWaiting();
   if (decodeThread_.joinable()) decodeThread_.join();
   if (presentThread_.joinable()) presentThread_.join();
 }
@@ -62,6 +63,7 @@ unsigned Device::open(const QString& hostPath, MediaKind kind) {
   if (const unsigned e = decoder_->open(hostPath, kind)) return e;
   length_ = decoder_->length();
   fps_ = decoder_->frameRate();
+  clock_.setFrameRate(fps_);
   size_ = decoder_->size();
   bits_ = decoder_->bitsPerPel();
   startSeconds_ = decoder_->startSeconds();
@@ -84,18 +86,17 @@ void Device::play(int from, int to) {
     jobSerial_ = s;
     jobFrom_ = from;
     jobTo_ = to;
-    dir_ = to < from ? -1 : 1;
+    clock_.setDirection(to < from ? -1 : 1);
     playTo_ = to;
     playing_ = true;
     paused_ = seeking_ = false;
     position_ = from;
-    basePos_ = from;
-    baseTime_ = Clock::now();
+    clock_.standAt(from);  // until the first picture is on show
     clockStarted_ = false;
-    audioClock_ = false;
+    clock_.followSound({});
     if (audio_) audio_->stop();
+    queue_.wakeWaiting();
   }
-  queueCv_.notify_all();
   decodeCv_.notify_all();
   presentCv_.notify_all();
 }
@@ -103,7 +104,7 @@ void Device::play(int from, int to) {
 void Device::pause() {
   std::lock_guard g(m_);
   if (playing_ && !paused_) {
-    basePos_ = position_;  // the clock stands at the picture on show
+    clock_.standAt(position_);  // at the picture on show
     paused_ = true;
     if (audio_) audio_->setPaused(true);
   } else if (!playing_) {
@@ -117,7 +118,8 @@ void Device::resume() {
     if (!paused_) return;
     paused_ = false;
     if (playing_) {
-      rebaseClock();
+      if (clockStarted_) clock_.runFrom(position_, Clock::now());
+      else clock_.standAt(position_);
       startAudio();
     }
   }
@@ -132,9 +134,10 @@ void Device::stop() {
       queue_.clear();
     }
     playing_ = paused_ = false;
+    clock_.standAt(position_);
     if (audio_) audio_->stop();
+    queue_.wakeWaiting();
   }
-  queueCv_.notify_all();
   presentCv_.notify_all();
 }
 
@@ -149,9 +152,10 @@ void Device::seek(int frame) {
     jobFrom_ = frame;
     position_ = frame;
     seeking_ = true;
+    clock_.standAt(frame);
     if (audio_) audio_->stop();
+    queue_.wakeWaiting();
   }
-  queueCv_.notify_all();
   decodeCv_.notify_all();
   presentCv_.notify_all();
 }
@@ -159,20 +163,15 @@ void Device::seek(int frame) {
 void Device::setSpeed(int speed) {
   {
     std::lock_guard g(m_);
-    const bool running = playing_ && !paused_;
-    if (running) {
-      basePos_ = clockFrame(Clock::now());
-      baseTime_ = Clock::now();
-    }
-    speed_ = speed;
-    if (running) startAudio();
+    clock_.setSpeed(speed, Clock::now());
+    if (playing_ && !paused_) startAudio();
   }
   presentCv_.notify_all();
 }
 
 int Device::speed() const {
   std::lock_guard g(m_);
-  return speed_;
+  return clock_.speed();
 }
 
 void Device::setVolume(int volume) {
@@ -200,7 +199,7 @@ QString Device::mode() const {
 
 bool Device::reverse() const {
   std::lock_guard g(m_);
-  return dir_ < 0;
+  return clock_.direction() < 0;
 }
 
 bool Device::waitForPicture(int timeoutMs) {
@@ -220,54 +219,34 @@ void Device::waitForStop() {
 
 // ---- clock (lock held) ----
 
-double Device::clockFrame(Clock::time_point now) const {
-  if (!playing_ || paused_) return basePos_;
-  if (audioClock_) {
-    const double heard = audio_->clock();
-    if (heard >= 0) return (heard - startSeconds_) * fps_;
-  }
-  const double seconds = std::chrono::duration<double>(now - baseTime_).count();
-  return basePos_ + dir_ * seconds * fps_ * speed_ / 1000.0;
-}
-
-Clock::time_point Device::dueTime(int number, Clock::time_point now) const {
-  if (speed_ <= 0) return now;  // unpaced: every picture is due at once
-  const double seconds = (number - clockFrame(now)) * dir_ / (fps_ * speed_ / 1000.0);
-  return now + std::chrono::duration_cast<Clock::duration>(
-                   std::chrono::duration<double>(std::max(0.0, seconds)));
-}
-
-// Sound plays only forward at normal speed; otherwise it is muted and the system clock rules.
+// Sound plays only forward at normal speed, and is then the clock; otherwise it is muted and
+// the system clock rules.
 void Device::startAudio() {
-  audioClock_ = playing_ && !paused_ && dir_ > 0 && speed_ == 1000;
-  if (!audio_) {
-    audioClock_ = false;
-    return;
-  }
-  if (audioClock_) {
+  const bool follow = audio_ && playing_ && !paused_ && clock_.direction() > 0 &&
+                      clock_.speed() == 1000;
+  if (!audio_) return clock_.followSound({});
+  if (follow) {
+    clock_.followSound([this]() -> std::optional<double> {
+      const double heard = audio_->clock();
+      if (heard < 0) return std::nullopt;
+      return (heard - startSeconds_) * fps_;
+    });
     audio_->setVolume(volume_);
-    audio_->start(startSeconds_ + clockFrame(Clock::now()) / fps_);
+    audio_->start(startSeconds_ + clock_.frameAt(Clock::now()) / fps_);
   } else {
+    clock_.followSound({});
     audio_->stop();
   }
 }
 
-void Device::rebaseClock() {
-  basePos_ = position_;
-  baseTime_ = Clock::now();
-}
-
-bool Device::late(int number) const {
-  // Before the first picture is on show the clock has not started: nothing is late yet.
-  if (speed_ <= 0 || paused_ || !clockStarted_) return false;
-  const double at = clockFrame(Clock::now());
-  return dir_ > 0 ? number + 1 < at : number - 1 > at;
-}
+bool Device::late(int number) const { return clock_.late(number, Clock::now()); }
 
 void Device::present(const Pic& pic) {
   position_ = pic.number;
-  if ((dir_ > 0 && pic.number >= playTo_) || (dir_ < 0 && pic.number <= playTo_)) {
+  const int dir = clock_.direction();
+  if ((dir > 0 && pic.number >= playTo_) || (dir < 0 && pic.number <= playTo_)) {
     position_ = playTo_;
+    clock_.standAt(playTo_);
     playing_ = paused_ = false;
     if (audio_) audio_->stop();
     shownCv_.notify_all();
@@ -278,12 +257,11 @@ void Device::present(const Pic& pic) {
 
 bool Device::push(Pic pic, size_t capacity) {
   std::unique_lock l(m_);
-  queueCv_.wait(l, [&] { return quit_ || serial_ != pic.serial || queue_.size() < capacity; });
-  if (quit_ || serial_ != pic.serial) return false;
+  if (!queue_.waitForRoom(l, capacity, [&] { return quit_ || serial_ != pic.serial; }))
+    return false;
   // The presenter only waits for a picture when it has none; with one in hand it waits for
   // that one's time, which a later picture does not change.
-  const bool wasEmpty = queue_.empty();
-  queue_.push_back(std::move(pic));
+  const bool wasEmpty = queue_.push(std::move(pic));
   l.unlock();
   if (wasEmpty) presentCv_.notify_all();
   return true;
@@ -341,11 +319,11 @@ void Device::produceReverse(unsigned serial, int from, int to) {
         if (serial_ != serial) return;
         skip = late(it->number) && it->number != to;
       }
-      if (!skip && !push(*it, static_cast<size_t>(chunk) + kQueuePictures)) return;
+      if (!skip && !push(*it, static_cast<size_t>(chunk) + FrameQueue::kAhead)) return;
     }
     end = start - 1;
   }
-  push({serial, -1, QImage(), true}, static_cast<size_t>(chunk) + kQueuePictures);
+  push({serial, -1, QImage(), true}, static_cast<size_t>(chunk) + FrameQueue::kAhead);
 }
 
 void Device::decodeLoop() {
@@ -383,22 +361,19 @@ void Device::presentLoop() {
       presentCv_.wait(l);
       continue;
     }
+    if (queue_.dropStale(serial_)) continue;
     Pic& front = queue_.front();
-    if (front.serial != serial_) {
-      queue_.pop_front();
-      queueCv_.notify_all();
-      continue;
-    }
     if (front.end) {  // the file ended before the play range did
       playing_ = false;
+      clock_.standAt(position_);
       if (audio_) audio_->stop();
       shownCv_.notify_all();
-      queue_.pop_front();
+      queue_.pop();
       continue;
     }
     const auto now = Clock::now();
     if (!clockStarted_) {  // the clock starts with the first picture, however long it took
-      if (!audioTried_ && dir_ > 0 && speed_ == 1000) {
+      if (!audioTried_ && clock_.direction() > 0 && clock_.speed() == 1000) {
         // Sound is opened at the first play (seeks alone need none), off the lock.
         audioTried_ = true;
         l.unlock();
@@ -409,25 +384,22 @@ void Device::presentLoop() {
         continue;
       }
       clockStarted_ = true;
-      basePos_ = front.number;
-      baseTime_ = now;
+      clock_.runFrom(front.number, now);
       startAudio();
     }
-    const auto due = dueTime(front.number, now);
+    const auto due = clock_.due(front.number, now);
     if (now < due) {
       presentCv_.wait_until(l, due);
       continue;
     }
     // Late and the next one is due too: drop this one.
-    if (speed_ > 0 && queue_.size() > 1 && !queue_[1].end && front.number != playTo_ &&
-        dueTime(queue_[1].number, now) <= now) {
-      queue_.pop_front();
-      queueCv_.notify_all();
+    const Pic* next = queue_.next();
+    if (clock_.speed() > 0 && next && !next->end && front.number != playTo_ &&
+        clock_.due(next->number, now) <= now) {
+      queue_.pop();
       continue;
     }
-    Pic pic = std::move(front);
-    queue_.pop_front();
-    queueCv_.notify_all();
+    Pic pic = queue_.pop();
     screen_->show(pic.image, pic.number);  // before the position names it
     present(pic);
   }

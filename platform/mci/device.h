@@ -1,12 +1,11 @@
 #pragma once
-// One open media device: a decoder thread that fills a queue of pictures and a presenter
-// thread that shows them by the clock. Commands come from one thread (the command thread);
+// One open media device: a decoder thread that fills a queue of pictures (FrameQueue) and a
+// presenter thread that shows them by the play clock (PlayClock). Commands come from one thread (the command thread);
 // they only post work and return, except open and waitForPicture.
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -14,6 +13,8 @@
 
 #include "platform/mci/audio.h"
 #include "platform/mci/decoder.h"
+#include "platform/mci/framequeue.h"
+#include "platform/mci/playclock.h"
 
 namespace platform::mci {
 
@@ -69,28 +70,18 @@ class Device {
   std::shared_ptr<Screen> screen() const { return screen_; }
 
  private:
-  struct Pic {
-    unsigned serial;
-    int number;
-    QImage image;
-    bool end;
-  };
+  using Pic = FrameQueue::Picture;
   enum class Job { None, Show, Play };
-  static constexpr size_t kQueuePictures = 6;  // forward: decoded ahead of the clock
 
   void decodeLoop();
   void presentLoop();
   void produceForward(unsigned serial, int from, int to);
   void produceReverse(unsigned serial, int from, int to);
   // Waits for room below capacity; false when the job was cancelled.
-  bool push(Pic pic, size_t capacity = kQueuePictures);
+  bool push(Pic pic, size_t capacity = FrameQueue::kAhead);
   bool late(int number) const;  // lock held
-  double clockFrame(std::chrono::steady_clock::time_point now) const;  // lock held
-  std::chrono::steady_clock::time_point dueTime(
-      int number, std::chrono::steady_clock::time_point now) const;  // lock held
-  void rebaseClock();                                                  // lock held
-  void startAudio();                                                   // lock held
-  void present(const Pic& pic);                                        // lock held
+  void startAudio();            // lock held
+  void present(const Pic& pic);  // lock held
 
   QString hostPath_;
   MediaKind kind_ = MediaKind::Avi;
@@ -102,25 +93,24 @@ class Device {
   std::unique_ptr<VideoDecoder> decoder_;  // used by the decoder thread once open
   std::unique_ptr<AudioOutput> audio_;     // null when the file has no sound to play
   double startSeconds_ = 0;
-  bool audioClock_ = false;
   bool audioTried_ = false;
-  bool clockStarted_ = false;  // set by the presenter at the first picture of a play  // the sound is the master clock (forward at normal speed)
 
-  mutable std::mutex m_;
-  std::condition_variable decodeCv_, presentCv_, queueCv_, shownCv_;
+  mutable std::mutex m_;  // guards what follows
+  std::condition_variable decodeCv_, presentCv_, shownCv_;
   bool quit_ = false;
   unsigned serial_ = 0;  // bumped by every seek, play and stop: older work is dropped
   Job job_ = Job::None;
   unsigned jobSerial_ = 0, doneSerial_ = 0;
   int jobFrom_ = 0, jobTo_ = 0;
-  std::deque<Pic> queue_;
+  FrameQueue queue_;
+  // Stands at the position until the first picture of a play is on show, runs while playing;
+  // follows the sound forward at normal speed.
+  PlayClock clock_;
+  bool clockStarted_ = false;  // the first picture of this play is on show
   bool playing_ = false, paused_ = false, seeking_ = false;
-  int dir_ = 1;
   int playTo_ = 0;
-  int speed_ = 1000, volume_ = 1000;
+  int volume_ = 1000;
   int position_ = 0;
-  double basePos_ = 0;  // clock: frame basePos_ at baseTime_
-  std::chrono::steady_clock::time_point baseTime_;
   std::thread decodeThread_, presentThread_;
 };
 

@@ -280,38 +280,108 @@ unsigned cmdWindow(Entry& e, Words& w) {
   return w.atEnd() ? ErrMissingParameter : ErrUnrecognizedKeyword;
 }
 
+// ---- the verbs ----
+
+// One command being carried out: its words after the verb (and the alias), the device's
+// entry where the verb names one, and the reply.
+struct Call {
+  Words& w;
+  QString alias;
+  Entry* e = nullptr;
+  QString* reply;
+};
+
+// A verb that takes only flags that change nothing.
+unsigned flagsOnly(Call& c) {
+  while (acceptFlag(c.w)) {
+  }
+  return c.w.atEnd() ? NoError : ErrUnrecognizedKeyword;
+}
+
+unsigned runPause(Call& c) {
+  const unsigned e = flagsOnly(c);
+  if (!e) c.e->device->pause();
+  return e;
+}
+
+unsigned runResume(Call& c) {
+  const unsigned e = flagsOnly(c);
+  if (!e) c.e->device->resume();
+  return e;
+}
+
+unsigned runStop(Call& c) {
+  const unsigned e = flagsOnly(c);
+  if (e) return e;
+  c.e->device->stop();
+  c.e->windows->hideFullScreen();
+  return NoError;
+}
+
+// What a verb names after itself.
+enum class Names {
+  Nothing,  // open: the file comes next, with its own words
+  Alias,    // close: an alias, or "all", of any device
+  Device,   // the alias of an open device
+};
+
+struct Verb {
+  const char* name;
+  Names names;
+  unsigned (*run)(Call&);
+  const char* takes;  // its keywords and arguments, as it reads them
+};
+
+// Every verb the interface knows; a verb not here is an unknown command.
+const Verb kVerbs[] = {
+    {"open", Names::Nothing, [](Call& c) { return cmdOpen(c.w, c.reply); },
+     "FILE [alias A] [type avivideo|mpegvideo] [style child|overlapped|popup] [parent HWND] "
+     "[shareable] [notify] [wait] [test]"},
+    {"close", Names::Alias, [](Call& c) { return cmdClose(c.alias); }, "ALIAS|all"},
+    {"play", Names::Device, [](Call& c) { return cmdPlay(*c.e, c.alias, c.w); },
+     "[from N] [to N] [reverse] [fullscreen] [window] [wait] [notify] [test]"},
+    {"pause", Names::Device, runPause, "[notify] [wait] [test]"},
+    {"resume", Names::Device, runResume, "[notify] [wait] [test]"},
+    {"stop", Names::Device, runStop, "[notify] [wait] [test]"},
+    {"seek", Names::Device, [](Call& c) { return cmdSeek(*c.e->device, c.w); },
+     "to start|end|N [notify] [wait] [test]"},
+    {"set", Names::Device, [](Call& c) { return cmdSet(*c.e->device, c.w); },
+     "speed N | time format frames [notify] [wait] [test]"},
+    {"setaudio", Names::Device, [](Call& c) { return cmdSetAudio(*c.e->device, c.w); },
+     "volume [to] N"},
+    {"status", Names::Device, [](Call& c) { return cmdStatus(*c.e, c.w, c.reply); },
+     "position|length|mode|frame rate|bitsperpel|time format|speed|volume|ready|"
+     "start position|window handle"},
+    {"where", Names::Device, [](Call& c) { return cmdWhere(*c.e->device, c.w, c.reply); },
+     "source|destination"},
+    {"update", Names::Device, [](Call& c) { return cmdUpdate(*c.e->device, c.w); }, "hdc HDC"},
+    {"window", Names::Device, [](Call& c) { return cmdWindow(*c.e, c.w); },
+     "handle default|HWND | state show|hide|maximized|minimized|restore | text TEXT"},
+};
+
+const Verb* findVerb(const QString& word) {
+  for (const Verb& v : kVerbs)
+    if (isKeyword(word, v.name)) return &v;
+  return nullptr;
+}
+
 unsigned dispatch(const QString& command, QString* reply) {
   Words w(command);
   if (w.atEnd()) return ErrMissingCommandString;
   if (!w.quotesBalanced()) return ErrUnrecognizedKeyword;
-  const QString verb = w.take().toLower();
-  if (verb == u"open") return cmdOpen(w, reply);
-  static const QStringList known = {"close", "play", "pause", "resume", "stop", "seek", "set",
-                                    "setaudio", "status", "where", "update", "window"};
-  if (!known.contains(verb)) return ErrUnrecognizedCommand;
-  if (w.atEnd()) return ErrMissingParameter;
-  const QString alias = w.take();
-  if (verb == u"close") return cmdClose(alias);
-  auto it = devices().find(alias.toLower());
-  if (it == devices().end()) return ErrInvalidDeviceName;
-  Entry& e = *it->second;
-  Device& d = *e.device;
-  if (verb == u"play") return cmdPlay(e, alias, w);
-  if (verb == u"seek") return cmdSeek(d, w);
-  if (verb == u"set") return cmdSet(d, w);
-  if (verb == u"setaudio") return cmdSetAudio(d, w);
-  if (verb == u"status") return cmdStatus(e, w, reply);
-  if (verb == u"where") return cmdWhere(d, w, reply);
-  if (verb == u"update") return cmdUpdate(d, w);
-  if (verb == u"window") return cmdWindow(e, w);
-  while (acceptFlag(w)) {
+  const Verb* verb = findVerb(w.take());
+  if (!verb) return ErrUnrecognizedCommand;
+  Call call{w, {}, nullptr, reply};
+  if (verb->names != Names::Nothing) {
+    if (w.atEnd()) return ErrMissingParameter;
+    call.alias = w.take();
   }
-  if (!w.atEnd()) return ErrUnrecognizedKeyword;
-  if (verb == u"pause") d.pause();
-  else if (verb == u"resume") d.resume();
-  else if (verb == u"stop") d.stop();
-  if (verb == u"stop") e.windows->hideFullScreen();
-  return NoError;
+  if (verb->names == Names::Device) {
+    auto it = devices().find(call.alias.toLower());
+    if (it == devices().end()) return ErrInvalidDeviceName;
+    call.e = it->second.get();
+  }
+  return verb->run(call);
 }
 
 }  // namespace
@@ -324,6 +394,13 @@ unsigned mciSendString(const QString& command, QString* reply) {
 }
 
 QString mciGetErrorString(unsigned code) { return errorText(code); }
+
+QList<CommandVerb> mciCommandVerbs() {
+  QList<CommandVerb> verbs;
+  for (const Verb& v : kVerbs)
+    verbs.append({QString::fromLatin1(v.name), QString::fromLatin1(v.takes)});
+  return verbs;
+}
 
 void mciWaitForChange(const QString& alias, int timeoutMs) {
   const auto it = devices().find(alias.toLower());

@@ -4,12 +4,20 @@
 // Called on one thread (the GUI thread of a program, or the main thread of a tool without a
 // QApplication); decoding runs on worker threads. Windows are made only when a command asks
 // for one and a QApplication exists.
+#include <QList>
 #include <QString>
 
 namespace platform::mci {
 
 // Carries out the command; returns 0 or an error code, and the reply text (empty for none).
 unsigned mciSendString(const QString& command, QString* reply = nullptr);
+// The verbs the interface knows, in the order it looks them up, each with the keywords and
+// arguments it takes after the device's alias ("play": "[from N] [to N] ...").
+struct CommandVerb {
+  QString name;
+  QString takes;
+};
+QList<CommandVerb> mciCommandVerbs();
 // The Japanese text of an error code.
 QString mciGetErrorString(unsigned code);
 // Blocks until the device of alias changes its state (a pending picture shown, playing ended)

@@ -10,6 +10,7 @@
 #include "player/windows/Form_SSVR.h"
 #include "platform/shell.h"
 #include "platform/windows.h"
+#include "platform/windows_bus.h"
 #include "player/engine/MCI_Sub.h"
 #include "player/engine/Settings.h"
 #include "player/parts/FileList.h"
@@ -101,32 +102,65 @@ int runPreview(int argc, char** argv, qint64 handle) {
   QApplication app(argc, argv);
   Form_SSVR preview(Form_SSVR::Mode::Preview);
   if (handle <= 0 || !preview.showInside(quint64(handle))) return 0;
-  platform::onTermination([](int) { QApplication::quit(); });
+  // The preview's window lies inside another program's: it is no top-level window, so it refuses
+  // the close that quit() asks of every window first. The loop is left without asking.
+  platform::onTermination([](int) { QApplication::exit(0); });
   // The host destroys its window: our embedded window goes with it.
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [handle] {
-    if (!platform::windows::isWindow(platform::windows::Handle(handle))) QApplication::quit();
+    if (!platform::windows::isWindow(platform::windows::Handle(handle))) QApplication::exit(0);
   });
   watch.start(500);
   return app.exec();
 }
 
+// Both window starts: the desktop's names for the player, the dialogs and the kinds of video.
+void startWindows() {
+  platform::useQtServices();
+  platform::useDesktopIdentity(u"QUORVIX"_s, u"org.quorvix.Quorvix"_s);
+  // A first start takes today's kinds; an older settings file keeps what it had.
+  if (!common::Seed_Video_Types(common::App_INI_Host(), platform::programBaseName()))
+    platform::dialogs::msgBox(u"設定ファイル『"_s + common::App_INI_Host() + u"』に書き込めません"_s);
+  useVideoTypes(settings::read(common::kVideoTypesKey));
+}
+
 int runWindow(int argc, char** argv, const StartRequest& r) {
   QApplication app(argc, argv);
-  platform::useQtServices();
+  startWindows();
   useVideoTypes(settings::read(common::kVideoTypesKey));
   Session session(realMciBackend(), StartFlags{r.thumbnail, r.textInfo, r.fingerprint});
   Fm_MCI window(session);
   std::unique_ptr<Form_SSVR> back;
   // The desktop's logout, a service manager or Ctrl+C end the player as its close box does:
-  // the device is closed and the settings written (not by the screen saver).
-  platform::onTermination([&window](int) { window.close(); });
+  // the device is closed and the settings written (not by the screen saver). A message box or
+  // another modal window holds the loop inside its own: then every loop is left, and a box
+  // asked after that answers at once, as closed without a choice.
+  bool loopLeft = false;
+  window.onLoopLeft = [&loopLeft](int code) {
+    loopLeft = true;
+    QApplication::exit(code);
+  };
+  platform::onTermination([&window, &loopLeft](int) {
+    window.close();
+    if (!loopLeft) QApplication::exit(0);
+  });
   window.Form_Load();
   // The desktop's media keys and widgets, when there is a session bus; declared after the
   // window, so it goes first.
   FmMciMpris mprisTarget(window);
   std::unique_ptr<mpris::Service> mediaControls;
+  // Where the catalog cannot see our window (Wayland without an X server), it finds, raises
+  // and closes it through the session bus.
+  platform::windows::BusWindow published({[&window] { return window.windowTitle(); },
+                                          [] { return QCoreApplication::applicationName(); },
+                                          [&window] {
+                                            window.showNormal();
+                                            window.raise();
+                                            window.activateWindow();
+                                          },
+                                          [&window] { window.close(); }});
   if (r.mode == RunMode::Interactive) {
+    published.publish();
     mediaControls = std::make_unique<mpris::Service>(mprisTarget);
     if (mediaControls->start()) mprisTarget.follow(*mediaControls);
     else mediaControls.reset();
@@ -146,7 +180,6 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     else back->showFullScreen();
   } else {
     applyCatalogSwitches(window, r);
-    window.show();
   }
   if (window.Tex_SEC->text() == u"-1") {
     window.Cmd_SMALL_Click(0);
@@ -154,12 +187,17 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   } else if (settings::readNumber(settings::kPanel) != 0) {
     window.Cmd_SMALL_Click(0);
   }
+  // Shown at its size: a size changed while the window manager frames a new window would move
+  // it (see Fm_MCI::placeFrame). The saver's picture is the device's full-screen view alone:
+  // there the main window stays hidden.
+  if (r.mode != RunMode::ScreenSaver) window.show();
   if (!video.isEmpty()) {
-    // The saver's picture is the device's full-screen view alone: the main window stays hidden.
-    if (r.mode != RunMode::ScreenSaver) window.show();
     const QString path = longPathOf(video);
+    const QString untaken = untakenKindNote(path);
     if (r.mode == RunMode::Interactive && !common::File_Exists(path))
       platform::dialogs::msgBox(u"『"_s + path + u"』がありません"_s);
+    else if (r.mode == RunMode::Interactive && !untaken.isEmpty())
+      platform::dialogs::msgBox(untaken);
     window.select_new_file(path);
   }
   window.runLoop();
@@ -172,6 +210,7 @@ int Main(int argc, char** argv) {
   // The sound library must leave SIGTERM and SIGINT to the program.
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
   if (const auto status = runWithoutWindow(argc, argv)) return *status;
+  platform::windows::preferX11();
   // A file whose name no Windows path carries plays through a link of a name that one does.
   const std::optional<QString> linked = linkedHostFile(argc, argv);
   StartRequest r = linked ? StartRequest{} : parseCommandLine(argumentText(argc, argv), isHostFile);
@@ -181,8 +220,7 @@ int Main(int argc, char** argv) {
       return 0;
     case RunMode::SaverSettings: {
       QApplication app(argc, argv);
-      platform::useQtServices();
-      useVideoTypes(settings::read(common::kVideoTypesKey));
+      startWindows();
       return runSaverSettings();
     }
     case RunMode::Preview:

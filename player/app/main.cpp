@@ -4,6 +4,8 @@
 // thumbnail run, "/BMP=", and worker, the file managers' thumbnailer), QUORVIX.window for the
 // rest. QUORVIX.thumbnail hands on to QUORVIX.window what it finds needs a window after all.
 // Only the C library here: this start costs every run.
+#include "platform/standard_options.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -38,9 +40,25 @@ bool sibling(const char* suffix, char* out, size_t size) {
   return written > 0 && size_t(written) < size;
 }
 
+// The answer to "--help".
+const char* const kUsage =
+    "Usage: quorvix [FILE]\n"
+    "Plays a video clip frame by frame; without FILE the player waits for a dropped file.\n"
+    "\n"
+    "  FILE                      the clip to open and play (a path of this machine or C:\\...)\n"
+    "  --thumbnail SIZE IN OUT   writes IN's picture, fitted into SIZE pixels, to OUT as PNG\n"
+    "                            (the file managers' thumbnailer; needs no display)\n"
+    "  /S, /C, /P HANDLE         runs as the screen saver, its settings, its preview\n"
+    "  --help                    shows this text\n"
+    "  --version                 shows the version\n"
+    "\n"
+    "The catalog (orbelle) starts the player with its own switches. See quorvix(1).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int status = 0; platform::answerStandardOption(argc, argv, "quorvix " QO_VERSION "\n", kUsage, &status))
+    return status;
   char program[PATH_MAX + 16];
   if (!sibling(mayNeedNoWindow(argc, argv) ? ".thumbnail" : ".window", program, sizeof program)) {
     std::fprintf(stderr, "QUORVIX: cannot find its own folder\n");

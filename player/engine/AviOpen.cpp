@@ -9,6 +9,7 @@
 #include "player/engine/VideoPrint.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/program.h"
 
@@ -108,6 +109,7 @@ bool avi_open(Session& s, PlayerViews& views, const OpenRequest& request) {
   const QString error = openByStyle(s, views, v.mciPath);
   if (state.quit) return false;
   if (!error.isEmpty()) {
+    qCWarning(qoPlayer) << "cannot open" << path << "as" << v.mciPath << ":" << error;
     views.program.showError(u"『"_s + v.mciPath + u"』ｵｰﾌﾟﾝ失敗="_s + error);
     views.comments.showComment(QString());
     state.loopState = kReset;

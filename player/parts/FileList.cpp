@@ -36,6 +36,17 @@ bool isPlayableVideo(const QString& path) {
   return isVideoName(path) && common::File_Exists(path);
 }
 
+QString untakenKindNote(const QString& path) {
+  if (isVideoName(path) || !common::File_Exists(path)) return QString();
+  const QString name = path.mid(path.lastIndexOf(u'\\') + 1);
+  const int dot = name.lastIndexOf(u'.');
+  const QString kind = dot < 0 ? QString() : name.mid(dot + 1).toUpper();
+  return u"『"_s + name + u"』"_s + (kind.isEmpty() ? u"は種類を表す拡張子がないため"_s : u"の種類 "_s + kind + u" は"_s) +
+         u"再生するビデオの種類にありません。\n"_s
+         u"カタログ(Orbelle)の『設定』の「ビデオの種類」(QUORVIX.ini の "_s + common::kVideoTypesKey +
+         u")に加えると再生できます。\n今の種類: "_s + common::videoTypesText(types());
+}
+
 namespace {
 
 QStringList listVideos(const QString& folder, QStringList* leftOut) {

@@ -21,6 +21,10 @@ QStringList videoPatterns();
 QString videoDialogFilter(const QString& description);
 // A video name of an existing file.
 bool isPlayableVideo(const QString& path);
+// The answer to an existing file whose kind the player does not take (a file named on the
+// command line or dropped): names its extension and the setting that adds it. Empty for a
+// kind taken, a missing file or a folder.
+QString untakenKindNote(const QString& path);
 
 struct FolderListing {
   QString folder;      // ends in "\"

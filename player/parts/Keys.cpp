@@ -6,7 +6,7 @@ namespace player {
 
 namespace {
 
-constexpr std::array<KeyRow, 28> kKeys{{
+constexpr std::array<KeyRow, 29> kKeys{{
     {Qt::Key_Space, false, u"Chk_PLAY", KeyAction::TogglePlay, 0},
     {Qt::Key_PageUp, false, u"", KeyAction::Ignore, 0},
     {Qt::Key_PageDown, false, u"", KeyAction::Ignore, 0},
@@ -25,6 +25,8 @@ constexpr std::array<KeyRow, 28> kKeys{{
     {Qt::Key_S, false, u"Opt_NEXT(1)", KeyAction::ChooseOption, 0},
     {Qt::Key_T, false, u"Lab_POS", KeyAction::ToggleTimeUnit, 0},
     {Qt::Key_V, false, u"Cmd_SMALL(0)", KeyAction::Press, 0},
+    // What desktop players do with F11.
+    {Qt::Key_F11, false, u"Opt_WIN(2)", KeyAction::ToggleFull, 0},
     {Qt::Key_0, true, u"HScroll_SPD", KeyAction::Speed, 50},
     {Qt::Key_1, true, u"HScroll_SPD", KeyAction::Speed, 100},
     {Qt::Key_2, true, u"HScroll_SPD", KeyAction::Speed, 110},

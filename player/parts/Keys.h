@@ -18,6 +18,7 @@ enum class KeyAction {
   ChooseOption,   // the row's option is chosen (only when enabled and shown)
   ToggleTimeUnit, // frames <-> minutes, seconds and frames
   Speed,          // speed setting := value
+  ToggleFull,     // window mode "Full", or back to "Fixed" from it (the row's option usable)
 };
 
 struct KeyRow {

@@ -55,6 +55,11 @@ QString positionText(qint32 frame, qint32 length, float frameRate, PositionUnit 
          minutesSeconds(std::llround(seconds));
 }
 
+QStringList longestPositionTexts(qint32 length, float frameRate) {
+  const qint32 last = std::max<qint32>(length - 1, 0);
+  return {positionText(last, length, frameRate, kFrames), positionText(last, length, frameRate, kMinutes)};
+}
+
 qint32 frameAtBar(int x, int barWidth, qint32 length) {
   if (barWidth <= 0 || length <= 0) return 0;
   return clampFrame(qint64(x - 6) * length / barWidth, length);

@@ -4,6 +4,7 @@
 #include "player/engine/PlaybackState.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace player {
 
@@ -20,6 +21,11 @@ enum PositionUnit : int { kFrames = 0, kMinutes = 1 };
 QString positionText(qint32 frame, float frameRate, PositionUnit unit);
 // The same followed by the length: "1234 / 5000", "00:41.04 / 02:47".
 QString positionText(qint32 frame, qint32 length, float frameRate, PositionUnit unit);
+
+// The longest texts the position label shows for a video of this length, one per unit: the
+// last frame with the length. The label's width is laid out for the widest, so the whole text
+// shows in either unit.
+QStringList longestPositionTexts(qint32 length, float frameRate);
 
 // The frame under x on a bar of barWidth travel (the thumb's left edge is x - 6), within the
 // video; 0 for a bar or a video without width or frames.

@@ -5,6 +5,7 @@
 #include "player/engine/Numbers.h"
 #include "player/engine/Settings.h"
 #include "platform/dialogs.h"
+#include "platform/qtservices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,7 +57,10 @@ Fm_MCI::~Fm_MCI() {
 // ---- set-up ----
 
 void Fm_MCI::Form_Load() {
-  Combo_BMPSIZ->setCurrentIndex(std::clamp(int(settings::readNumber(settings::kBmpSizeMode)), 0, 3));
+  // The controls as the stored choice says, also when it is the list's first (no change then).
+  const int sizeChoice = std::clamp(int(settings::readNumber(settings::kBmpSizeMode)), 0, 3);
+  if (Combo_BMPSIZ->currentIndex() == sizeChoice) Combo_BMPSIZ_Click();
+  else Combo_BMPSIZ->setCurrentIndex(sizeChoice);
   move(int(settings::readNumber(settings::kLeft)) / twipsPerPixel_,
        int(settings::readNumber(settings::kTop)) / twipsPerPixel_);
   if (!session.flags.thumbnail) {
@@ -102,7 +106,8 @@ void Fm_MCI::closeEvent(QCloseEvent* event) {
 void Fm_MCI::Form_Unload() {
   if (!unloaded_ && !play.screenSaver && !play.thumbnail) {
     unloaded_ = true;
-    if (windowState() == Qt::WindowNoState) {
+    // Where the compositor keeps the places to itself, the stored place stays as it was.
+    if (windowState() == Qt::WindowNoState && platform::windowPlacesKnown()) {
       settings::write(settings::kTop, numberText(y() * twipsPerPixel_));
       settings::write(settings::kLeft, numberText(x() * twipsPerPixel_));
     }

@@ -150,11 +150,13 @@ class Fm_MCI : public QWidget,
  private:
   void drawerMoved(int x, bool leftHeld);
   void placeFileList();
+  void placeFrame(QPoint framePos);  // the window's top-left with its frame
   void paintGrip();
   void followVideoWindow();  // "Window" mode: under the video's own window, on the screen
   QPointer<QWidget> videoWindow_;
   QSize videoSize_{320, 240};  // Pic1's size as the layout sees it
   int drawerLimit() const;
+  int positionLabelWidth() const;  // Lab_POS: its whole text in either unit
   DrawerDrag drawer_;
 
  public:
@@ -167,7 +169,7 @@ class Fm_MCI : public QWidget,
   // Chooses a play mode as the program does: the option is ticked and its handler runs once,
   // also when it was ticked already.
   void choosePlayMode(int index);
-  QCheckBox* Chk_PLAY;
+  QPushButton* Chk_PLAY;  // play / stop, a toggle button
   std::array<QLabel*, 10> Pic_BTN{};  // hidden pictures of the buttons: 0, 1, 4, 5, 8, 9 used
   std::array<QPushButton*, 2> Cmd_MAKI;
   QWidget* Pic_POS;
@@ -188,6 +190,8 @@ class Fm_MCI : public QWidget,
   // The window's keys, the wheel and the middle button (one filter over the window's widgets).
   // True when the key was the window's.
   bool Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // F11 and a double click on the picture: "Full", or "Fixed" again from it.
+  void toggleFullWindow();
   void wheelTurned(int delta);
   void Lab_POS_Click();  // frames <-> minutes, seconds and frames
   void HScroll_SPD_Change();

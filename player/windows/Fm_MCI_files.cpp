@@ -302,7 +302,12 @@ void Fm_MCI::dropEvent(QDropEvent* event) {
   const auto urls = event->mimeData()->urls();
   if (urls.isEmpty()) return;
   const QString path = platform::paths::toWindows(urls.first().toLocalFile());
-  if (!path.isEmpty()) select_new_file(path);  // a file on no drive is not ours to open
+  if (path.isEmpty()) return;  // a file on no drive is not ours to open
+  if (const QString note = untakenKindNote(path); !note.isEmpty()) {
+    platform::dialogs::msgBox(note);
+    return;
+  }
+  select_new_file(path);
 }
 
 }  // namespace player

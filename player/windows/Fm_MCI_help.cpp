@@ -5,6 +5,7 @@
 #include "common/Text_List_Box_Manage.h"
 #include "player/parts/SaverSetup.h"
 #include "player/windows/Fm_MCI.h"
+#include "player/windows/ProgramFiles.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -25,12 +26,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace player {
 namespace {
-
-// The program's own files: folder of the executable, its name, the extension given.
-QString programFile(const QString& extension) {
-  return platform::paths::toWindows(platform::programHostDir() + u'/' +
-                                    platform::programBaseName() + extension);
-}
 
 // The player as the desktop starts it (QUORVIX, which chooses the half a command line needs),
 // not the half that runs now: what other programs keep to start it again.

@@ -1,4 +1,5 @@
 // Window modes, the folding panel, the file-list drawer and the window's size around the video.
+#include "player/parts/Transport.h"
 #include "player/parts/WindowSize.h"
 #include "player/windows/Fm_MCI.h"
 
@@ -8,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -132,7 +135,8 @@ void Fm_MCI::set_window_size(int) {
   Cmd_MAKI[0]->setGeometry(32, row, 26, 22);
   Cmd_MAKI[1]->setGeometry(60, row, 26, 22);
   Cmd_SMALL[0]->setGeometry(w - 26, row, 26, 22);
-  Lab_POS->setGeometry(Cmd_SMALL[0]->x() - 86 - 2, row, 86, 22);
+  const int posWidth = positionLabelWidth();
+  Lab_POS->setGeometry(Cmd_SMALL[0]->x() - posWidth - 2, row, posWidth, 22);
   Lab_CMT->setGeometry(90, row, Lab_POS->x() - 2 - 90, 22);
 
   const int t = p + panel::kSectionTop;
@@ -154,9 +158,40 @@ void Fm_MCI::set_window_size(int) {
 
   File1->move(File1->x(), t);
   if (out.fileListHeight) File1->resize(File1->width(), *out.fileListHeight);
+  const bool resized = out.client != size();
   resize(out.client);
-  move(out.framePos);
+  if (resized || out.framePos != in.frame.topLeft()) placeFrame(out.framePos);
   placeFileList();
+}
+
+void Fm_MCI::placeFrame(QPoint framePos) {
+  QWindow* w = windowHandle();
+  if (!w || !isVisible()) {
+    move(framePos);
+    return;
+  }
+  // A new size goes to the window system with the window's own corner, without its frame, as
+  // last reported. Until the window manager has framed a newly shown window that corner is where
+  // the frame was asked to be, and the window would rise by its title bar at every start: the
+  // frame's place goes after every size.
+  w->setFramePosition(framePos);
+}
+
+int Fm_MCI::positionLabelWidth() const {
+  // The design's width, or the widest text the open video can show, every digit as wide as the
+  // font's widest.
+  const QFontMetrics m(Lab_POS->font());
+  int digit = 0;
+  for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, m.horizontalAdvance(QChar::fromLatin1(c)));
+  int widest = 86;
+  QStringList texts{Lab_POS->text()};
+  if (play.deviceState >= kOpenStopped) texts += longestPositionTexts(play.length, play.frameRate);
+  for (const QString& text : texts) {
+    int w = 0;
+    for (const QChar c : text) w += c.isDigit() ? digit : m.horizontalAdvance(c);
+    widest = std::max(widest, w + 2 * Lab_POS->margin() + 4);
+  }
+  return widest;
 }
 
 int Fm_MCI::drawerLimit() const { return Check_TMR->x() + Check_TMR->width() + 4; }
@@ -201,7 +236,7 @@ void Fm_MCI::followVideoWindow() {
   if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   QScreen* s = videoWindow_->screen() ? videoWindow_->screen() : QGuiApplication::primaryScreen();
   if (!s) return;
-  move(placeUnderVideo(videoWindow_->frameGeometry(), frameGeometry(), s->availableGeometry()));
+  placeFrame(placeUnderVideo(videoWindow_->frameGeometry(), frameGeometry(), s->availableGeometry()));
 }
 
 bool Fm_MCI::eventFilter(QObject* watched, QEvent* event) {

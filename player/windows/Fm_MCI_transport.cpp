@@ -50,6 +50,13 @@ class Fm_MCI::TransportInput : public QObject {
         w_.wheelTurned(e->angleDelta().y());
         return true;
       }
+      case QEvent::MouseButtonDblClick: {
+        // A double click on the picture, as desktop players take it.
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (watched != w_.Pic1 || m->button() != Qt::LeftButton || !w_.Opt_WIN[kFull]->isEnabled()) return false;
+        w_.toggleFullWindow();
+        return true;
+      }
       case QEvent::MouseButtonRelease: {
         auto* m = static_cast<QMouseEvent*>(event);
         if (m->button() == Qt::MiddleButton) {
@@ -107,11 +114,13 @@ class Fm_MCI::TransportInput : public QObject {
 };
 
 void Fm_MCI::buildTransportControls() {
-  Chk_PLAY = new QCheckBox(this);
+  // A toggle button showing its picture: down while playing.
+  Chk_PLAY = new QPushButton(this);
+  Chk_PLAY->setCheckable(true);
   nameControl(Chk_PLAY, u"Chk_PLAY"_s, u"再生/停止"_s);
   Chk_PLAY->setToolTip(u"再生/停止(Space)"_s);
   Chk_PLAY->setText(u"▶"_s);
-  connect(Chk_PLAY, &QCheckBox::clicked, this, [this] { Chk_PLAY_Click(); });
+  connect(Chk_PLAY, &QPushButton::clicked, this, [this] { Chk_PLAY_Click(); });
   for (int i : {0, 1, 4, 5, 8, 9}) {
     Pic_BTN[i] = new QLabel(this);
     nameControl(Pic_BTN[i], u"Pic_BTN(%1)"_s.arg(i), u"ボタン画像"_s);
@@ -293,9 +302,14 @@ bool Fm_MCI::Fm_MCI_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     case KeyAction::Speed:
       pb_.setSpeed(row->value);
       break;
+    case KeyAction::ToggleFull:
+      if (usable) toggleFullWindow();
+      break;
   }
   return true;
 }
+
+void Fm_MCI::toggleFullWindow() { chooseWindowMode(Opt_WIN[kFull]->isChecked() ? kFixed : kFull); }
 
 void Fm_MCI::wheelTurned(int delta) {
   const int notches = wheel_.add(delta);

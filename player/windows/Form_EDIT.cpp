@@ -9,10 +9,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/program.h"
+#include "platform/qtservices.h"
 #include "player/windows/Controls.h"
+#include "player/windows/ProgramFiles.h"
 
 #include <QHideEvent>
-#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -120,6 +121,7 @@ void Form_EDIT::Form_Load() {
 }
 
 void Form_EDIT::Form_Unload() {
+  if (!platform::windowPlacesKnown()) return;  // the compositor's: the stored place stays
   settings::write(settings::kEditLeft, numberText(x() * kTwipsPerPixel));
   settings::write(settings::kEditTop, numberText(y() * kTwipsPerPixel));
 }
@@ -322,22 +324,23 @@ void Form_EDIT::Cmd_Click(int index) {
   }
 }
 
+// The manual beside the program, as the help menu reads it.
 void Form_EDIT::showHelp() {
-  const QString name = platform::programBaseName() + u".txt"_s;
-  QFile f(QDir::current().filePath(name));
-  if (!f.open(QIODevice::ReadOnly)) {
-    platform::dialogs::msgBox(u"『"_s + name + u"』がありません。"_s);
+  const QString manual = programFile(u".txt"_s);
+  QFile f(platform::paths::toHost(manual));
+  if (manual.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+    platform::dialogs::msgBox(u"『"_s + platform::programBaseName() + u".txt』がありません。"_s);
     return;
   }
   const QStringList lines = platform::codepage::fromCp932(f.readAll()).split(u'\n');
   for (QString line : lines) {
     if (line.endsWith(u'\r')) line.chop(1);
     if (line.startsWith(u"■") && line.contains(u"マクロ")) {
-      common::Notepad_Goto(platform::paths::toWindows(f.fileName()), u"■"_s, line.mid(1), 1);
+      common::Notepad_Goto(manual, u"■"_s, line.mid(1), 1);
       return;
     }
   }
-  common::Notepad_Goto(platform::paths::toWindows(f.fileName()), u"■"_s, QString(), 1);
+  common::Notepad_Goto(manual, u"■"_s, QString(), 1);
 }
 
 void Form_EDIT::commentBlock(bool comment) {

@@ -123,6 +123,8 @@ Form_TEX::Form_TEX(const QString& infoFile, const QString& programName, Player p
   Cmd_FNC[4]->setToolTip(u"選択された行を削除"_s);
   Cmd_FNC[5]->setToolTip(kPlainTips[0]);
   Cmd_FNC[6]->setToolTip(kPlainTips[1]);
+  // Never narrower than its controls, however narrow the player (a small video).
+  setMinimumSize(childrenRect().bottomRight().x() + 1 + 4, childrenRect().bottomRight().y() + 1 + 4);
   load();
 }
 
@@ -143,7 +145,10 @@ void Form_TEX::placeOver(QWidget* playerWindow, int top) {
     y = topOf();
   }
   if (screen.bottom() < y + frameGeometry().height()) y = screen.bottom() - frameGeometry().height();
-  move(playerWindow->frameGeometry().x(), y);
+  // Wider than the player, it keeps its right edge on the screen.
+  const int x = std::max(screen.left(), std::min(playerWindow->frameGeometry().x(),
+                                                 screen.right() + 1 - frameGeometry().width()));
+  move(x, y);
 }
 
 QStringList Form_TEX::lines() const {

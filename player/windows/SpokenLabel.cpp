@@ -1,7 +1,5 @@
 #include "player/windows/SpokenLabel.h"
 
-#include <QAccessible>
-
 namespace player {
 
 SpokenLabel::SpokenLabel(QLabel* label, const QString& word, int gapMs)
@@ -30,12 +28,9 @@ void SpokenLabel::setText(const QString& text) {
   }
 }
 
-// The name-change event tells assistive tools (this Qt sends none for a name set by the
-// program).
+// Setting the name sends assistive tools its name-change event.
 void SpokenLabel::say(const QString& name) {
   label_->setAccessibleName(name);
-  QAccessibleEvent event(label_, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&event);
   if (said) said(name);
 }
 

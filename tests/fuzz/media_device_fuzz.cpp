@@ -1,9 +1,14 @@
-// The media device on a damaged clip, in this process: open, every claimed frame sought and
-// drawn, the picture captured to a BMP and read back, a short play with its sound (through
-// SDL's dummy driver), a seek and a play stopped while the sound is fed, close. The first byte picks the file's
-// name: .mpg when it is 0 (an MPEG pack starts so) or odd, .avi otherwise ("R" of RIFF).
+// The media device on a damaged clip, in this process: open, the first, middle and last
+// claimed frames sought and drawn, the picture captured to a BMP and read back, a few frames
+// played unpaced forward and back, a play stopped at once, close. One input in 251
+// also plays at normal speed with its sound (through SDL's dummy driver), stopped while the
+// sound is fed: SDL's dummy device takes a buffer's time to close, which would otherwise rule
+// the pace. The first byte picks the file's name: .mpg when it is 0 (an MPEG pack starts so)
+// or odd, .avi otherwise ("R" of RIFF).
 #include <algorithm>
 #include <chrono>
+
+#include <QFileInfo>
 
 #include "platform/gdi.h"
 #include "platform/mci/mci.h"
@@ -30,6 +35,13 @@ void waitForPlayEnd(std::chrono::milliseconds limit) {
 }
 
 }  // namespace
+
+// The clip and the capture are files; in memory (tmpfs) their writes' syncs cost nothing, on a
+// disk they took most of each run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) qputenv("TMPDIR", "/dev/shm");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -68,18 +80,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gdi::unregisterSurface(target);
   gdi::unregisterSurface(source);
 
-  // A few frames at normal speed: the sound is opened and fed with the pictures.
-  check(send(QStringLiteral("status f frame rate"), &reply) == 0, "frame rate asked");
-  const double fps = std::clamp(reply.toDouble() / 1000, 0.0, 1000.0);
-  const int few = std::clamp(int(fps * 0.2), 1, std::max(1, length - 1));
-  check(send(QStringLiteral("play f from 0 to %1").arg(std::min(few, length - 1))) == 0,
-        "a claimed range plays");
-  waitForPlayEnd(std::chrono::milliseconds(1000));
-  // A seek, then a play from the middle stopped while its sound is still being fed.
-  check(send(QStringLiteral("seek f to %1").arg(length / 2)) == 0, "a seek after a play");
-  check(send(QStringLiteral("play f")) == 0, "a play from the middle");
-  mci::mciWaitForChange(QStringLiteral("f"), 100);
+  // A few frames each way, unpaced: every picture decoded and shown as fast as it comes.
+  const int few = std::min(4, length - 1);
+  check(send(QStringLiteral("set f speed 0")) == 0, "unpaced");
+  check(send(QStringLiteral("play f from 0 to %1 wait").arg(few)) == 0, "a claimed range plays");
+  check(send(QStringLiteral("status f position"), &reply) == 0 && reply.toInt() == few,
+        "a play ends on its last frame", reply);
+  check(send(QStringLiteral("play f from %1 to 0 reverse wait").arg(few)) == 0,
+        "a claimed range plays back");
+  // A play stopped at once, while its first picture is being decoded.
+  check(send(QStringLiteral("play f")) == 0, "a play from where the last one ended");
   check(send(QStringLiteral("stop f")) == 0, "a play can be stopped");
+  if (size % 251 == 7) {  // by the size: files' last bytes and sizes are often round
+    // A few frames at normal speed: the sound is opened and fed with the pictures.
+    check(send(QStringLiteral("set f speed 1000")) == 0, "normal speed");
+    check(send(QStringLiteral("status f frame rate"), &reply) == 0, "frame rate asked");
+    const double fps = std::clamp(reply.toDouble() / 1000, 0.0, 1000.0);
+    const int some = std::clamp(int(fps * 0.2), 1, std::max(1, length - 1));
+    check(send(QStringLiteral("play f from 0 to %1").arg(std::min(some, length - 1))) == 0,
+          "a claimed range plays with its sound");
+    waitForPlayEnd(std::chrono::milliseconds(1000));
+  }
   check(send(QStringLiteral("close f")) == 0, "the clip closes");
   return 0;
 }

@@ -1,5 +1,6 @@
-// The Debian package as a user gets it: built by scripts/package from the build folder, read
-// with dpkg-deb, checked by lintian, then unpacked with dpkg -x into a root of the test's own
+// The Debian package as a user gets it: built by scripts/package the Debian way (a copy of the
+// source tree through dpkg-buildpackage into the build folder), read with dpkg-deb, checked by
+// lintian at every level (clean but for the package's own justified overrides), then unpacked with dpkg -x into a root of the test's own
 // and run from there with a home folder of the test's own: the catalog's first start, the
 // desktop files, and the thumbnailer entry as a file manager runs it.
 #include "common/Rot_sub.h"
@@ -72,7 +73,9 @@ class Package : public ::testing::Test {
 
   // One package for every test of the suite.
   static void SetUpTestSuite() {
-    packaging = run(QStringLiteral(SOURCE_DIR "/scripts/package"), {QStringLiteral(BUILD_DIR)});
+    // A first build compiles everything with the packaging flags (ccache serves the next).
+    packaging = run(QStringLiteral(SOURCE_DIR "/scripts/package"), {QStringLiteral(BUILD_DIR)},
+                    QProcessEnvironment::systemEnvironment(), std::chrono::seconds(840));
     const QStringList lines = packaging.out.split('\n', Qt::SkipEmptyParts);
     if (packaging.code == 0 && !lines.isEmpty()) deb = lines.last().trimmed();
   }
@@ -84,16 +87,21 @@ class Package : public ::testing::Test {
     ASSERT_EQ(packaging.code, 0) << packaging.out.toStdString();
     ASSERT_TRUE(deb.endsWith(".deb") && QFileInfo(deb).isFile()) << deb.toStdString();
   }
-  void TearDown() override {
-    if (!root.isEmpty()) ::chmod(QFile::encodeName(root + "/usr/lib/quorvix").constData(), 0755);
-  }
-  // dpkg -x into a fresh root whose program folder the user cannot write, as under /usr.
+  // dpkg -x into a fresh root. Its program folder keeps its owner's write bit, as under /usr
+  // for root: the package's marker alone makes it an installed copy.
   void unpack() {
     root = box.mkdir("root");
     home = box.mkdir("home");
     const Result x = run("dpkg", {"-x", deb, root});
     ASSERT_EQ(x.code, 0) << x.out.toStdString();
-    ASSERT_EQ(::chmod(QFile::encodeName(root + "/usr/lib/quorvix").constData(), 0555), 0);
+  }
+  // A key of a desktop entry of the unpacked root.
+  QString entryKey(const QString& entry, const QString& key) const {
+    QFile f(root + "/usr/share/applications/" + entry);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    for (const QByteArray& line : f.readAll().split('\n'))
+      if (line.startsWith(key.toUtf8() + "=")) return QString::fromUtf8(line.mid(key.size() + 1));
+    return {};
   }
   QProcessEnvironment userEnv() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -115,6 +123,10 @@ TEST_F(Package, HoldsTheProgramsTheirDesktopFilesAndDependencies) {
   const QString deps = depends.match(info.out).captured(1);
   for (const char* lib : {"libqt6widgets6", "libqt6dbus6", "libsdl2", "libavcodec", "libswscale", "qt6-qpa-plugins"})
     EXPECT_TRUE(deps.contains(lib)) << lib << " in " << deps.toStdString();
+  const QString recommends =
+      QRegularExpression("^ Recommends: (.*)$", QRegularExpression::MultilineOption).match(info.out).captured(1);
+  for (const char* p : {"qt6-wayland", "xdg-utils", "fonts-noto-cjk"})
+    EXPECT_TRUE(recommends.contains(p)) << p << " in " << recommends.toStdString();
 
   const Result contents = run("dpkg-deb", {"-c", deb});
   ASSERT_EQ(contents.code, 0);
@@ -122,7 +134,7 @@ TEST_F(Package, HoldsTheProgramsTheirDesktopFilesAndDependencies) {
   for (const char* path :
        {"./usr/bin/quorvix -> ../lib/quorvix/QUORVIX", "./usr/bin/orbelle -> ../lib/quorvix/ORBELLE",
         "./usr/lib/quorvix/QUORVIX", "./usr/lib/quorvix/QUORVIX.thumbnail", "./usr/lib/quorvix/QUORVIX.window",
-        "./usr/lib/quorvix/ORBELLE", "./usr/lib/quorvix/PELTRAN",
+        "./usr/lib/quorvix/ORBELLE", "./usr/lib/quorvix/PELTRAN", "./usr/lib/quorvix/installed",
         "./usr/lib/quorvix/QUORVIX.txt", "./usr/lib/quorvix/ORBELLE.txt", "./usr/lib/quorvix/ReadMe.jpg",
         "./usr/share/man/man1/quorvix.1.gz", "./usr/share/man/man1/orbelle.1.gz",
         "./usr/share/applications/org.quorvix.Quorvix.desktop", "./usr/share/applications/org.quorvix.Orbelle.desktop",
@@ -135,10 +147,26 @@ TEST_F(Package, HoldsTheProgramsTheirDesktopFilesAndDependencies) {
     EXPECT_TRUE(list.contains(QString::fromUtf8(path))) << path;
 }
 
-TEST_F(Package, LintianFindsNoError) {
-  const Result lint = run("lintian", {"--fail-on", "error", "--no-tag-display-limit", deb});
+// Every level, pedantic and experimental included: no tag but those the package overrides
+// (hardening-no-bindnow and hardening-no-fortify-functions among what must not come back), and
+// no override that has nothing left to override.
+TEST_F(Package, LintianFindsNothingAtAnyLevel) {
+  const Result lint = run("lintian", {"-EIL", "+pedantic", "--fail-on", "error,warning,info,pedantic,experimental",
+                                      "--tag-display-limit", "0", deb});
   EXPECT_EQ(lint.code, 0) << lint.out.toStdString();
-  EXPECT_FALSE(lint.out.contains(QRegularExpression("^E: ", QRegularExpression::MultilineOption))) << lint.out.toStdString();
+  EXPECT_FALSE(lint.out.contains(QRegularExpression("^[EWIPX]: ", QRegularExpression::MultilineOption)))
+      << lint.out.toStdString();
+}
+
+// The licence travels with the package.
+TEST_F(Package, TheCopyrightFileSaysMit) {
+  unpack();
+  QFile copyright(root + "/usr/share/doc/quorvix/copyright");
+  ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+  const QByteArray text = copyright.readAll();
+  EXPECT_TRUE(text.contains("License: Expat")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Permission is hereby granted, free of charge")) << text.toStdString();
+  EXPECT_FALSE(text.contains("all rights")) << text.toStdString();
 }
 
 TEST_F(Package, DesktopEntriesAndMetadataOfTheUnpackedPackageValidate) {
@@ -161,7 +189,7 @@ TEST_F(Package, DesktopEntriesAndMetadataOfTheUnpackedPackageValidate) {
   }
 }
 
-TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyUnderTheHomesConfig) {
+TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyInTheHomesConfigAndDataFolders) {
   unpack();
   const QStringList before = treeOf(root);
   // The drive table lives with the settings too: drive C is the unpacked root, as / is for an
@@ -195,6 +223,8 @@ TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyUnderTheHomesConf
   ASSERT_TRUE(win::typeKeys(*win::parseKeys(u"{ENTER}"_s)));
   const QString shown = common::Rot_Wide(u"D:\\Videos"_s);
   ASSERT_TRUE(testsupport::waitFor([&] { return titled(shown) != 0; }, std::chrono::seconds(30)));
+  // The desktop matches the window to its menu entry by its class.
+  EXPECT_EQ(win::className(titled(shown)), entryKey("org.quorvix.Orbelle.desktop", "StartupWMClass"));
   ASSERT_TRUE(win::closeWindow(titled(shown)));
   ASSERT_TRUE(catalog.waitForFinished(20000));
   EXPECT_EQ(catalog.exitCode(), 0);
@@ -202,10 +232,37 @@ TEST_F(Package, CatalogsFirstStartFromTheUnpackedRootWritesOnlyUnderTheHomesConf
   QFile ini(config + "/ORBELLE.ini");
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
   const QString settings = platform::codepage::fromCp932(ini.readAll());
-  EXPECT_TRUE(settings.contains(u"ｶﾀﾛｸﾞPath=D:\\.config\\quorvix\\Cat\\"_s)) << settings.toStdString();
-  EXPECT_TRUE(QFileInfo(config + "/Cat/Disk_Ent.ini").isFile());
-  EXPECT_TRUE(QFileInfo(config + "/Cat/0000D15C/Videos").isDir());
+  // The catalog is data: it goes to the data folder, the settings stay in the config folder.
+  EXPECT_TRUE(settings.contains(u"ｶﾀﾛｸﾞPath=D:\\.local\\share\\quorvix\\Cat\\"_s)) << settings.toStdString();
+  // A first start takes today's kinds, for the catalog and for the player it starts.
+  EXPECT_TRUE(settings.contains(u"VideoTypes=AVI MPG MPEG MP4 MKV MOV WEBM TS"_s)) << settings.toStdString();
+  QFile player(config + "/QUORVIX.ini");
+  ASSERT_TRUE(player.open(QIODevice::ReadOnly));
+  EXPECT_EQ(player.readAll(), "[QUORVIX]\r\nVideoTypes=AVI MPG MPEG MP4 MKV MOV WEBM TS\r\n");
+  const QString data = home + "/.local/share/quorvix";
+  EXPECT_TRUE(QFileInfo(data + "/Cat/Disk_Ent.ini").isFile());
+  EXPECT_TRUE(QFileInfo(data + "/Cat/0000D15C/Videos").isDir());
+  EXPECT_FALSE(QFileInfo::exists(config + "/Cat"));
   EXPECT_EQ(treeOf(root), before);  // nothing written beside the programs
+}
+
+TEST_F(Package, BothCommandsAnswerHelpAndVersionWithoutADisplay) {
+  unpack();
+  QProcessEnvironment env = userEnv();
+  env.remove("DISPLAY");
+  env.remove("WAYLAND_DISPLAY");
+  env.remove("QT_QPA_PLATFORM");
+  for (const char* command : {"quorvix", "orbelle"}) {
+    const QString program = root + "/usr/bin/" + command;
+    const Result version = run(program, {"--version"}, env);
+    EXPECT_EQ(version.code, 0) << command;
+    EXPECT_EQ(version.out, QString(command) + " 1.0.0\n");
+    const Result help = run(program, {"--help"}, env);
+    EXPECT_EQ(help.code, 0) << command;
+    EXPECT_TRUE(help.out.startsWith(QString("Usage: ") + command)) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains("--version")) << help.out.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(home + "/.config"));  // no settings for an answer
 }
 
 TEST_F(Package, ThumbnailerEntryOfTheUnpackedRootMakesTheCatalogsFrame) {

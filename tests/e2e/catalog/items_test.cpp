@@ -457,6 +457,7 @@ TEST_F(ItemActions, FolderAndHelpMenusOpenTheFolderTheCatalogAndTheHelpText) {
   QFile::setPermissions(box.file("bin/record"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("QO_OPEN", QFile::encodeName(box.file("bin/record") + " open {file}"));
   qputenv("QO_EDITOR", QFile::encodeName(box.file("bin/record") + " edit {file} {line}"));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(box.file("cache")));
   box.write(kProg + "/ORBELLE.jpg", "JPEG");
   catalog::Form1 w;
   open(w, "D\\Movies");
@@ -470,7 +471,7 @@ TEST_F(ItemActions, FolderAndHelpMenusOpenTheFolderTheCatalogAndTheHelpText) {
   w.Menu_Help_Click(5);  // "カタログ一覧", line 8 of the help text
   const QStringList expected = {"open " + host('D', "Movies/"), "open " + catalogHost("0000D15C/Movies/"),
                                 "open " + programFolder() + "/ORBELLE.jpg",
-                                "edit " + programFolder() + "/ORBELLE.txt 8"};
+                                "edit " + box.file("cache") + "/quorvix/help/ORBELLE.txt 8"};  // its UTF-8 copy
   auto opened = [&] {
     QStringList lines = QString::fromUtf8(box.read("opened.txt")).split('\n', Qt::SkipEmptyParts);
     for (QString& l : lines) l.replace("//", "/");
@@ -481,6 +482,7 @@ TEST_F(ItemActions, FolderAndHelpMenusOpenTheFolderTheCatalogAndTheHelpText) {
   EXPECT_EQ(opened(), sorted(expected));
   qunsetenv("QO_OPEN");
   qunsetenv("QO_EDITOR");
+  qunsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(ItemActions, MediumAwayOpensOnlyTheInformationWindow) {

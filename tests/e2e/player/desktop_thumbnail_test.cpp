@@ -173,6 +173,31 @@ TEST_F(DesktopThumbnail, WhatCannotBeThumbnailedFailsAndWritesNothing) {
   EXPECT_GT(run(clip, box.file("no/such/folder/out.png"), 128), 0);
 }
 
+// A playlist or a list of files under a video's name draws nothing, not even the real clip
+// beside it that it names.
+TEST_F(DesktopThumbnail, PlaylistsUnderVideoNamesWriteNothing) {
+  box.mkdir("clips");
+  const QString clip = box.file("clips/real.avi");
+  ASSERT_TRUE(writeClip(clip, ClipSpec{}));
+  const QString png = box.file("out.png");
+  ASSERT_EQ(run(clip, png, 128), 0);  // the clip itself gives its picture
+  ASSERT_TRUE(QFile::remove(png));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } rows[] = {
+      {"clips/hls.avi", "#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\n" + clip.toUtf8() +
+                            "\n#EXT-X-ENDLIST\n"},
+      {"clips/hls.mp4", "#EXTM3U\n#EXTINF:4.0,\nreal.avi\n"},
+      {"clips/list.mkv", "ffconcat version 1.0\nfile real.avi\n"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_GT(run(box.write(r.name, r.bytes), png, 128), 0);
+    EXPECT_FALSE(QFileInfo::exists(png));
+  }
+}
+
 TEST_F(DesktopThumbnail, PicturesLargerThanTheLimitAreRefusedBeforeTheyAreDecoded) {
   const struct {
     int line;

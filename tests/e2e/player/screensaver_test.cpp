@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -57,6 +58,33 @@ TEST_F(Saver, PreviewCyclesColoursInsideTheHostWindow) {
     return first.isValid() && c != first;  // drawn, and then a different colour
   }));
   EXPECT_EQ(p.state(), QProcess::Running);
+}
+
+// A preview ends with the desktop's end request, and with the window it is drawn into (the
+// settings dialog that showed it closes, or shows another saver).
+TEST_F(Saver, PreviewEndsOnTheEndRequestAndWithItsHostWindow) {
+  const auto drawn = [](QWidget& into) {
+    return testsupport::waitFor([&] {
+      const QColor c = into.screen()->grabWindow(into.winId()).toImage().pixelColor(5, 5);
+      return c != Qt::black && c != into.palette().color(QPalette::Window);
+    });
+  };
+  start({"/p", QString::number(host.winId())});
+  ASSERT_TRUE(drawn(host));
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(20000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+
+  auto other = std::make_unique<QWidget>();
+  other->setGeometry(400, 40, 200, 150);
+  other->show();
+  ASSERT_TRUE(testsupport::waitFor([&] { return other->isVisible(); }));
+  start({"/P", QString::number(other->winId())});
+  ASSERT_TRUE(drawn(*other));
+  other.reset();
+  EXPECT_TRUE(p.waitForFinished(20000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
 }
 
 // The saver's settings file lives in the Windows folder of the sandbox's data home.

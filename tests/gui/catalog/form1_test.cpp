@@ -269,6 +269,7 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerConverte
   QFile::setPermissions(box.file("bin/record"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("QO_OPEN", QFile::encodeName(box.file("bin/record") + " open {file}"));
   qputenv("QO_EDITOR", QFile::encodeName(box.file("bin/record") + " edit {file} {line}"));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(box.file("cache")));
   const qsizetype told = dialogs.texts().size();
   w.Menu_Help_Click(1);  // "Readme.JPG"
   w.Menu_Help_Click(4);  // "はじめに", line 2
@@ -276,8 +277,10 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerConverte
   ASSERT_TRUE(w.settingsWindow);
   w.settingsWindow->Cmd_DRG_Click();  // "１０．ＣＤについて", line 4
   w.settingsWindow->Img_HAN_Click();
-  const QStringList expected = {"open " + outside + "/ReadMe.jpg", "edit " + outside + "/ORBELLE.txt 2",
-                                "edit " + outside + "/ORBELLE.txt 4", "edit " + outside + "/ORBELLE.ini 1"};
+  // The help text goes to the editor as its UTF-8 copy; the settings file as it is.
+  const QString helpCopy = box.file("cache") + "/quorvix/help/ORBELLE.txt";
+  const QStringList expected = {"open " + outside + "/ReadMe.jpg", "edit " + helpCopy + " 2",
+                                "edit " + helpCopy + " 4", "edit " + outside + "/ORBELLE.ini 1"};
   auto opened = [&] { return QString::fromUtf8(box.read("opened.txt")).split('\n', Qt::SkipEmptyParts); };
   EXPECT_TRUE(testsupport::waitFor([&] { return opened().size() >= expected.size(); }));
   QStringList got = opened();
@@ -288,6 +291,7 @@ TEST_F(CatalogWindow, AProgramFolderOnNoDriveStillFindsItsSettingsPlayerConverte
   EXPECT_EQ(dialogs.texts().mid(told).join('|').toStdString(), "");
   qunsetenv("QO_OPEN");
   qunsetenv("QO_EDITOR");
+  qunsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(CatalogWindow, TheFolderQuestionIsWideEnoughForItsTitle) {

@@ -15,9 +15,26 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace player;
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The name-change events sent, per object.
+std::map<QObject*, int>& nameEvents() {
+  static std::map<QObject*, int> events;
+  return events;
+}
+
+}  // namespace
+
+// Every accessibility event of this program, Qt's own included, comes here: this definition
+// stands in for the library's, which sends nothing while no reader listens (as in a test).
+void QAccessible::updateAccessibility(QAccessibleEvent* event) {
+  if (event->type() == QAccessible::NameChanged) ++nameEvents()[event->object()];
+}
 
 namespace {
 
@@ -90,6 +107,22 @@ TEST_F(Assistive, ThePositionAndTheCommentLineAreHeardWithTheirText) {
   EXPECT_TRUE(window.Lab_POS->text().contains(u" / 500"_s));
   EXPECT_TRUE(testsupport::waitFor([&] { return heard(window.Lab_POS) == u"位置 "_s + window.Lab_POS->text(); }));
   EXPECT_TRUE(testsupport::waitFor([&] { return heard(window.Lab_CMT) == u"コメント行 "_s + window.Lab_CMT->text(); }));
+}
+
+// What a screen reader is sent: one name-change event for each name passed on.
+TEST_F(Assistive, EachNameReachesTheReaderOnce) {
+  nameEvents().clear();
+  posNamings = cmtNamings = 0;
+  for (int i = 0; i < 3; ++i) {
+    const int before = posNamings;
+    window.spokenPos->setText(QString::number(i) + u" / 9"_s);
+    window.spokenCmt->setText(u"line "_s + QString::number(i));
+    ASSERT_TRUE(testsupport::waitFor([&] { return posNamings > before; }));
+  }
+  ASSERT_TRUE(testsupport::waitFor([&] { return heard(window.Lab_CMT) == u"コメント行 line 2"_s; }));
+  EXPECT_GE(posNamings, 3);
+  EXPECT_EQ(nameEvents()[window.Lab_POS], posNamings);
+  EXPECT_EQ(nameEvents()[window.Lab_CMT], cmtNamings);
 }
 
 TEST_F(Assistive, AnOptionChosenThroughTheBusActsAsAClick) {

@@ -111,6 +111,12 @@ TEST_F(CommentWindow, TheEditorOpensOverThePlayerInCommentMode) {
   EXPECT_TRUE(editor.isVisible());
   EXPECT_EQ(editor.lines(), QStringList{u"5～50(4):edit me"_s});
   EXPECT_GT(editor.y(), window.y());
+  // Over a player as narrow as a 320-pixel video, every control lies inside the editor.
+  EXPECT_LT(window.width(), editor.Cmd_FNC[6]->geometry().right());
+  for (const QWidget* c : editor.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    SCOPED_TRACE(c->objectName().toStdString());
+    EXPECT_TRUE(editor.rect().contains(c->geometry()));
+  }
   // Selecting the line pauses the player at its start.
   editor.List1->setCurrentRow(0);
   EXPECT_EQ(window.play.deviceState, kPaused);

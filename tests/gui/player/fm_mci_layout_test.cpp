@@ -13,7 +13,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <gtest/gtest.h>
 
 using namespace player;
@@ -34,8 +38,8 @@ class Layout : public playertest::WindowTest {
     window.close();
     WindowTest::TearDown();
   }
-  QString clip(int width, int height) {
-    fixtures::ClipSpec params(fixtures::VideoCodec::Mjpeg, width, height, {25, 1}, 250);
+  QString clip(int width, int height, fixtures::FrameRate fps = {25, 1}, int frames = 250) {
+    fixtures::ClipSpec params(fixtures::VideoCodec::Mjpeg, width, height, fps, frames);
     const QString path = box.file(u"clip.avi"_s);
     EXPECT_TRUE(fixtures::writeClip(path, params));
     return platform::paths::toWindows(path);
@@ -130,6 +134,51 @@ TEST_F(Layout, TheDrawersDefaultPlaceLeavesTheOpenPanelsControlsFree) {
   Fm_MCI again{next};
   again.Form_Load();
   EXPECT_EQ(again.Pic_HIKIDASI->x(), rest);  // kept, and read back
+}
+
+// The position label shows its whole text in both units, on a long clip too (59 minutes,
+// 3540 frames); the comment line keeps the rest of the row.
+TEST_F(Layout, ThePositionShowsWholeInBothUnits) {
+  window.select_new_file(clip(160, 120, {1, 1}, 3540));
+  ASSERT_TRUE(testsupport::waitFor([&] {
+    return window.play.deviceState == kDevicePlaying && window.play.position >= 2;
+  }));
+  window.Chk_PLAY->click();
+  const auto whole = [&] {
+    const QLabel* l = window.Lab_POS;
+    return l->contentsRect().width() >= l->fontMetrics().horizontalAdvance(l->text());
+  };
+  EXPECT_TRUE(window.Lab_POS->text().endsWith(u" / 3540"_s)) << window.Lab_POS->text().toStdString();
+  EXPECT_TRUE(whole());
+  window.Lab_POS_Click();
+  EXPECT_TRUE(window.Lab_POS->text().endsWith(u" / 59:00"_s)) << window.Lab_POS->text().toStdString();
+  EXPECT_TRUE(whole()) << window.Lab_POS->width();
+  EXPECT_LT(window.Lab_POS->geometry().right(), window.Cmd_SMALL[0]->x());
+  EXPECT_LT(window.Lab_CMT->geometry().right(), window.Lab_POS->x());
+  EXPECT_GE(window.Lab_CMT->width(), 60);
+  shot("position-minutes.png");
+}
+
+// The play button is a toggle button, down while playing, its picture whole in either state.
+TEST_F(Layout, ThePlayButtonIsAToggleButtonWithItsPictureWhole) {
+  auto* b = qobject_cast<QPushButton*>(window.Chk_PLAY);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(b->isCheckable());
+  window.select_new_file(clip(160, 120));
+  ASSERT_TRUE(testsupport::waitFor([&] { return window.play.deviceState == kDevicePlaying; }));
+  for (bool playing : {true, false}) {
+    SCOPED_TRACE(playing ? "playing" : "paused");
+    EXPECT_EQ(b->isChecked(), playing);
+    EXPECT_EQ(b->text(), playing ? u"■"_s : u"▶"_s);
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+    const QRect glyph = b->fontMetrics().boundingRect(b->text());
+    EXPECT_GE(room.width(), glyph.width());
+    EXPECT_GE(room.height(), b->fontMetrics().height());
+    if (playing) b->click();
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -128,6 +129,26 @@ TEST_F(Window, PlaceAndPanelAreKeptInTheSettingsFile) {
   Fm_MCI again{next};
   again.Form_Load();
   EXPECT_EQ(again.pos(), QPoint(40, 60));
+}
+
+// The size box shows exactly when the stored capture size needs one, the first choice
+// ("AVIと同じ", also when nothing is stored) included.
+TEST_F(Window, TheSizeBoxFollowsTheStoredCaptureSizeAtSetUp) {
+  const struct {
+    const char* stored;  // nullptr: no key
+    int choice;
+    bool box;
+  } cases[] = {{nullptr, 0, false}, {" 0", 0, false}, {" 1", 1, true}, {" 3", 3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "none");
+    QFile::remove(box.file(QStringLiteral("QUORVIX.ini")));
+    if (c.stored) common::App_INI_Write(settings::kBmpSizeMode, QString::fromLatin1(c.stored));
+    Session s{realMciBackend(), StartFlags{}};
+    Fm_MCI w{s};
+    w.Form_Load();
+    EXPECT_EQ(w.Combo_BMPSIZ->currentIndex(), c.choice);
+    EXPECT_EQ(!w.Tex_BMPSIZ->isHidden(), c.box);
+  }
 }
 
 TEST_F(Window, TheUsersCaptureInAThumbnailRunWritesThePictureAndEnds) {

@@ -97,6 +97,35 @@ TEST_F(Controls, ArrowKeysStepByFrameSecondAndTenSeconds) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// F11 and a double click on the picture reach "Full" and come back to "Fixed" from it; a
+// text box keeps F11 and a single click is no double click.
+TEST_F(Controls, F11AndADoubleClickOnThePictureToggleFull) {
+  openPaused(100);
+  key(Qt::Key_F11);
+  EXPECT_TRUE(window.Opt_WIN[kFull]->isChecked());
+  EXPECT_EQ(window.play.windowMode, kFull);
+  key(Qt::Key_F11);
+  EXPECT_TRUE(window.Opt_WIN[kFixed]->isChecked());
+  EXPECT_EQ(window.play.windowMode, kFixed);
+
+  const auto click = [&](QEvent::Type type) {
+    const QPointF at(20, 20);
+    QMouseEvent e(type, at, window.Pic1->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Pic1, &e);
+  };
+  click(QEvent::MouseButtonPress);
+  EXPECT_TRUE(window.Opt_WIN[kFixed]->isChecked());
+  click(QEvent::MouseButtonDblClick);
+  EXPECT_TRUE(window.Opt_WIN[kFull]->isChecked());
+  click(QEvent::MouseButtonDblClick);
+  EXPECT_TRUE(window.Opt_WIN[kFixed]->isChecked());
+
+  window.Tex_AVI->setFocus();
+  key(Qt::Key_F11);
+  EXPECT_TRUE(window.Opt_WIN[kFixed]->isChecked());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(Controls, ATextBoxKeepsItsKeys) {
   openPaused(100);
   key(Qt::Key_Right);

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/program.h"
 #include "player/engine/Session.h"
+#include "recorder.h"
 #include "tests/support/sandbox.h"
 
 #include <QApplication>
@@ -204,6 +205,40 @@ TEST_F(Editor, ShowsACompileErrorOnItsLine) {
   EXPECT_TRUE(editor.Tex->isReadOnly());
   EXPECT_FALSE(editor.Cmd[1]->isEnabled());
   EXPECT_TRUE(editor.Cmd[5]->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// HELP opens the manual beside the program at its macro heading, from whatever folder the
+// player was started in (the help menu reads the same file).
+TEST_F(Editor, HelpOpensTheManualBesideTheProgramFromAnyFolder) {
+  testsupport::Recorder recorder(box);
+  qputenv("QO_EDITOR", (testsupport::Recorder::program() + QStringLiteral(" edit {line} {file}")).toUtf8());
+  box.write(QStringLiteral("QUORVIX.txt"),
+            platform::codepage::toCp932(QStringLiteral("前書き\r\n■再生\r\na\r\n■マクロ言語\r\nb\r\n")));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(box.file(QStringLiteral("cache"))));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(box.mkdir(QStringLiteral("elsewhere"))));
+  editor.Cmd[0]->click();
+  QDir::setCurrent(before);
+  qunsetenv("QO_EDITOR");
+  qunsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(dialogs.texts(), QStringList());
+  const auto runs = recorder.runs(1);
+  ASSERT_EQ(runs.size(), 1);
+  // The editor is given the manual's UTF-8 copy, at the same line.
+  const QString copy = box.file(QStringLiteral("cache")) + QStringLiteral("/quorvix/help/QUORVIX.txt");
+  EXPECT_EQ(runs[0], (QStringList{QStringLiteral("edit"), QStringLiteral("4"), copy}));
+  QFile copied(copy);
+  ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(copied.readAll()).contains(QStringLiteral("■マクロ言語")));
+
+  // Without the manual: the same message as the help menu's.
+  QFile::remove(box.file(QStringLiteral("QUORVIX.txt")));
+  editor.Cmd[0]->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("『QUORVIX.txt』がありません。")});
 }
 
 }  // namespace

@@ -34,6 +34,12 @@ TEST(SettingsFolder, RuleTable) {
     EXPECT_EQ(chooseSettingsDir("/opt/q", r.writable, r.xdg, "/home/u"), r.expected) << "line " << r.line;
 }
 
+TEST(SettingsFolder, DataFolderRule) {
+  EXPECT_EQ(platform::chooseDataDir("/x/data/", "/home/u"), "/x/data/quorvix");
+  EXPECT_EQ(platform::chooseDataDir("", "/home/u"), "/home/u/.local/share/quorvix");
+  EXPECT_EQ(platform::chooseDataDir("data", "/home/u"), "/home/u/.local/share/quorvix");  // relative: ignored
+}
+
 TEST(SettingsFolder, WritableFollowsThePermissionBits) {
   testsupport::SandBoxDir box;
   const QString dir = box.mkdir("prog");
@@ -88,6 +94,28 @@ TEST_F(InstalledCopy, SettingsAndDriveTableMoveToTheConfigFolderOnlyWhenTheProgr
   EXPECT_EQ(QDir(prog).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+TEST_F(InstalledCopy, TheInstalledMarkerMakesAWritableFolderAnInstalledCopyForRootToo) {
+  // The folder keeps its owner's write bit, as a package unpacked by root has it.
+  QFile marker(prog + "/" + platform::kInstalledMarker);
+  ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+  marker.close();
+  ASSERT_TRUE(platform::folderWritable(prog));
+  EXPECT_TRUE(platform::folderInstalled(prog));
+  platform::setProgramIdentity(prog, "ORBELLE");
+  EXPECT_EQ(platform::settingsHostDir(), config + "/quorvix");
+  EXPECT_FALSE(platform::settingsBesideProgram());
+  common::App_INI_Write("key", "value");
+  EXPECT_TRUE(QFileInfo::exists(config + "/quorvix/ORBELLE.ini"));
+  EXPECT_EQ(QDir(prog).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{platform::kInstalledMarker});
+}
+
+TEST_F(InstalledCopy, AFolderNamedLikeTheMarkerIsNoMarker) {
+  ASSERT_TRUE(QDir(prog).mkdir(platform::kInstalledMarker));
+  EXPECT_FALSE(platform::folderInstalled(prog));
+  platform::setProgramIdentity(prog, "ORBELLE");
+  EXPECT_EQ(platform::settingsHostDir(), prog);
+}
+
 TEST_F(InstalledCopy, AWritableProgramFolderKeepsItsSettingsBesideThePrograms) {
   platform::setProgramIdentity(prog, "QUORVIX");
   EXPECT_EQ(platform::settingsHostDir(), prog);
@@ -95,6 +123,25 @@ TEST_F(InstalledCopy, AWritableProgramFolderKeepsItsSettingsBesideThePrograms) {
   common::App_INI_Write("key", "value");
   EXPECT_TRUE(QFileInfo::exists(prog + "/QUORVIX.ini"));
   EXPECT_FALSE(QFileInfo::exists(config));
+}
+
+// A first start writes today's kinds; a settings file already there keeps what it has, with
+// or without the key; a file that cannot be written says so.
+TEST(FirstStart, TheSettingsFileStartsWithEveryKindTheDevicePlays) {
+  testsupport::SandBoxDir box;
+  const QString fresh = box.file("ORBELLE.ini");
+  ASSERT_TRUE(common::Seed_Video_Types(fresh, "ORBELLE"));
+  QFile f(fresh);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "[ORBELLE]\r\nVideoTypes=AVI MPG MPEG MP4 MKV MOV WEBM TS\r\n");
+
+  const QString older = box.write("QUORVIX.ini", "[QUORVIX]\r\nleft=10\r\n");
+  ASSERT_TRUE(common::Seed_Video_Types(older, "QUORVIX"));
+  QFile o(older);
+  ASSERT_TRUE(o.open(QIODevice::ReadOnly));
+  EXPECT_EQ(o.readAll(), "[QUORVIX]\r\nleft=10\r\n");
+
+  EXPECT_FALSE(common::Seed_Video_Types(box.file("missing/ORBELLE.ini"), "ORBELLE"));
 }
 
 }  // namespace

@@ -97,6 +97,26 @@ TEST_F(Commands, ErrorsForBadCommands) {
   EXPECT_NE(mci::mciGetErrorString(275), mci::mciGetErrorString(263));
 }
 
+// The table that dispatches is the one that tells the verbs: each one it lists is carried out
+// (in any case, without its words it asks for them), a verb it does not list is unknown.
+TEST_F(Commands, TheVerbTableDispatchesWhatItLists) {
+  const QList<mci::CommandVerb> verbs = mci::mciCommandVerbs();
+  QStringList names;
+  for (const mci::CommandVerb& v : verbs) {
+    names << v.name;
+    EXPECT_FALSE(v.takes.isEmpty()) << v.name.toStdString();
+    // Without the alias (open: the file) the words are missing; never an unknown command.
+    EXPECT_EQ(mci::mciSendString(v.name.toUpper()), 273u) << v.name.toStdString();
+  }
+  EXPECT_EQ(names, QStringList({"open", "close", "play", "pause", "resume", "stop", "seek", "set",
+                                "setaudio", "status", "where", "update", "window"}));
+  for (const char* unknown : {"jump v", "capture v", "opened v", "pla v"})
+    EXPECT_EQ(mci::mciSendString(QString::fromLatin1(unknown)), 261u) << unknown;
+  EXPECT_EQ(send("pause v notify"), "");
+  EXPECT_EQ(send("resume v wait"), "");
+  EXPECT_EQ(send("stop v extra"), "ERROR 259");
+}
+
 TEST_F(Commands, BadFilesGiveAnErrorOrTheirReadableFrames) {
   const QByteArray whole = [] { QFile f(clip_); f.open(QIODevice::ReadOnly); return f.readAll(); }();
   const QByteArray mpeg = [] { QFile f(mpeg_); f.open(QIODevice::ReadOnly); return f.readAll(); }();

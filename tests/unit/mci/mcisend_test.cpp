@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <algorithm>
 
 #include "platform/gdi.h"
 #include "tests/support/sandbox.h"
@@ -12,10 +13,16 @@ namespace {
 struct ToolRun {
   int exitCode;
   QStringList lines;
+  QStringList errorLines = {};
 };
 
-ToolRun mcisend(const QStringList& args, const QByteArray& input = {}) {
+ToolRun mcisend(const QStringList& args, const QByteArray& input = {},
+                const QString& logRules = {}) {
   QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("QT_LOGGING_RULES");
+  if (!logRules.isEmpty()) env.insert("QT_LOGGING_RULES", logRules);
+  p.setProcessEnvironment(env);
   p.start(QStringLiteral(MCISEND_PATH), args);
   if (!input.isEmpty()) p.write(input);
   p.closeWriteChannel();
@@ -26,7 +33,9 @@ ToolRun mcisend(const QStringList& args, const QByteArray& input = {}) {
   }
   QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, lines};
+  const QStringList errors =
+      QString::fromUtf8(p.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, lines, errors};
 }
 
 TEST(McisendTest, StatusSeekAndCapture) {
@@ -74,6 +83,41 @@ TEST(McisendTest, BadFilesGiveAnErrorLine) {
     EXPECT_TRUE(r.lines[0].startsWith("ERROR 2")) << r.lines[0].toStdString();
     EXPECT_TRUE(r.lines[1].startsWith("ERROR 263 ")) << r.lines[1].toStdString();
   }
+}
+
+// The log says nothing until asked; asked, a run on a damaged clip and a missing one tells
+// what happened, FFmpeg's own words among it, in lines that begin with the category.
+TEST(McisendTest, TheLogIsQuietUntilTurnedOnAndNamesItsCategory) {
+  testsupport::SandBoxDir dir;
+  const QString clip =
+      mcitest::makeClip(dir.path(), {"c.avi", {"-c:v", "mpeg4", "-g", "100"}, 80, "25", {}});
+  ASSERT_FALSE(clip.isEmpty());
+  QByteArray bytes = dir.read("c.avi");
+  for (qsizetype at = bytes.size() / 3; at < bytes.size() * 2 / 3; at += 997)
+    for (int i = 0; i < 16; ++i) bytes[at + i] = char(at + i);
+  const QString damaged = dir.write("damaged.avi", bytes);
+  const QStringList commands = {"open " + damaged + " alias d", "seek d to 70", "status d position",
+                                "open " + dir.file("missing.avi") + " alias m"};
+  const auto logLines = [](const QStringList& lines) {
+    QStringList log;
+    for (const QString& l : lines)
+      if (l.startsWith(u"qo.")) log << l;
+    return log;
+  };
+  const ToolRun quiet = mcisend(commands);
+  EXPECT_EQ(quiet.lines.value(2), "70");
+  EXPECT_EQ(logLines(quiet.errorLines), QStringList());
+  const ToolRun told = mcisend(commands, {}, QStringLiteral("qo.*=true"));
+  EXPECT_EQ(told.lines, quiet.lines);  // the log changes nothing else
+  const QStringList log = logLines(told.errorLines);
+  EXPECT_FALSE(log.isEmpty());
+  const auto any = [&](const char* text) {
+    return std::any_of(log.begin(), log.end(), [&](const QString& l) { return l.contains(text); });
+  };
+  EXPECT_TRUE(std::all_of(log.begin(), log.end(), [](const QString& l) { return l.startsWith(u"qo.mci: "); }))
+      << log.join(u'\n').toStdString();
+  EXPECT_TRUE(any("[mpeg4 @ ")) << log.join(u'\n').toStdString();  // FFmpeg's decoder
+  EXPECT_TRUE(any("missing.avi")) << log.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -177,6 +177,36 @@ TEST(FileList, TheKindsComeFromTheSetting) {
   EXPECT_FALSE(isVideoName(u"a.mp4"_s));
 }
 
+// A file of a kind the player does not take is answered with a note naming the setting; a
+// kind taken, a missing file and a folder get none.
+class UntakenKind : public drivetest::DriveSandbox {
+ protected:
+  void SetUp() override {
+    insert('C');
+    setTable(driveSection('C', "FIX"));
+    box.write("drive_C/a.mkv", "x");
+    box.write("drive_C/a.avi", "x");
+    box.write("drive_C/README", "x");
+    box.mkdir("drive_C/b.mkv");
+  }
+  void TearDown() override { useVideoTypes(QString()); }
+};
+
+TEST_F(UntakenKind, TheNoteNamesTheKindAndTheSetting) {
+  useVideoTypes(u"AVI MPG"_s);
+  const QString note = untakenKindNote(u"C:\\a.mkv"_s);
+  EXPECT_TRUE(note.contains(u"『a.mkv』"_s)) << note.toStdString();
+  EXPECT_TRUE(note.contains(u" MKV "_s)) << note.toStdString();
+  EXPECT_TRUE(note.contains(u"ビデオの種類"_s)) << note.toStdString();
+  EXPECT_TRUE(note.contains(u"VideoTypes"_s)) << note.toStdString();
+  EXPECT_TRUE(note.contains(u"AVI MPG"_s)) << note.toStdString();
+  EXPECT_TRUE(untakenKindNote(u"C:\\README"_s).contains(u"拡張子がない"_s));
+  for (const QString& none : {u"C:\\a.avi"_s, u"C:\\missing.mkv"_s, u"C:\\b.mkv"_s})
+    EXPECT_EQ(untakenKindNote(none), QString()) << none.toStdString();
+  useVideoTypes(u"AVI MKV"_s);
+  EXPECT_EQ(untakenKindNote(u"C:\\a.mkv"_s), QString());
+}
+
 // ---- the shuffle subset ----
 
 TEST(Shuffle, LinesUntickTheirVideoOnce) {

@@ -1,6 +1,7 @@
 // The key-command syntax, the protection of literal text, and the wildcard matcher.
 #include "common/Key_Mouse_Manegemant.h"
 #include "platform/windows.h"
+#include "platform/windows_bus.h"
 
 #include <gtest/gtest.h>
 
@@ -93,4 +94,18 @@ TEST(LikeMatch, Table) {
     EXPECT_EQ(likeMatch(QString::fromUtf8(rows[i].text), QString::fromUtf8(rows[i].pattern)),
               rows[i].match)
         << "row " << i + 1 << ": " << rows[i].text << " / " << rows[i].pattern;
+}
+
+// The bus names of published windows and their handles; any other name is no window.
+TEST(BusWindows, NamesAndHandles) {
+  using platform::windows::busWindowHandle;
+  using platform::windows::isBusWindow;
+  const platform::windows::Handle bit = platform::windows::Handle(1) << 30;
+  EXPECT_EQ(busWindowHandle("org.quorvix.Player.pid42"), bit | 42u);
+  EXPECT_TRUE(isBusWindow(busWindowHandle("org.quorvix.Player.pid4194304")));
+  for (const char* name : {"org.quorvix.Player.pid", "org.quorvix.Player.pid0", "org.quorvix.Player.pidx1",
+                           "org.quorvix.Player.pid-3", "org.quorvix.Player.42", "org.mpris.MediaPlayer2.quorvix",
+                           "org.quorvix.Player.pid1073741824"})
+    EXPECT_EQ(busWindowHandle(name), 0u) << name;
+  EXPECT_FALSE(isBusWindow(0x1c00007));  // an X window id
 }

@@ -35,11 +35,14 @@ class SystemTest : public drivetest::DriveSandbox {
     QFile::copy(Recorder::program(), box.file("prog/QUORVIX"));
     qputenv("QO_OPEN", (Recorder::program() + " open {file}").toUtf8());
     qputenv("QO_EDITOR", (Recorder::program() + " edit {line} {file}").toUtf8());
+    // The help texts' copies for the editor.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(box.file("cache")));
   }
   void TearDown() override {
     qunsetenv("QO_OPEN");
     qunsetenv("QO_EDITOR");
     qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CACHE_HOME");
   }
   Recorder recorder{box};
   ScriptedDialogs dialogs;
@@ -103,13 +106,24 @@ TEST_F(SystemTest, EditorOpensAtTheHeading) {
                              platform::codepage::toCp932(u(u"説明\r\n\r\n■１．再生\r\n"
                                                            u"■１０．ＣＤについて\r\n本文\r\n"
                                                            u"■１０．ＣＤについて（続き）\r\n")));
+  // The editor gets a UTF-8 copy with the same lines in the cache folder; the original stays.
+  const QString copy = box.file("cache/quorvix/help/HELP.TXT");
+  const QByteArray original = box.read("drive_C/HELP.TXT");
   Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１０．ＣＤについて"), 1);
-  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "4", help}));
+  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "4", copy}));
+  EXPECT_EQ(box.read("cache/quorvix/help/HELP.TXT"),
+            u(u"説明\n\n■１．再生\n■１０．ＣＤについて\n本文\n■１０．ＣＤについて（続き）\n").toUtf8());
+  EXPECT_EQ(box.read("drive_C/HELP.TXT"), original);
   Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１０．ＣＤについて"), 3);
-  EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"edit", "6", help}));
+  EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"edit", "6", copy}));
   // No such heading: the start of the file.
   Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１１．ない"), 1);
-  EXPECT_EQ(recorder.runs(3).value(2), (QStringList{"edit", "1", help}));
+  EXPECT_EQ(recorder.runs(3).value(2), (QStringList{"edit", "1", copy}));
+  // No copy can be written (a file where its folder would be): the original opens.
+  ASSERT_TRUE(QDir(box.file("cache/quorvix/help")).removeRecursively());
+  box.write("cache/quorvix/help", "x");
+  Notepad_Goto("C:\\HELP.TXT", u(u"■"), u(u"１０．ＣＤについて"), 1);
+  EXPECT_EQ(recorder.runs(4).value(3), (QStringList{"edit", "4", help}));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -137,7 +151,7 @@ TEST_F(SystemTest, FilesOnNoDriveOpenByTheirHostPaths) {
   QFile(picture).open(QIODevice::WriteOnly);
   ASSERT_EQ(platform::paths::toWindows(help), "");
   Notepad_Goto_Host(help, u(u"■"), u(u"１．再生"), 1);
-  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "2", help}));
+  EXPECT_EQ(recorder.runs(1).value(0), (QStringList{"edit", "2", box.file("cache/quorvix/help/HELP.TXT")}));
   EXPECT_EQ(Shell_Open_Host(picture), 42);
   EXPECT_EQ(recorder.runs(2).value(1), (QStringList{"open", picture}));
   EXPECT_NE(Open_Notepad_Host(help), 0);

@@ -100,7 +100,8 @@ TEST(VideoTypes, DesktopFilesNameEveryKnownKind) {
             (QStringList{u"video/x-msvideo"_s, u"video/avi"_s, u"video/msvideo"_s, u"video/mp4"_s}));
   EXPECT_EQ(videoMimeTypes({u"MPG"_s, u"MPEG"_s}), QStringList{u"video/mpeg"_s});
 
-  const QStringList mimes = videoMimeTypes(kPlayerVideoTypes);
+  // A first start takes every kind the device plays: the player's entry offers them all.
+  const QStringList mimes = videoMimeTypes(known);
   EXPECT_EQ(entryMimeTypes("org.quorvix.Quorvix.desktop"), mimes);
   EXPECT_EQ(entryMimeTypes("quorvix.thumbnailer"), videoMimeTypes(known));
   QStringList provided;
