@@ -54,6 +54,25 @@ bool writeMemos(const QString& infoFile, const QString& section, const QStringLi
   return writeKeys(infoFile, section, {{kMemoCount, QString::number(lines.size())}}, lines);
 }
 
+bool writeStripFrames(const QString& infoFile, const QString& section, const QList<qint32>& frames) {
+  QStringList numbers;
+  for (qint32 f : frames) numbers << QString::number(f);
+  return writeKeys(infoFile, section, {{kStrip, numbers.join(u',')}});
+}
+
+QList<qint32> readStripFrames(const QString& infoFile, const QString& section) {
+  QList<qint32> out;
+  const QString text = read(infoFile, section, kStrip);
+  if (text.isEmpty()) return out;
+  for (const QString& n : text.split(u',')) {
+    bool ok = false;
+    const int f = n.trimmed().toInt(&ok);
+    if (!ok || f < 0) return {};
+    out << f;
+  }
+  return out;
+}
+
 bool writeVolume(const QString& infoFile, const QString& section, int volume) {
   return platform::profile::writeString(platform::paths::toHost(infoFile), section, kVolume, QString::number(volume));
 }

@@ -10,6 +10,7 @@
 // turn them into numbers. Writes load the file once, change their own keys (every other line
 // keeps its bytes) and save once; each says whether it was written.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 namespace common::playerinfo {
@@ -19,6 +20,10 @@ inline const QString kMemoCount = QStringLiteral("memoN");
 inline const QString kStart = QStringLiteral("start");
 inline const QString kStop = QStringLiteral("stop");
 inline const QString kVolume = QStringLiteral("volume");
+// The frame numbers of the video's strip, left to right: "12,37,62".
+inline const QString kStrip = QStringLiteral("strip");
+// The section the catalog reads the player's keys from: the player's program name.
+inline const QString kPlayerSection = QStringLiteral("QUORVIX");
 // In the catalog's info file of a video: its fingerprint (common/Fingerprint), one line.
 inline const QString kFingerprint = QStringLiteral("print");
 // The key of timed comment i ("memo0").
@@ -37,6 +42,12 @@ QStringList readMemoTexts(const QString& infoFile, const QString& section, int c
 bool writeRange(const QString& infoFile, const QString& section, const QString& start, const QString& stop);
 // The timed comments: their count, then each line ("memo<i>" past the count stay as they are).
 bool writeMemos(const QString& infoFile, const QString& section, const QStringList& lines);
+// The strip's frame numbers; the file is made when it is missing.
+bool writeStripFrames(const QString& infoFile, const QString& section, const QList<qint32>& frames);
+// They as stored: empty when the key is missing or any of its numbers is not a whole number
+// from 0 up.
+QList<qint32> readStripFrames(const QString& infoFile, const QString& section);
+
 // The volume (0..100); the file is made when it is missing.
 bool writeVolume(const QString& infoFile, const QString& section, int volume);
 // The fingerprint line; the file is made when it is missing.

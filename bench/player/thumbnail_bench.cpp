@@ -9,13 +9,22 @@
 // ffmpeg tool (10 s at 25 fps, one key picture in 250, so the frame at second 3 is the 75th
 // after it), the catalog's run against the exact seek of the ffmpeg tool (-ss 3 before the
 // input: the same frame, halved into a BMP).
-//   bench_player_thumbnail [runs] [WxH] [--large]
+// With --strip, the strip: the catalog's run with /STRIP=8 against the same run without it,
+// against eight runs of the ffmpeg tool's exact seek (-ss before the input, one frame each, the
+// same eight frames) and against one run of its select and tile filters (every frame decoded),
+// on the fixture clips and on a 10-minute 1080p H.264 clip with a key picture every 250; every
+// strip read back (the frame pattern of each tile).
+//   bench_player_thumbnail [runs] [WxH] [--large | --strip]
 #include "platform/paths.h"
 #include "tests/fixtures/clip_reader.h"
 #include "tests/fixtures/clip_writer.h"
+#include "tests/fixtures/frame_pattern.h"
+#include "tests/unit/mci/clips.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QSize>
 #include <QStandardPaths>
@@ -150,11 +159,113 @@ void largeTable(const QString& dir, int runs, QTextStream& out) {
   }
 }
 
+// The strip's frames of a video of length frames (the player's rule).
+std::vector<int> stripFrames(int n, int length) {
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) out.push_back(std::clamp(int(std::llround((i + 0.5) * length / n)), 0, length - 1));
+  return out;
+}
+
+// Tiles of a strip picture that show the frame they should (read by read, compared mod modulo).
+template <typename Read>
+int exactTiles(const QImage& strip, const std::vector<int>& frames, Read read, int modulo) {
+  const int n = int(frames.size());
+  if (strip.isNull() || strip.width() < n) return 0;
+  int exact = 0;
+  const int w = strip.width() / n;
+  for (int i = 0; i < n; ++i)
+    if (read(strip.copy(i * w, 0, w, strip.height()).scaled(160, 120)) == frames[size_t(i)] % modulo) ++exact;
+  return exact;
+}
+
+void stripTable(const QString& dir, int runs, QTextStream& out) {
+  struct Clip {
+    QString name, path;
+    int length;
+    double fps;
+    bool pattern;  // the fixtures' grid (else the blocks of the ffmpeg tool's clips, mod 1024)
+  };
+  std::vector<Clip> clips;
+  for (const VideoCodec codec : {VideoCodec::Mjpeg, VideoCodec::Mpeg4, VideoCodec::Mpeg1}) {
+    const QString path = dir + '/' + codecName(codec) + suffixFor(codec);
+    if (writeClip(path, ClipSpec{codec, 640, 480, {25, 1}, 150})) clips.push_back({codecName(codec), path, 150, 25, true});
+  }
+  {
+    // The ffmpeg tool's block pattern (mcitest::makeClip's), scaled up; written here without
+    // that helper's time limit.
+    const QString path = dir + "/h264-1080p-10min.mp4";
+    QProcess make;
+    make.start(QStringLiteral("ffmpeg"),
+               {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                "color=black:s=160x120:r=25:d=600,format=yuv420p,"
+                "geq=lum='if(bitand(N\\,pow(2\\,floor(X*10/W)))\\,235\\,16)':cb=128:cr=128,"
+                "scale=1920:1080:flags=neighbor",
+                "-c:v", "libx264", "-preset", "veryfast", "-g", "250", "-bf", "3", "-pix_fmt", "yuv420p",
+                "-threads", "4", "-frames:v", "15000", path});
+    if (make.waitForFinished(-1) && make.exitCode() == 0) clips.push_back({"h264-1080p-10min", path, 15000, 25, false});
+    else out << "the 10-minute clip could not be written\n";
+  }
+  out << "\nthe strip of 8 frames; medians of " << runs << " runs, processor (user + system) and wall ms\n"
+      << "clip              plain cpu  strip cpu  ratio   8x -ss cpu  ratio   select+tile cpu  ratio"
+      << "   plain wall  strip wall  8x -ss wall  select wall   exact ours / -ss\n";
+  for (const Clip& c : clips) {
+    const std::vector<int> frames = stripFrames(8, c.length);
+    const QString bmp = c.path + ".bmp";
+    const QString plain = " AVI=" + platform::paths::toWindows(c.path) + "/TIMR=3/BMP=" +
+                          platform::paths::toWindows(bmp) + "/BS50%/TXT";
+    QString select;
+    for (int f : frames) select += (select.isEmpty() ? "" : "+") + QStringLiteral("eq(n\\,%1)").arg(f);
+    std::vector<double> cp, cs, css, ct, wp, ws, wss, wt;
+    for (int r = 0; r < runs; ++r) {  // interleaved
+      const Times a = timeRun(QStringLiteral(QUORVIX_EXE), {plain});
+      const Times b = timeRun(QStringLiteral(QUORVIX_EXE), {plain + "/STRIP=8"});
+      Times seeks{0, 0};
+      for (size_t i = 0; i < frames.size(); ++i) {
+        const Times t = timeRun(QStringLiteral("ffmpeg"),
+                                {"-v", "error", "-y", "-ss", QString::number(frames[i] / c.fps, 'f', 6), "-i", c.path,
+                                 "-frames:v", "1", "-vf", "scale=iw/8:ih/8:flags=neighbor",
+                                 c.path + QStringLiteral("-ss%1.bmp").arg(i)});
+        seeks.wall += t.wall, seeks.cpu += t.cpu;
+      }
+      const Times tile = timeRun(QStringLiteral("ffmpeg"),
+                                 {"-v", "error", "-y", "-i", c.path, "-vf",
+                                  "select='" + select + "',scale=iw/8:ih/8:flags=neighbor,tile=8x1", "-frames:v", "1",
+                                  "-fps_mode", "passthrough", c.path + "-tile.bmp"});
+      cp.push_back(a.cpu), cs.push_back(b.cpu), css.push_back(seeks.cpu), ct.push_back(tile.cpu);
+      wp.push_back(a.wall), ws.push_back(b.wall), wss.push_back(seeks.wall), wt.push_back(tile.wall);
+    }
+    const auto read = [&](const QImage& i) { return c.pattern ? readFrameNumber(i) : mcitest::readPattern(i); };
+    const int modulo = c.pattern ? (1 << 30) : 1024;
+    const int ours = exactTiles(QImage(c.path + ".sbmp"), frames, read, modulo);
+    QImage seekStrip(8 * 80, 60, QImage::Format_RGB32);
+    {
+      QPainter p(&seekStrip);
+      for (int i = 0; i < 8; ++i)
+        p.drawImage(QRect(i * 80, 0, 80, 60), QImage(c.path + QStringLiteral("-ss%1.bmp").arg(i)));
+    }
+    const int theirs = exactTiles(seekStrip, frames, read, modulo);
+    const auto cell = [](double v, int w) { return QString::number(v, 'f', 1).rightJustified(w); };
+    const auto ratio = [](double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); };
+    out << c.name.leftJustified(16) << cell(median(cp), 11) << cell(median(cs), 11) << "  "
+        << ratio(median(cs), median(cp)) << cell(median(css), 13) << "  " << ratio(median(cs), median(css))
+        << cell(median(ct), 18) << "  " << ratio(median(cs), median(ct)) << cell(median(wp), 13)
+        << cell(median(ws), 12) << cell(median(wss), 13) << cell(median(wt), 13) << "   " << ours << "/8 "
+        << theirs << "/8\n";
+    out.flush();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   quietFfmpegLog();
+  if (QCoreApplication::arguments().contains(QStringLiteral("--strip"))) {
+    QTemporaryDir dir;
+    QTextStream out(stdout);
+    stripTable(dir.path(), argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 5, out);
+    return 0;
+  }
   if (QCoreApplication::arguments().contains(QStringLiteral("--large"))) {
     QTemporaryDir dir;
     QTextStream out(stdout);

@@ -43,7 +43,7 @@ QString driveInMap(const DriveMap& map, const QString& serial) {
   return QString();
 }
 
-bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) {
+bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder, int stripFrames) {
   if (videoFolder.isEmpty()) return false;
   if (!common::Dir_Exists(catalogDir)) return true;
   const auto pictures = store::filesMatching(catalogDir, store::thumbnails::picturePattern());
@@ -53,7 +53,10 @@ bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder) 
   QStringList videos;
   for (const QString& f : *playable)
     if (common::isVideoFile(f)) videos << f;
-  return store::thumbnails::needsUpdate(*pictures, videos, *playable);
+  if (store::thumbnails::needsUpdate(*pictures, videos, *playable)) return true;
+  if (stripFrames <= 0) return false;
+  const auto strips = store::filesMatching(catalogDir, store::thumbnails::stripPattern());
+  return strips && !store::thumbnails::withoutStrip(*pictures, *strips, videos).isEmpty();
 }
 
 DriveMap currentRemovableMap(const DriveMaps& drives) {

@@ -33,7 +33,8 @@ QString driveInMap(const DriveMap& map, const QString& serial);
 // make or to take away (store::thumbnails::needsUpdate): videos that share a base with a video
 // of another extension, which the update reports and leaves, do not enable it. A listing that
 // fails leaves the button disabled.
-bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder);
+// With stripFrames > 0 a thumbnail without its strip is work too.
+bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder, int stripFrames = 0);
 
 // The removable drive map for this tick: enabled removable drives holding a medium.
 DriveMap currentRemovableMap(const DriveMaps& drives);

@@ -2,6 +2,7 @@
 
 #include "catalog/store/Thumbnails.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,5 +142,27 @@ QList<int> redrawItems(int displayMode, int first, int count) {
   return {first};
 }
 
+
+int stripFrameAt(double x, const Placement& at, int n) {
+  if (n <= 0 || at.width <= 0) return 0;
+  const int i = int(std::floor((x - at.x) * n / at.width));
+  return std::clamp(i, 0, n - 1);
+}
+
+QRect stripTile(QSize strip, int n, int i) {
+  if (n <= 0 || i < 0 || i >= n || strip.width() < n || strip.height() <= 0) return {};
+  const int w = strip.width() / n;
+  return QRect(i * w, 0, w, strip.height());
+}
+
+QString stripFrameText(int i, int n, qint32 frame, double framesPerSecond) {
+  QString text = QString::number(i + 1) + u'/' + QString::number(n);
+  if (framesPerSecond <= 0) return text;
+  const qint64 seconds = qint64(std::floor(frame / framesPerSecond));
+  return text + QStringLiteral(" %1:%2:%3")
+                    .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                    .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                    .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace catalog::grid

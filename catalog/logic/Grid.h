@@ -4,6 +4,8 @@
 #include "catalog/logic/CatalogState.h"
 #include "common/InfoFile.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -90,6 +92,19 @@ int pressedItem(int displayMode, double x, double y, int count, bool* onBarBand)
 // The items a redraw of item first touches: in the small mode the whole row when first is a
 // left item that is not the last.
 QList<int> redrawItems(int displayMode, int first, int count);
+
+// ---- scrubbing a strip over an item's picture ----
+
+// The frame of a strip of n frames under the pointer at canvas x over a picture placed at at:
+// its left edge shows the first, its right edge the last.
+int stripFrameAt(double x, const Placement& at, int n);
+// The part of a strip picture of the given size that holds frame i of n (one row of equal
+// frames, nothing between them); empty when the strip cannot hold n frames.
+QRect stripTile(QSize strip, int n, int i);
+// What a screen reader hears of frame i of n, frame number frame of a video of the rate:
+// "3/8 00:01:12" (counted from 1; the time of the frame, whole seconds). Without a rate, the
+// count alone.
+QString stripFrameText(int i, int n, qint32 frame, double framesPerSecond);
 
 
 }  // namespace catalog::grid

@@ -36,10 +36,11 @@ MakeRun::MakeRun(QObject* parent) : QObject(parent) {}
 
 MakeRun::~MakeRun() { abandon(); }
 
-QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, bool manual,
+QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, bool manual, int stripFrames,
                            bool fingerprint) {
   return u" AVI="_s + videoPath + (manual ? u"/TIMR=-1"_s : u"/TIMR=3"_s) + u"/BMP="_s + bmpPath +
-         u"/BS50%/TXT"_s + (fingerprint ? u"/PRINT"_s : QString());
+         u"/BS50%/TXT"_s + (stripFrames > 0 ? u"/STRIP="_s + QString::number(stripFrames) : QString()) +
+         (fingerprint ? u"/PRINT"_s : QString());
 }
 
 int MakeRun::defaultPlayers(int cores, std::optional<bool> rotational) {
@@ -79,6 +80,13 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   if (videos->isEmpty()) return removed_.isEmpty() ? Prepared::NoAvi : Prepared::NothingToDo;
   todo_ = pairing.toMake;
   if (request.fingerprint && !request.manual) todo_ << withoutFingerprint(pairing);
+  stripsFrom_ = todo_.size();
+  if (pictures && stripFrames() > 0) {
+    const std::optional<QStringList> strips = store::filesMatching(request.catalogDir, thumbnails::stripPattern());
+    if (strips)
+      for (const QString& video : thumbnails::withoutStrip(*pictures, *strips, *videos))
+        if (!todo_.contains(video)) todo_ << video;
+  }
   return todo_.isEmpty() ? Prepared::NothingToDo : Prepared::Ready;
 }
 
@@ -137,6 +145,7 @@ void MakeRun::fill() {
     job->video = todo_[next_++];
     job->bmp = request_.catalogDir + thumbnails::bitmapName(base(job->video));
     job->txt = request_.catalogDir + thumbnails::infoName(base(job->video));
+    job->stripOnly = next_ > stripsFrom_;
     const bool taken = [&] {
       for (const QString& name : thumbnails::fileNames(base(job->video)))
         if (const QString p = request_.catalogDir + name; common::File_Exists(p) && !ownFile(p, job->video))
@@ -179,15 +188,20 @@ void MakeRun::settle() {
 
 void MakeRun::prepareJob(Job& job) {
   Q_EMIT playerStarted();
-  if (ownFile(job.bmp, job.video)) common::Delete_File(job.bmp);
+  // A thumbnail there is stays until the player replaces it whole: a strip that fails takes
+  // nothing away.
+  job.bmpExisted = job.stripOnly && ownFile(job.bmp, job.video);
+  if (!job.bmpExisted && ownFile(job.bmp, job.video)) common::Delete_File(job.bmp);
   job.txtExisted = common::File_Exists(job.txt);
 }
+
+int MakeRun::stripFrames() const { return request_.manual ? 0 : std::max(0, request_.stripFrames); }
 
 void MakeRun::launch(Job& job) {
   prepareJob(job);
   job.process = new QProcess(this);
   job.process->setProgram(request_.player);
-  job.process->setArguments({arguments(request_.videoFolder + job.video, job.bmp, request_.manual, request_.fingerprint)});
+  job.process->setArguments({arguments(request_.videoFolder + job.video, job.bmp, request_.manual)});
   job.process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   Job* j = &job;
   connect(job.process, &QProcess::finished, this, [this, j] { ended(*j, false); });
@@ -201,7 +215,7 @@ void MakeRun::launch(Job& job) {
 
 void MakeRun::assign(Job& job) {
   prepareJob(job);
-  const QString text = arguments(request_.videoFolder + job.video, job.bmp, false, request_.fingerprint);
+  const QString text = arguments(request_.videoFolder + job.video, job.bmp, false, stripFrames(), request_.fingerprint);
   // One request is one line: a name that would break it is not sent (the listing leaves such
   // names out already).
   if (text.contains(u'\n') || text.contains(u'\r')) {
@@ -290,7 +304,8 @@ void MakeRun::ended(Job& job, bool failed) {
   active_.removeOne(&job);
   // The player writes its picture beside the target and renames it into place: a file at the
   // path is whole. Without it the video failed (or the run was cancelled under it).
-  if (!failed && hostFileExists(job.bmp)) {
+  if (!failed && hostFileExists(job.bmp) &&
+      (stripFrames() == 0 || hostFileExists(thumbnails::stripBitmapOf(job.bmp)))) {
     ++done_;
   } else {
     removeHalfDone(job);
@@ -311,7 +326,7 @@ void MakeRun::ended(Job& job, bool failed) {
 }
 
 void MakeRun::removeHalfDone(const Job& job) {
-  if (ownFile(job.bmp, job.video)) common::Delete_File(job.bmp);
+  if (!job.bmpExisted && ownFile(job.bmp, job.video)) common::Delete_File(job.bmp);
   if (!job.txtExisted && ownFile(job.txt, job.video)) common::Delete_File(job.txt);
 }
 

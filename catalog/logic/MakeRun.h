@@ -25,6 +25,9 @@ class MakeRun : public QObject {
     QString catalogDir;   // Windows path ending in "\"
     QString player;       // host path of the player
     bool manual = false;  // "/TIMR=-1": the user picks the frame
+    // > 0: the automatic run makes a strip of that many frames with each thumbnail, and makes
+    // the strips missing beside thumbnails there are.
+    int stripFrames = 0;
     // The automatic run asks for each video's fingerprint ("/PRINT"), and makes again the
     // videos whose info file has none.
     bool fingerprint = false;
@@ -72,7 +75,7 @@ class MakeRun : public QObject {
   QString namesReport() const;
 
   // The player's argument text for one video (one argument; the player reads it whole).
-  static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual,
+  static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual, int stripFrames = 0,
                            bool fingerprint = false);
   // The player's switch that makes it a worker: it reads argument texts, one a line, and
   // answers each with a line holding the exit status its own run would have ended with.
@@ -100,6 +103,8 @@ class MakeRun : public QObject {
     QString bmp;    // Windows path
     QString txt;
     bool txtExisted = false;
+    bool stripOnly = false;  // the video has its thumbnail: only the strip is missing
+    bool bmpExisted = false;
     QProcess* process = nullptr;  // its own player (manual run)
     Worker* worker = nullptr;     // the worker making it (automatic run)
   };
@@ -121,6 +126,7 @@ class MakeRun : public QObject {
   void removeHalfDone(const Job& job);
   QStringList withoutFingerprint(const store::thumbnails::Pairing& pairing) const;
   void prune(const QStringList& orphans);
+  int stripFrames() const;  // of the strips this run makes (none in the manual run)
   void settle();
   // Whether the catalog file at path (Windows) is the video's own: spelled with the video's
   // base, or found without regard to case while no video is spelled as it is.
@@ -128,6 +134,7 @@ class MakeRun : public QObject {
 
   Request request_;
   QStringList todo_;
+  qsizetype stripsFrom_ = 0;  // todo_ from here on: videos whose strip alone is missing
   QStringList videos_;
   QStringList leftOut_;
   QStringList shared_;

@@ -7,6 +7,7 @@
 #include "platform/profile.h"
 #include "platform/program.h"
 
+#include <climits>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -152,7 +153,21 @@ bool save(const Values& v, const Saved& s) {
   put(kDragCommentOn, v.dragComment ? u"1"_s : u"0"_s);
   put(kDragComment, v.dragText);
   put(kVideoTypes, types);
+  put(kStripFrames, QString::number(v.stripFrames));
   return whole && doc.save(host);
+}
+
+int readStripFrames() {
+  const int stored = typedInRange(settings::read(kStripFrames), 0, INT_MAX / 2, 0);
+  int out = 0;
+  for (int c : kStripChoices)
+    if (c <= stored) out = c;
+  return out;
+}
+
+bool initStripFrames() {
+  return platform::profile::writeString(common::App_INI_Host(), platform::programBaseName(), kStripFrames,
+                                        QString::number(kStripFramesForNewSettings));
 }
 
 bool validListText(const QString& text) { return !text.contains(u'/'); }

@@ -61,7 +61,18 @@ struct Values {
   bool dragComment = false;
   QString dragText;
   QString videoTypesText;  // the kinds of video as typed ("AVI MP4")
+  int stripFrames = 0;     // one of kStripChoices
 };
+
+// The frames a strip may have, as the window offers them (0: no strip), and what a settings
+// file made new gets; a file without the key makes no strips.
+inline constexpr int kStripChoices[] = {0, 4, 8, 16};
+inline constexpr int kStripFramesForNewSettings = 8;
+// The stored frames per strip: one of kStripChoices (anything else reads as the next choice
+// below it; missing, 0).
+int readStripFrames();
+// Writes the frames for a settings file that did not exist before this start.
+bool initStripFrames();
 
 // The kinds of video the catalog takes, from its settings file (the default when none).
 QStringList readVideoTypes();

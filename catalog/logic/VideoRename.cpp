@@ -34,6 +34,11 @@ RenamePlan planRename(const info::ItemFiles& f, const QString& newName) {
   step(f.thumbnail, catalogDir + thumbnails::renamed(common::Get_Dir_or_Name(f.thumbnail, u"F"_s), newBase),
        &F::thumbnail);
   step(f.catalogInfo, catalogDir + thumbnails::infoName(newBase), &F::catalogInfo);
+  // The strip's files follow the base too; ItemFiles does not hold them.
+  const QString oldBase = common::baseOfName(common::Get_Dir_or_Name(f.video, u"F"_s));
+  const QStringList oldStrips = thumbnails::stripNames(oldBase), newStrips = thumbnails::stripNames(newBase);
+  for (qsizetype i = 0; i < oldStrips.size(); ++i)
+    step(catalogDir + oldStrips[i], catalogDir + newStrips[i], nullptr);
 
   if (common::Path_Exists(plan.steps.first().to)) {
     plan.conflict = plan.steps.first().to;
@@ -43,7 +48,8 @@ RenamePlan planRename(const info::ItemFiles& f, const QString& newName) {
   QStringList targets;
   for (const RenameStep& s : plan.steps) targets << s.to;
   // A picture of another kind under the new name would show the video twice.
-  for (const QString& name : thumbnails::pictureNames(newBase)) targets << catalogDir + name;
+  for (const QString& name : thumbnails::pictureNames(newBase) + thumbnails::stripNames(newBase))
+    targets << catalogDir + name;
   // Nor may a video of another kind hold the new base: the two would share the side files.
   for (const QString& type : common::currentVideoTypes())
     if (QString other = folder + newBase + u'.' + type.toLower(); other.compare(f.video, Qt::CaseInsensitive) != 0)
@@ -79,7 +85,7 @@ RenameOutcome renameVideo(const info::ItemFiles& files, const RenamePlan& plan, 
       break;
     }
     done.append(s);
-    out.files.*s.path = s.to;
+    if (s.path) out.files.*s.path = s.to;
   }
   out.ok = out.failed.isEmpty();
   if (out.ok) {
@@ -93,7 +99,7 @@ RenameOutcome renameVideo(const info::ItemFiles& files, const RenamePlan& plan, 
       out.notUndone << s.to;
       continue;
     }
-    out.files.*s.path = s.from;
+    if (s.path) out.files.*s.path = s.from;
   }
   return out;
 }

@@ -13,7 +13,7 @@ namespace catalog {
 
 struct RenameStep {
   QString from, to;                      // Windows paths
-  QString info::ItemFiles::*path = nullptr;  // the file's place in ItemFiles
+  QString info::ItemFiles::*path = nullptr;  // the file's place in ItemFiles; null: none (the strip)
 };
 
 struct RenamePlan {

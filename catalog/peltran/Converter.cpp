@@ -59,11 +59,11 @@ QSet<QString> registeredSerials(const QString& catalogHost) {
 QStringList findBitmaps(const QString& catalogHost) {
   QStringList out;
   const auto add = [&](const QDir& dir) {
-    for (const QString& f : dir.entryList({thumbnails::bitmapPattern()}, QDir::Files | QDir::Hidden)) {
+    for (const QString& f : dir.entryList(thumbnails::bitmapPattern().split(u';'), QDir::Files | QDir::Hidden)) {
       const QFileInfo fi(inFolder(dir.path(), f));
       // A thumbnail the catalog wrote: a plain file under a name a Windows path carries.
       if (f.startsWith(u'.') || fi.isSymLink() || !fi.isFile() || !platform::paths::isCarriedName(f) ||
-          !thumbnails::isBitmap(f))
+          !thumbnails::isConvertible(f))
         continue;
       out << fi.filePath();
     }

@@ -22,6 +22,8 @@ inline const QString kEditor = QStringLiteral("VSTUDIO2");
 inline const QString kConverter = QStringLiteral("PELTRAN Program");
 // Making: players started at once on a fixed disk.
 inline const QString kPlayersAtOnce = QStringLiteral("同時作成数");
+// Making: the frames of the strip made with each thumbnail (0: none).
+inline const QString kStripFrames = QStringLiteral("ｽﾄﾘｯﾌﾟｺﾏ数");
 // Removable disks: the monitor's interval (-1 off), the drives watched, showing a disk put in.
 inline const QString kMonitor = QStringLiteral("ﾘﾑｰﾊﾞﾌﾞﾙﾃﾞｨｽｸの監視(Sec)");
 inline const QString kEnabledDrives = QStringLiteral("ﾘﾑｰﾊﾞﾌﾞﾙﾄﾞﾗｲﾌﾞ有効");

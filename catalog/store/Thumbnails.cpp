@@ -19,6 +19,8 @@ namespace {
 const QString kBitmap = u"bmp"_s;
 const QString kJpeg = u"jpg"_s;
 const QString kInfo = u"txt"_s;
+const QString kStripBitmap = u"sbmp"_s;
+const QString kStripJpeg = u"sjpg"_s;
 
 QString named(const QString& base, const QString& extension) { return base + u'.' + extension; }
 
@@ -53,19 +55,29 @@ QStringList pictureNames(const QString& base) { return {bitmapName(base), jpegNa
 QString bitmapName(const QString& base) { return named(base, kBitmap); }
 QString jpegName(const QString& base) { return named(base, kJpeg); }
 QString infoName(const QString& base) { return named(base, kInfo); }
-QStringList fileNames(const QString& base) { return pictureNames(base) << infoName(base); }
-QStringList fileExtensions() { return {kBitmap, kJpeg, kInfo}; }
+QStringList stripNames(const QString& base) { return {stripBitmapName(base), named(base, kStripJpeg)}; }
+QString stripBitmapName(const QString& base) { return named(base, kStripBitmap); }
+QStringList fileNames(const QString& base) { return pictureNames(base) << stripNames(base) << infoName(base); }
+QStringList fileExtensions() { return {kBitmap, kJpeg, kStripBitmap, kStripJpeg, kInfo}; }
 
 QString picturePattern() { return u"*."_s + kBitmap + u";*."_s + kJpeg; }
-QString bitmapPattern() { return u"*."_s + kBitmap; }
+QString bitmapPattern() { return u"*."_s + kBitmap + u";*."_s + kStripBitmap; }
 
 bool isPicture(const QString& fileName) { return isBitmap(fileName) || hasExtension(fileName, kJpeg); }
 bool isBitmap(const QString& fileName) { return hasExtension(fileName, kBitmap); }
+bool isStripBitmap(const QString& fileName) { return hasExtension(fileName, kStripBitmap); }
+bool isConvertible(const QString& fileName) { return isBitmap(fileName) || isStripBitmap(fileName); }
 QString baseOf(const QString& fileName) { return common::baseOfName(fileName); }
 
 QString infoOf(const QString& picturePath) { return withExtension(picturePath, kInfo); }
 QString bitmapOf(const QString& picturePath) { return withExtension(picturePath, kBitmap); }
-QString jpegOf(const QString& picturePath) { return withExtension(picturePath, kJpeg); }
+QString jpegOf(const QString& picturePath) {
+  return withExtension(picturePath, isStripBitmap(picturePath) ? kStripJpeg : kJpeg);
+}
+QStringList stripsOf(const QString& picturePath) {
+  return {withExtension(picturePath, kStripBitmap), withExtension(picturePath, kStripJpeg)};
+}
+QString stripBitmapOf(const QString& picturePath) { return withExtension(picturePath, kStripBitmap); }
 QString renamed(const QString& pictureName, const QString& newBase) {
   return named(newBase, extensionOf(pictureName));
 }
@@ -144,6 +156,21 @@ bool needsUpdate(const QStringList& pictures, const QStringList& videos, const Q
     if (const QString b = i.base.toCaseFolded(); !skipped.contains(b)) --balance[b];
   return std::any_of(balance.cbegin(), balance.cend(), [](qsizetype n) { return n != 0; });
 }
+
+QStringList withoutStrip(const QStringList& pictures, const QStringList& strips, const QStringList& videos) {
+  const QSet<QString> shared = sharedBases(videos);
+  QStringList bases;
+  for (const Item& i : items(pictures)) bases << i.base;
+  QStringList out;
+  for (const QString& v : videos) {
+    const QString b = baseOf(v);
+    if (shared.contains(b.toCaseFolded()) || sameBaseIn(bases, b) < 0) continue;
+    if (sameBaseIn(strips, b) < 0) out << v;
+  }
+  return out;
+}
+
+QString stripPattern() { return u"*."_s + kStripBitmap + u";*."_s + kStripJpeg; }
 
 QString playablePattern() {
   QStringList kinds = common::knownVideoTypes();

@@ -25,25 +25,41 @@ QString bitmapName(const QString& base);
 QString jpegName(const QString& base);
 // The catalog info file of a video (technical data, mark, comment).
 QString infoName(const QString& base);
-// Every file the catalog keeps for a video: its pictures, then its info file.
+// The strip of a video: a row of small frames spread over it, the bitmap the player writes
+// ("<base>.sbmp") and the JPEG the converter makes of it ("<base>.sjpg"), bitmap first. Its
+// names end in kinds of their own, so that no video's thumbnail ("X.strip.bmp" of the video
+// "X.strip") can be taken for another video's strip; a strip is never one of pictureNames.
+QStringList stripNames(const QString& base);
+QString stripBitmapName(const QString& base);
+// Every file the catalog keeps for a video: its pictures, its strip, then its info file.
 QStringList fileNames(const QString& base);
-// The extensions of fileNames in the same order, as they are written ("bmp", "jpg", "txt").
+// The extensions of fileNames in the same order, as they are written ("bmp", "jpg", "sbmp",
+// "sjpg", "txt").
 QStringList fileExtensions();
 
-// Listing patterns: every picture ("*.bmp;*.jpg"), and the bitmaps the converter takes.
+// Listing patterns: every picture ("*.bmp;*.jpg"), and the bitmaps the converter takes (the
+// thumbnails' and the strips': "*.bmp;*.sbmp").
 QString picturePattern();
 QString bitmapPattern();
 
-// Whether a file name is a picture the catalog keeps (any letter case), or its bitmap.
+// Whether a file name is a picture the catalog keeps (any letter case), or its bitmap; a
+// strip is neither.
 bool isPicture(const QString& fileName);
 bool isBitmap(const QString& fileName);
+// Whether a file name is a strip's bitmap; a bitmap the converter takes (thumbnail or strip).
+bool isStripBitmap(const QString& fileName);
+bool isConvertible(const QString& fileName);
 // The video base a catalog file belongs to: "Trip 01" of "Trip 01.bmp" and "Trip 01.txt".
 QString baseOf(const QString& fileName);
 
-// Paths (Windows or host) beside a picture: its info file, its bitmap and its JPEG.
+// Paths (Windows or host) beside a picture: its info file, its bitmap and its JPEG. jpegOf of a
+// strip's bitmap is the strip's JPEG: the converter's output for either bitmap.
 QString infoOf(const QString& picturePath);
 QString bitmapOf(const QString& picturePath);
 QString jpegOf(const QString& picturePath);
+// The strip's names beside a picture (or beside anything named by the base): bitmap, JPEG.
+QStringList stripsOf(const QString& picturePath);
+QString stripBitmapOf(const QString& picturePath);
 // A picture's name under another base, keeping its kind as the file spells it ("A.JPG" and
 // "B" give "B.JPG").
 QString renamed(const QString& pictureName, const QString& newBase);
@@ -81,6 +97,12 @@ Pairing pair(const QStringList& pictures, const QStringList& videos, const QStri
 // only a playable file of a kind not taken carries, and videos of one base and several kinds,
 // count for nothing.
 bool needsUpdate(const QStringList& pictures, const QStringList& videos, const QStringList& playable);
+
+// The videos (of the kinds taken, not sharing a base with another kind) that have a picture but
+// no strip, in the order of videos; strips is a listing by stripPattern.
+QStringList withoutStrip(const QStringList& pictures, const QStringList& strips, const QStringList& videos);
+// The listing pattern of the strips ("*.sbmp;*.sjpg").
+QString stripPattern();
 
 // The listing pattern of every file a video can be: the kinds the player's device plays and the
 // kinds taken now.

@@ -186,12 +186,18 @@ void Form1::buildMenus() {
 
 bool Form1::Form_Load() {
   // A first start takes today's kinds of video, for the catalog and for the player it starts
-  // (a player's settings file already there keeps its own); an older settings file keeps what
-  // it had.
-  if (!QFileInfo::exists(common::App_INI_Host()))
+  // (a player's settings file already there keeps its own), and makes strips; an older
+  // settings file keeps what it had (no key: no strips).
+  if (!QFileInfo::exists(common::App_INI_Host())) {
+    bool written = true;
     for (const QString& file : {common::App_INI_Host(), options::playerSettingsHost()})
-      if (!common::Seed_Video_Types(file, QFileInfo(file).completeBaseName()))
+      if (!common::Seed_Video_Types(file, QFileInfo(file).completeBaseName())) {
+        written = written && file != common::App_INI_Host();
         platform::dialogs::msgBox(u"設定ファイル『"_s + file + u"』に書き込めません"_s);
+      }
+    if (written && !options::initStripFrames())
+      platform::dialogs::msgBox(u"設定ファイル『"_s + common::App_INI_Host() + u"』に書き込めません"_s);
+  }
   // The catalog folder; Get_Path_Setting ends the program when none is given.
   model_.paths.catalogFolder = common::Get_Path_Setting(settings::key::kCatalog, offeredCatalogFolder(),
                                                  u"Catalog Folder (FullPath)"_s,
@@ -363,6 +369,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
     const int key = k->key();
+    // Shift+←/→ goes through the framed item's strip.
+    if ((k->modifiers() & Qt::ShiftModifier) && (key == Qt::Key_Left || key == Qt::Key_Right) && !model_.isBusy() &&
+        model_.lastPlayed >= 0) {
+      stepStripFrame(key == Qt::Key_Left ? -1 : 1);
+      return true;
+    }
     const bool ours = key == Qt::Key_Backspace || key == Qt::Key_Home || key == Qt::Key_Up ||
                       key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right ||
                       (key >= Qt::Key_C && key <= Qt::Key_U);

@@ -104,6 +104,15 @@ class Form1 : public QWidget, public MainWindow {
   // 0 "小" (two columns), 1 "大" (one column); redraws the folder.
   void Menu_Disp_Click(int index);
   void Pic_AVI_MouseMove(double x, double y);
+  // Scrubbing an item's strip: frame of item's strip in its picture's place (a frame outside
+  // the strip shows the last or first); -1 or a step off the item shows the thumbnail again.
+  // Nothing of the disk is read: only the strip and the info file in the catalog.
+  void showStripFrame(int item, int frame);
+  void endScrub();
+  // Shift+←/→ on the framed item: the strip's frame before or after the one shown.
+  void stepStripFrame(int step);
+  int scrubbedItem() const { return scrub_.item; }
+  int scrubbedFrame() const { return scrub_.frame; }
 
   // Catalog making (Form1_make.cpp). A left click on the update button makes the missing
   // thumbnails, or cancels a run; its menu is dispatched by caption.
@@ -190,6 +199,16 @@ class Form1 : public QWidget, public MainWindow {
     double totalMB = 0;
   } draw_;
   QTimer* drawStep_ = nullptr;
+  // The strip of the item under the pointer or framed, loaded once as it is entered.
+  struct Scrub {
+    int item = -1;
+    int frame = -1;  // -1: the thumbnail is shown
+    QImage strip, thumbnail;
+    QList<qint32> frames;
+    double fps = 0;
+  } scrub_;
+  bool loadStrip(int item);
+  void drawInPicture(int item, const QImage& picture, QSize placedAs);
 
   void buildControls();
   void buildGridControls();

@@ -11,6 +11,7 @@
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
+#include "common/PlayerInfo.h"
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QCollator>
 #include <QComboBox>
+#include <QAccessible>
 #include <QImageReader>
 #include <QMenu>
 #include <QMouseEvent>
@@ -73,6 +75,8 @@ void Form1::buildGridControls() {
     if (watched == Pic_AVI && e->type() == QEvent::MouseMove) {
       const QPointF at = static_cast<QMouseEvent*>(e)->position();
       Pic_AVI_MouseMove(at.x(), at.y());
+    } else if (watched == Pic_AVI && e->type() == QEvent::Leave) {
+      endScrub();
     } else if (watched == Pic_BER && e->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
       Pic_BER_Click();
@@ -97,6 +101,7 @@ void Form1::表示(int first, int keepScroll) {
     // A new view replaces a draw still going on; the draw is never entered twice.
     drawStep_->stop();
     draw_ = GridDraw{};
+    scrub_ = Scrub{};
     model_.gridItems.clear();
     model_.gridTruncated = false;
   }
@@ -351,6 +356,83 @@ void Form1::Pic_AVI_MouseMove(double x, double y) {
   bool onBars = false;
   const int item = grid::itemAt(model_.displayMode, x, y, int(model_.gridItems.size()), &onBars);
   Pic_AVI->setToolTip(item < 0 ? QString() : onBars ? model_.gridItems[item].titleTip : model_.gridItems[item].pictureTip);
+  if (item < 0 || onBars) {
+    endScrub();
+    return;
+  }
+  if (scrub_.item != item && !loadStrip(item)) return;
+  const grid::Placement at = grid::picturePlacement(model_.displayMode, item, scrub_.thumbnail.width());
+  if (x < at.x || x >= at.x + at.width || y < at.y || y >= at.y + at.height) {
+    endScrub();
+    return;
+  }
+  showStripFrame(item, grid::stripFrameAt(x, at, int(scrub_.frames.size())));
+}
+
+bool Form1::loadStrip(int item) {
+  endScrub();
+  if (item < 0 || item >= model_.gridItems.size() || (draw_.active && item >= draw_.next)) return false;
+  const GridItem& g = model_.gridItems[item];
+  const QString info = model_.sel.catalogDir + store::thumbnails::infoName(g.base);
+  Scrub s;
+  s.frames = common::playerinfo::readStripFrames(info, common::playerinfo::kPlayerSection);
+  if (s.frames.isEmpty()) return false;
+  // The bitmap first: a strip made again is newer than the JPEG the converter made before.
+  for (const QString& name : store::thumbnails::stripNames(g.base)) {
+    s.strip = loadThumbnail(model_.sel.catalogDir + name);
+    if (!s.strip.isNull()) break;
+  }
+  if (grid::stripTile(s.strip.size(), int(s.frames.size()), 0).isEmpty()) return false;
+  s.thumbnail = loadThumbnail(model_.sel.catalogDir + g.thumbnail);
+  if (s.thumbnail.isNull()) return false;
+  s.fps = grid::readInfo(info).info.technical.framesPerSecond();
+  s.item = item;
+  scrub_ = std::move(s);
+  return true;
+}
+
+void Form1::drawInPicture(int item, const QImage& picture, QSize placedAs) {
+  const grid::Placement at = grid::picturePlacement(model_.displayMode, item, placedAs.width());
+  {
+    QPainter p(&Pic_AVI->picture());
+    p.drawImage(QRect(at.x, at.y, at.width, at.height), picture);
+    outlineCorners(p, at.x, at.y, at.x + at.width, at.y + at.height - 1, QColor(0xBB, 0xBB, 0xBB));
+  }
+  FocusBox_of_Play(item, 0);
+  Pic_AVI->update();
+}
+
+void Form1::showStripFrame(int item, int frame) {
+  if (frame < 0) {
+    endScrub();
+    return;
+  }
+  if (scrub_.item != item && !loadStrip(item)) return;
+  const int n = int(scrub_.frames.size());
+  frame = std::clamp(frame, 0, n - 1);
+  if (frame == scrub_.frame) return;
+  scrub_.frame = frame;
+  // The frame fills the thumbnail's place: the placement the thumbnail has.
+  drawInPicture(item, scrub_.strip.copy(grid::stripTile(scrub_.strip.size(), n, frame)), scrub_.thumbnail.size());
+  const QString text = grid::stripFrameText(frame, n, scrub_.frames[frame], scrub_.fps);
+  Pic_AVI->setAccessibleDescription(text);
+  QAccessibleEvent said(Pic_AVI, QAccessible::DescriptionChanged);
+  QAccessible::updateAccessibility(&said);
+}
+
+void Form1::endScrub() {
+  if (scrub_.item < 0) return;
+  const Scrub s = std::exchange(scrub_, Scrub{});
+  if (s.frame >= 0 && s.item < model_.gridItems.size()) drawInPicture(s.item, s.thumbnail, s.thumbnail.size());
+  Pic_AVI->setAccessibleDescription(QString());
+}
+
+void Form1::stepStripFrame(int step) {
+  const int item = model_.lastPlayed;
+  if (item < 0 || item >= model_.gridItems.size()) return;
+  if (scrub_.item != item && !loadStrip(item)) return;
+  const int n = int(scrub_.frames.size());
+  showStripFrame(item, scrub_.frame < 0 ? (step > 0 ? 0 : n - 1) : std::clamp(scrub_.frame + step, 0, n - 1));
 }
 
 }  // namespace catalog

@@ -4,6 +4,7 @@
 #include "catalog/logic/DriveEntry.h"
 #include "catalog/store/DiskEntry.h"
 #include "catalog/logic/Grid.h"
+#include "catalog/logic/Options.h"
 #include "catalog/store/Settings.h"
 #include "catalog/windows/Canvas.h"
 #include "catalog/windows/Form1.h"
@@ -129,7 +130,7 @@ void Form1::Combo1_Click() {
   const QString diskDir = model_.paths.catalogFolder + model_.sel.serial + u"\\"_s;
   if (!common::Dir_Exists(diskDir)) common::Make_Dir(diskDir);
   Pic_AVI->clear();
-  Cmd_MAK->setEnabled(updateButtonEnabled(model_.sel.catalogDir, model_.sel.videoFolder));
+  Cmd_MAK->setEnabled(updateButtonEnabled(model_.sel.catalogDir, model_.sel.videoFolder, options::readStripFrames()));
   deleteScheduledCounter = 1;
   表示(-1, 0);
   done();

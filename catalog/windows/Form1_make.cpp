@@ -1,6 +1,7 @@
 // Catalog making: the update button, its menu and the run of player processes. While a run
 // goes on the selection, the folder and disk menus and the grid's actions are closed.
 #include "catalog/logic/MakeRun.h"
+#include "catalog/logic/Options.h"
 #include "catalog/store/Settings.h"
 #include "catalog/windows/EventHook.h"
 #include "catalog/windows/Form1.h"
@@ -101,6 +102,7 @@ void Form1::Make_Catalog() {
   r.catalogDir = model_.sel.catalogDir;
   r.player = model_.paths.playerProgram;
   r.manual = makingMode != u"auto"_s;
+  r.stripFrames = options::readStripFrames();
   r.fingerprint = !r.manual;
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
   const QString kind = model_.sel.videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel.videoFolder.left(1));

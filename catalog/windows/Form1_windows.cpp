@@ -3,12 +3,15 @@
 #include "catalog/logic/InfoView.h"
 #include "catalog/logic/Options.h"
 #include "catalog/windows/Form1.h"
+
+#include "catalog/logic/CatalogList.h"
 #include "catalog/windows/Form_INF.h"
 #include "catalog/windows/Form_SET.h"
 #include "common/VideoTypes.h"
 #include "common/File_Manage.h"
 #include "platform/dialogs.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 
@@ -63,7 +66,11 @@ void Form1::applySettings(const options::Saved& saved) {
     infoWindow->deleteLater();
     infoWindow = nullptr;
   }
-  if (!making()) 表示(-1, 1);
+  if (!making()) {
+    // The kinds taken and the strips asked for decide what an update has to do.
+    Cmd_MAK->setEnabled(updateButtonEnabled(model_.sel.catalogDir, model_.sel.videoFolder, options::readStripFrames()));
+    表示(-1, 1);
+  }
 }
 
 }  // namespace catalog

@@ -2,6 +2,7 @@
 // to the video (name, date, read-only) and to the catalog's info file (comment, mark).
 #include "catalog/windows/Form_INF.h"
 
+#include "catalog/logic/Grid.h"
 #include "catalog/logic/SideFiles.h"
 #include "catalog/logic/VideoRename.h"
 #include "catalog/windows/Canvas.h"
@@ -11,10 +12,12 @@
 #include "common/VideoTypes.h"
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
+#include "common/PlayerInfo.h"
 #include "common/Key_Mouse_Manegemant.h"
 #include "common/System.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/shell.h"
 #include "platform/windows.h"
 
 #include <QCheckBox>
@@ -42,6 +45,8 @@ using platform::dialogs::msgBox;
 
 constexpr int kMargin = 4;
 constexpr int kPicW = 322, kPicH = 242;
+// The strip: its frames across the picture's width, their times under them.
+constexpr int kStripH = 76, kStripTimeH = 13;
 constexpr int kTitleW = 168, kTitleH = 83;  // the title strip
 const QColor kTitleTop(20, 30, 90), kTitleBottom(0, 110, 130);  // its sky
 constexpr int kDrumBoxW = 65;               // the drum's box: 2.4 times the drum's radius
@@ -102,6 +107,12 @@ void Form_INF::buildControls() {
   Pic->setMouseTracking(true);
   Pic->setFocusPolicy(Qt::NoFocus);
   Pic->installEventFilter(this);
+  Pic_STP = new Canvas(this);
+  Pic_STP->setObjectName(u"Pic_STP"_s);
+  Pic_STP->setAccessibleName(u"ストリップ"_s);
+  Pic_STP->setFocusPolicy(Qt::NoFocus);
+  Pic_STP->setMouseTracking(true);
+  Pic_STP->installEventFilter(this);
   Pic_MUL = new Canvas(this);
   Pic_MUL->setObjectName(u"Pic_MUL"_s);
   Pic_MUL->setAccessibleName(u"拡大"_s);
@@ -175,7 +186,8 @@ void Form_INF::layOut() {
   const int right = Pic->geometry().right() + 1;
   const int row = Tex[0]->sizeHint().height() + 3;
   const int x = kMargin + 44;
-  int y = Pic->geometry().bottom() + 4;
+  Pic_STP->setGeometry(kMargin, Pic->geometry().bottom() + 3, kPicW, kStripH);
+  int y = Pic_STP->geometry().bottom() + 4;
   auto put = [](QWidget* w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); };
   const int h = row - 3;
   // Row 1: the name.
@@ -287,6 +299,7 @@ void Form_INF::Fill_Info() {
   setBox(Tex[0], present ? kWhite : kGrey, present);
   setBox(Tex[1], present ? kWhite : kGrey, present);
   const common::info::Info stored = common::info::read(files_.catalogInfo).info;
+  drawStrip(stored.technical.framesPerSecond());
   Tex[1]->setText(present ? info::fileTimeText(files_.video) : stored.technical.date);
   Cmd[1]->setEnabled(false);
   Check_RO->setVisible(present);
@@ -307,6 +320,65 @@ void Form_INF::Fill_Info() {
   QString text = info::informationText(files_, model_.writeState);
   text.replace(u"\r\n"_s, u"\n"_s);
   Tex_INF->setPlainText(text.trimmed());
+}
+
+void Form_INF::drawStrip(double framesPerSecond) {
+  stripFrames = common::playerinfo::readStripFrames(files_.catalogInfo, common::playerinfo::kPlayerSection);
+  QImage strip;
+  for (const QString& path : store::thumbnails::stripsOf(files_.thumbnail)) {
+    QImageReader reader(platform::paths::toHost(path));
+    reader.setDecideFormatFromContent(true);
+    strip = reader.read();
+    if (!strip.isNull()) break;
+  }
+  const int n = int(stripFrames.size());
+  if (grid::stripTile(strip.size(), n, 0).isEmpty()) stripFrames.clear();
+  Pic_STP->clear();
+  QPainter p(&Pic_STP->picture());
+  p.fillRect(Pic_STP->picture().rect(), Qt::black);
+  QFont f = font();
+  f.setPixelSize(10);
+  p.setFont(f);
+  p.setPen(Qt::white);
+  if (stripFrames.isEmpty()) {
+    p.drawText(Pic_STP->picture().rect(), Qt::AlignCenter, u"ストリップはありません"_s);
+    Pic_STP->setToolTip(QString());
+    Pic_STP->update();
+    return;
+  }
+  const QRect first = grid::stripTile(strip.size(), n, 0);
+  const int w = Pic_STP->width() / n;
+  const int h = std::min(kStripH - kStripTimeH, w * first.height() / std::max(1, first.width()));
+  // Each frame's time under it ("01:12" under an hour); where they do not fit, every other.
+  QStringList times;
+  int widest = 0;
+  for (int i = 0; i < n; ++i) {
+    QString t = grid::stripFrameText(i, n, stripFrames[i], framesPerSecond).section(u' ', 1);
+    if (t.startsWith(u"00:"_s)) t = t.mid(3);
+    widest = std::max(widest, p.fontMetrics().horizontalAdvance(t) + 2);
+    times << t;
+  }
+  const int every = w < widest ? 2 : 1;
+  for (int i = 0; i < n; ++i) {
+    p.drawImage(QRect(i * w, 0, w, h), strip.copy(grid::stripTile(strip.size(), n, i)));
+    if (i % every == 0)
+      p.drawText(QRect(i * w + 1, h, w * every, kStripTimeH), Qt::AlignLeft | Qt::AlignVCenter, times[i]);
+  }
+  Pic_STP->setToolTip(files_.mediumPresent() ? u"クリックでこのコマから再生"_s : QString());
+  Pic_STP->update();
+}
+
+void Form_INF::Pic_STP_Click(double x) {
+  const int n = int(stripFrames.size());
+  if (n == 0) return;
+  if (!files_.mediumPresent()) {
+    msgBox(kNoMedium);
+    return;
+  }
+  const int i = grid::stripFrameAt(x, grid::Placement{0, 0, Pic_STP->width() / n * n, kStripH}, n);
+  closePlayer();
+  if (!platform::shell::start(model_.paths.playerProgram, {u"/FRAME="_s + QString::number(stripFrames[i]), files_.video}))
+    msgBox(u"プレーヤーが起動できません。"_s);
 }
 
 void Form_INF::drawStillTitle() {
@@ -580,6 +652,9 @@ bool Form_INF::eventFilter(QObject* watched, QEvent* e) {
       hide();
       return true;
     }
+  } else if (watched == Pic_STP && e->type() == QEvent::MouseButtonPress) {
+    if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) Pic_STP_Click(static_cast<QMouseEvent*>(e)->position().x());
+    return true;
   } else if (watched == Pic_TTL && e->type() == QEvent::MouseButtonPress) {
     Pic_TTL_MouseDown(static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton);
     return true;

@@ -44,12 +44,16 @@ class Form_INF : public QWidget {
   void Timer1_Timer();
   void Pic_TTL_MouseDown(bool leftButton);
   void Pic_MouseMove(double x, double y);
+  // A click on a frame of the strip: the player opens the video at that frame.
+  void Pic_STP_Click(double x);
 
   info::Drum drum;
 
   Canvas* Pic = nullptr;      // the thumbnail at 320 x 240
   QImage Pic_SRC;             // the thumbnail as loaded
   Canvas* Pic_MUL = nullptr;  // the magnifier, 80 x 80
+  Canvas* Pic_STP = nullptr;  // the strip under the picture, each frame with its time
+  QList<qint32> stripFrames;  // the strip's frame numbers; empty: no strip
   QImage Pic_TTLs;            // the title strip
   Canvas* Pic_TTL = nullptr;  // the turning title
   QTimer* Timer1 = nullptr;
@@ -72,6 +76,7 @@ class Form_INF : public QWidget {
   void layOut();
   int infoBoxHeight();  // Tex_INF's height for its lines in the fonts that draw them
   void drawTitleStrip();
+  void drawStrip(double framesPerSecond);
   void drawStillTitle();  // the drum while the medium is away: the video's name
   void setBox(QLineEdit* box, int paletteColour, bool editable);
   int16_t writeTest();

@@ -14,6 +14,7 @@
 #include "platform/program.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -223,6 +224,11 @@ void Form_SET::buildRest() {
   Tex_TYP->setObjectName(u"Tex_TYP"_s);
   Tex_TYP->setAccessibleName(u"ビデオの種類"_s);
   Tex_TYP->setToolTip(u"扱うビデオの拡張子を空白で区切って指定（例：AVI MP4 MKV MOV WEBM TS）"_s);
+  Combo_STP = new QComboBox(this);
+  Combo_STP->setObjectName(u"Combo_STP"_s);
+  Combo_STP->setAccessibleName(u"ストリップのコマ数"_s);
+  Combo_STP->setToolTip(u"サムネイルと一緒に作る、ビデオ全体から等間隔に選んだコマの数"_s);
+  for (int n : options::kStripChoices) Combo_STP->addItem(n == 0 ? u"作らない"_s : QString::number(n), n);
   Cmd_OK[1] = new QPushButton(u"ＯＫ"_s, this);
   Cmd_OK[0] = new QPushButton(u"ｷｬﾝｾﾙ"_s, this);
   for (int i = 0; i < 2; ++i) {
@@ -255,6 +261,8 @@ void Form_SET::layOut() {
   rest->addLayout(drag, 3, 2);
   rest->addWidget(new QLabel(u"ビデオの種類："_s, this), 4, 0, 1, 2);
   rest->addWidget(Tex_TYP, 4, 2);
+  rest->addWidget(new QLabel(u"ストリップのコマ数："_s, this), 5, 0, 1, 2);
+  rest->addWidget(Combo_STP, 5, 2, Qt::AlignLeft);
   g->addLayout(rest, 2, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Img_HAN);
@@ -276,6 +284,7 @@ void Form_SET::Form_Load() {
   Chk_DRG->setChecked(options::readDragComment());
   Tex_DRG->setText(options::readDragText());
   Tex_TYP->setText(common::videoTypesText(options::readVideoTypes()));
+  Combo_STP->setCurrentIndex(std::max(0, Combo_STP->findData(options::readStripFrames())));
   loading_ = false;
   Option1[0]->setChecked(true);
   Option1_Click(0);
@@ -492,6 +501,7 @@ void Form_SET::Cmd_OK_Click(int index) {
     v.dragComment = Chk_DRG->isChecked();
     v.dragText = Tex_DRG->text();
     v.videoTypesText = Tex_TYP->text();
+    v.stripFrames = Combo_STP->currentData().toInt();
     if (const QStringList bad = options::refusedVideoTypes(v.videoTypesText); !bad.isEmpty()) {
       msgBox(u"『"_s + bad.join(u"』『"_s) + u"』は拡張子ではありません。\n拡張子（英数字8文字まで）を空白で区切って指定して下さい。"_s);
       Tex_TYP->setFocus();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -74,6 +75,7 @@ class Form_SET : public QWidget {
   QCheckBox* Chk_DRG = nullptr;
   QLineEdit* Tex_DRG = nullptr;
   QLineEdit* Tex_TYP = nullptr;  // the kinds of video, extensions separated by blanks
+  QComboBox* Combo_STP = nullptr;  // the frames of a strip (options::kStripChoices)
   QPushButton* Cmd_DRG = nullptr;
   QPushButton* Cmd_OK[2] = {};
   QLabel* Img_HAN = nullptr;

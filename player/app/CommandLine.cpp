@@ -1,5 +1,6 @@
 #include "player/app/CommandLine.h"
 
+#include "player/engine/Capture.h"
 #include "player/engine/Numbers.h"
 
 #include <QRegularExpression>
@@ -44,9 +45,22 @@ void applyCatalogSwitches(StartRequest& r, const QString& text) {
   if (r.thumbnail && text.contains(QStringLiteral("/TXT"))) r.textInfo = true;
   if (r.thumbnail && text.contains(QStringLiteral("/PRINT"))) r.fingerprint = true;
   if (auto v = switchValue(text, QStringLiteral("/BS"))) applySizeSwitch(r, *v);
+  // A strip goes with a thumbnail only; a number out of range asks for none.
+  if (auto v = switchValue(text, QStringLiteral("/STRIP=")); v && r.thumbnail) {
+    bool ok = false;
+    const int n = v->toInt(&ok);
+    if (ok && n >= 1 && n <= kMaxStripFrames) r.stripFrames = n;
+  }
 }
 
 }  // namespace
+
+std::optional<qint32> startFrameArgument(const QString& argument) {
+  static const QRegularExpression form(u"^/FRAME=([0-9]{1,9})$"_s);
+  const QRegularExpressionMatch m = form.match(argument);
+  if (!m.hasMatch()) return std::nullopt;
+  return qint32(m.captured(1).toInt());
+}
 
 StartRequest parseCommandLine(const QString& arguments,
                               const std::function<bool(const QString&)>& isHostFile) {
@@ -72,7 +86,7 @@ StartRequest parseCommandLine(const QString& arguments,
     r.videoPath = trimmed;
     return r;
   }
-  static const QStringList literals = {u"AVI="_s, u"/TIMR="_s, u"/BMP="_s, u"/TXT"_s, u"/BS"_s,
+  static const QStringList literals = {u"AVI="_s, u"/TIMR="_s, u"/BMP="_s, u"/TXT"_s, u"/BS"_s, u"/STRIP="_s,
                                        u"/PRINT"_s};
   const bool hasSwitch = std::any_of(literals.begin(), literals.end(),
                                      [&](const QString& l) { return trimmed.contains(l); });

@@ -27,7 +27,14 @@ struct StartRequest {
   std::optional<int> sizeChoice;      // Combo_BMPSIZ index from "/BS"
   std::optional<QString> sizeText;    // Tex_BMPSIZ text from "/BS"
   qint64 previewHandle = 0;           // "/P": the host's preview window
+  int stripFrames = 0;                // "/STRIP=n" with "/BMP=": a strip of n frames (1..64)
+  std::optional<qint32> startFrame;   // "/FRAME=n" before the video: open paused at frame n
 };
+
+// The start-frame switch: an argument of its own before the video's ("/FRAME=1012"), outside
+// the argument text the other switches are read from, so that no path or switch of theirs
+// can be taken for it. nullopt for any other argument.
+std::optional<qint32> startFrameArgument(const QString& argument);
 
 // Reads the whole argument text. isHostFile tells whether a text names an existing file on
 // this machine: such an argument is a path even when it holds "/" (a Linux path).

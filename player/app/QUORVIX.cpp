@@ -199,6 +199,7 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
     else if (r.mode == RunMode::Interactive && !untaken.isEmpty())
       platform::dialogs::msgBox(untaken);
     window.select_new_file(path);
+    if (r.startFrame) window.startAtFrame(*r.startFrame);
   }
   window.runLoop();
   return app.exec();
@@ -211,10 +212,17 @@ int Main(int argc, char** argv) {
   qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
   if (const auto status = runWithoutWindow(argc, argv)) return *status;
   platform::windows::preferX11();
+  // "/FRAME=n" comes as an argument of its own before the video's; the rest is read as it is
+  // without it.
+  const std::optional<qint32> frame =
+      argc >= 3 ? startFrameArgument(QString::fromLocal8Bit(argv[1])) : std::nullopt;
+  const int skip = frame ? 1 : 0;
   // A file whose name no Windows path carries plays through a link of a name that one does.
-  const std::optional<QString> linked = linkedHostFile(argc, argv);
-  StartRequest r = linked ? StartRequest{} : parseCommandLine(argumentText(argc, argv), isHostFile);
+  const std::optional<QString> linked = linkedHostFile(argc - skip, argv + skip);
+  StartRequest r =
+      linked ? StartRequest{} : parseCommandLine(argumentText(argc - skip, argv + skip), isHostFile);
   if (linked) r.videoPath = *linked;
+  if (frame && r.mode == RunMode::Interactive && !r.videoPath.isEmpty()) r.startFrame = frame;
   switch (r.mode) {
     case RunMode::EndAtOnce:
       return 0;

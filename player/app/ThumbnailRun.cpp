@@ -66,6 +66,7 @@ OpenRequest openRequestOf(const StartRequest& r, int fitSide) {
   o.capture.sizeText = r.sizeText.value_or(sizeTextForChoice(
       o.capture.sizeChoice, settings::read(settings::bmpSizeKey(o.capture.sizeChoice)), {}));
   o.capture.fitSide = fitSide;
+  o.capture.stripFrames = r.stripFrames;
   return o;
 }
 

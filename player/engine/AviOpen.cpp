@@ -1,5 +1,6 @@
 #include "player/engine/AviOpen.h"
 
+#include "catalog/store/Thumbnails.h"
 #include "common/PlayerInfo.h"
 #include "common/File_Manage.h"
 #include "player/engine/AviHeader.h"
@@ -14,6 +15,7 @@
 #include "platform/program.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -193,8 +195,45 @@ bool bmp_save(Session& s, PlayerViews& views, const CaptureRequest& request) {
                                                  platform::paths::toHost(r.file));
   view.captureDone();
   if (!written) views.program.showError(u"『"_s + r.file + u"』は作成できません"_s);
-  if (s.flags.thumbnail) endRun(state, views, written && v.infoWritten ? 0 : 2);
+  // The strip follows its picture in the same open of the video; the run has written all it
+  // was asked for only when the strip is there too.
+  const bool whole = written && (r.stripFrames <= 0 || strip_save(s, views, r, *size));
+  if (s.flags.thumbnail) endRun(state, views, whole && v.infoWritten ? 0 : 2);
   return written;
+}
+
+bool strip_save(Session& s, PlayerViews& views, const CaptureRequest& request, QSize picture) {
+  const OpenedVideo& v = s.video;
+  CaptureView& view = views.capture;
+  const int n = std::clamp(request.stripFrames, 1, kMaxStripFrames);
+  const QSize frame = stripFrameSize(picture);
+  const QString file = catalog::store::thumbnails::stripBitmapOf(request.file);
+  QList<qint32> frames;
+  for (int i = 0; i < n; ++i) frames << stripFrame(i, n, s.play.length);
+  const int target = view.captureTargetHdc(QSize(frame.width() * n, frame.height()));
+  platform::gdi::setStretchBltMode(target, platform::gdi::COLORONCOLOR);
+  const int source = view.captureSourceHdc(v.size);
+  for (int i = 0; i < n; ++i) {
+    s.mci.MCI_Seek(frames[i]);
+    s.mci.MCI_Update(source);
+    platform::gdi::stretchBlt(target, QRect(QPoint(frame.width() * i, 0), frame), source,
+                              QRect(QPoint(0, 0), v.size));
+  }
+  const bool written =
+      platform::gdi::writeBmp24(platform::gdi::surfaceImage(target), platform::paths::toHost(file));
+  view.captureDone();
+  if (!written) {
+    views.program.showError(u"『"_s + file + u"』は作成できません"_s);
+    return false;
+  }
+  // The frame numbers go into the info file beside the picture, where the catalog reads them
+  // without the video.
+  const QString info = common::Get_Chg_Filename_Ext(request.file, u"txt"_s);
+  if (!common::playerinfo::writeStripFrames(info, platform::programBaseName(), frames)) {
+    views.program.showError(u"『"_s + info + u"』に書き込めません"_s);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace player

@@ -22,7 +22,12 @@ struct OpenRequest {
 bool avi_open(Session& session, PlayerViews& views, const OpenRequest& request);
 void avi_close(Session& session, PlayerViews& views);
 // Captures the current frame as the request says; false when nothing was written.
+// Captured with a thumbnail (the run's /BMP=), a strip (request.stripFrames > 0) is written too.
 bool bmp_save(Session& session, PlayerViews& views, const CaptureRequest& request);
+// The strip beside request.file: request.stripFrames frames spread over the video (stripFrame),
+// each a quarter of picture's width, in one row; their numbers go into the info file beside
+// it. False, with the reason shown, when either could not be written.
+bool strip_save(Session& session, PlayerViews& views, const CaptureRequest& request, QSize picture);
 
 // The file-information line's first part: size in MB and date.
 QString fileInfoHead(qint64 bytes, const QDate& date);

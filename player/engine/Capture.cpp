@@ -65,6 +65,18 @@ qint32 timedCaptureFrame(const QString& secondsText, float frameRate, qint32 len
   return static_cast<qint32>(wrapped < 0 ? wrapped + length : wrapped);
 }
 
+qint32 stripFrame(int i, int n, qint32 length) {
+  if (n <= 0 || length <= 0) return 0;
+  const qint64 f = std::llround((i + 0.5) * double(length) / n);
+  return static_cast<qint32>(std::clamp<qint64>(f, 0, length - 1));
+}
+
+QSize stripFrameSize(QSize picture) {
+  if (picture.isEmpty()) return {};
+  const int w = std::max(1, int(std::lround(picture.width() / 4.0)));
+  return QSize(w, std::max(1, int(std::lround(double(picture.height()) * w / picture.width()))));
+}
+
 QString sizeTextForChoice(int choice, const QString& stored, const QString& current) {
   QString text = stored.isEmpty() ? current : stored;
   if (choice == kSizeExact || choice == kSizeFit) {

@@ -32,7 +32,17 @@ struct CaptureRequest {
   int sizeChoice = 0;       // SizeChoice
   QString sizeText;
   int fitSide = 0;          // > 0: fitted into fitSide x fitSide whatever the choice says
+  int stripFrames = 0;      // > 0: a strip of that many frames beside the picture, with it
 };
+
+// The most frames a strip holds.
+inline constexpr int kMaxStripFrames = 64;
+// Frame i of a strip of n over a video of length frames: round((i + 0.5) × length / n), the
+// middles of n equal parts; within 0 and length - 1.
+qint32 stripFrame(int i, int n, qint32 length);
+// The size of one frame of a strip beside a picture of `picture` pixels: a quarter of its
+// width, its shape kept, at least one pixel a side.
+QSize stripFrameSize(QSize picture);
 // The choice and text a capture of a video of `video` pixels uses: a fitted request says
 // "exact" with the fitted size.
 CaptureRequest resolvedCapture(const CaptureRequest& request, QSize video);

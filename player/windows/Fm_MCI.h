@@ -96,6 +96,8 @@ class Fm_MCI : public QWidget,
 
   // ---- the current video and the file list (Fm_MCI_files.cpp) ----
   void select_new_file(const QString& path);
+  // The video being opened stays paused at frame (or the last) once open.
+  void startAtFrame(qint32 frame);
   QWidget* Pic_BASE;
   PictureBox* Pic1;
   PictureBox* Pic2;  // hidden: the device draws the frame to capture here
@@ -283,6 +285,7 @@ class Fm_MCI : public QWidget,
   CommentLine commentLine{[this](const QString& text, int colour) { putCommentLine(text, colour); }};
   void putCommentLine(const QString& text, int colour);
   int commentHome_ = -1;  // Lab_CMT's left edge as laid out; -1 not yet known
+  qint32 startFrame_ = -1;  // the frame the video being opened is shown at; -1 none
   SpokenLabel* spokenCmt = nullptr;  // Lab_CMT as assistive tools hear it
 
   // ---- the sleep timer (Fm_MCI_timer.cpp) ----

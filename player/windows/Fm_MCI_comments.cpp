@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -155,6 +156,13 @@ void Fm_MCI::showComment(const QString& text) { commentLine.showText(text); }
 void Fm_MCI::showOpenedLine(const QString& fileInfo) {
   if (commentHome_ >= 0) Lab_CMT->move(commentHome_, Lab_CMT->y());
   commentLine.opened(fileInfo);
+  // Told once the device has the video: the start frame asked for on the command line, shown
+  // paused once the open is through.
+  if (startFrame_ >= 0)
+    QTimer::singleShot(0, this, [this, frame = std::exchange(startFrame_, -1)] {
+      pb_.seekTo(frame);
+      pb_.pause();
+    });
 }
 
 void Fm_MCI::stepComments(const PlaybackState& state) { commentLine.step(state); }

@@ -99,6 +99,11 @@ void Fm_MCI::select_new_file(const QString& path) {
   loadShuffleList();
 }
 
+void Fm_MCI::startAtFrame(qint32 frame) {
+  startFrame_ = std::max(frame, 0);
+  pb_.callOffStart();
+}
+
 void Fm_MCI::showListing(const FolderListing& listing) {
   videos_.show(listing);
   suppress_ = true;

@@ -10,6 +10,10 @@
 #include "platform/dialogs.h"
 #include "tests/fixtures/clip_reader.h"
 #include "tests/support/catalog_sandbox.h"
+#include <QFileInfo>
+#include "tests/fixtures/clip_writer.h"
+#include "tests/fixtures/frame_pattern.h"
+#include <QProcess>
 #include "tests/support/widget_app.h"
 
 #include <QCheckBox>
@@ -307,6 +311,58 @@ TEST_F(InfoWindow, AbsentMediumShowsTheCatalogsDataOnly) {
   inf.Cmd[2]->click();
   EXPECT_EQ(info("Movies", "A").comment, u"マスター"_s);
   EXPECT_FALSE(catalog::info::isReadOnly(u"D:\\Movies\\A.avi"_s));
+}
+
+// The strip the real player made, under the picture with each frame's time; a click on a frame
+// starts the player with that frame before the video, and says the disk is away when it is.
+TEST_F(InfoWindow, TheStripShowsItsFramesAndAClickOpensThePlayerThere) {
+  const QString clip = host('D', "Movies/A.avi");
+  QDir().mkpath(QFileInfo(clip).absolutePath());
+  ASSERT_TRUE(fixtures::writeClip(clip, fixtures::ClipSpec(fixtures::VideoCodec::Mjpeg, 640, 480, {25, 1}, 200)));
+  QDir().mkpath(catalogHost("0000D15C/Movies"));
+  for (const char* suffix : {"", ".thumbnail", ".window"}) {
+    const QString to = programFolder() + "/QUORVIX" + suffix;
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORVIX_EXE) + suffix, to));
+  }
+  QProcess maker;
+  maker.start(programFolder() + "/QUORVIX",
+              {u" AVI=D:\\Movies\\A.avi/TIMR=3/BMP=C:\\Cat\\0000D15C\\Movies\\A.bmp/BS50%/TXT/STRIP=8"_s});
+  ASSERT_TRUE(maker.waitForFinished(60000));
+  ASSERT_EQ(maker.exitCode(), 0);
+  // From here the player is a stand-in that writes down what it was started with.
+  const QString said = box.file("player-arguments");
+  box.write(kProg + "/QUORVIX", ("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + said + ".part' && mv '" + said + ".part' '" + said + "'\n").toUtf8());
+  QFile::setPermissions(programFolder() + "/QUORVIX", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  start("D\\Movies");
+  w->showInfoWindow(0);
+  catalog::Form_INF& inf = window();
+  ASSERT_EQ(inf.stripFrames, QList<qint32>({13, 38, 63, 88, 113, 138, 163, 188}));
+  // Frame i of eight is the 40-pixel column i; each shows the clip's frame of its number.
+  const QImage shown = inf.Pic_STP->picture();
+  for (int i = 0; i < 8; ++i) {
+    const QImage tile = shown.copy(QRect(i * 40, 0, 40, 30)).scaled(80, 60);
+    EXPECT_EQ(fixtures::readFrameNumber(tile), inf.stripFrames[i]) << i;
+  }
+  if (const QString shots = qEnvironmentVariable("QO_SHOTS"); !shots.isEmpty()) {
+    QApplication::processEvents();
+    EXPECT_TRUE(inf.grab().save(shots + "/strip-info-window.png"));
+  }
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2 * 40 + 20, 10), inf.Pic_STP->mapToGlobal(QPointF(100, 10)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(inf.Pic_STP, &press);
+  ASSERT_TRUE(testsupport::waitFor([&] { return QFileInfo::exists(said); }, std::chrono::seconds(20)));
+  EXPECT_EQ(QString::fromUtf8(box.read("player-arguments")), u"/FRAME=63\nD:\\Movies\\A.avi\n"_s);
+
+  // The disk away: nothing is started.
+  QFile::remove(said);
+  w->model().sel.videoFolder.clear();
+  w->showInfoWindow(0);
+  ASSERT_EQ(window().stripFrames.size(), 8);
+  QApplication::sendEvent(window().Pic_STP, &press);
+  EXPECT_EQ(dialogs.texts().last(), u"このﾒﾃﾞｨｱは外されています"_s);
+  EXPECT_FALSE(QFileInfo::exists(said));
 }
 
 // A clip with sound fills six lines: every one is shown whole, in the font that draws it (the

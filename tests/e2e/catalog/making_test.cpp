@@ -162,6 +162,49 @@ TEST_F(CatalogMaking, MakesThumbnailsTwoAtOnceCountsFailuresAndRemovesOrphans) {
   EXPECT_GT(light, 96 * 72 / 10);
 }
 
+// The strip setting: chosen in the settings window, it makes the strips an update finds missing
+// beside thumbnails already made, and the update button counts them as work.
+TEST_F(CatalogMaking, UpdateMakesTheMissingStripsTheSettingAsksFor) {
+  video("Movies/s1.avi");
+  video("Movies/s2.avi", fixtures::VideoCodec::Mpeg4);
+  setSetting("Dir", "D\\Movies");
+  setSetting("ｽﾄﾘｯﾌﾟｺﾏ数", "0");
+  catalog::Form1 w;
+  ASSERT_TRUE(w.Form_Load());
+  w.show();
+  makeAndWait(w);
+  EXPECT_EQ(catalogFiles(), QStringList({"s1.bmp", "s1.txt", "s2.bmp", "s2.txt"}));
+  EXPECT_FALSE(w.Cmd_MAK->isEnabled());
+  box.write("drive_C/Cat/0000D15C/Movies/s1.bmp.keep", box.read("drive_C/Cat/0000D15C/Movies/s1.bmp"));
+
+  w.showSettingsWindow();
+  ASSERT_TRUE(w.settingsWindow);
+  QComboBox* frames = w.settingsWindow->Combo_STP;
+  EXPECT_EQ(frames->currentText(), u"作らない"_s);
+  QStringList offered;
+  for (int i = 0; i < frames->count(); ++i) offered << frames->itemText(i);
+  EXPECT_EQ(offered, QStringList({u"作らない"_s, u"4"_s, u"8"_s, u"16"_s}));
+  frames->setCurrentIndex(frames->findText(u"4"_s));
+  w.settingsWindow->Cmd_OK[1]->click();
+  ASSERT_TRUE(testsupport::waitFor([&] { return !w.settingsWindow; }));
+  EXPECT_EQ(setting("ｽﾄﾘｯﾌﾟｺﾏ数"), "4");
+  EXPECT_TRUE(w.Cmd_MAK->isEnabled());  // two strips to make
+
+  makeAndWait(w);
+  EXPECT_EQ(catalogFiles(), QStringList({"s1.bmp", "s1.bmp.keep", "s1.sbmp", "s1.txt", "s2.bmp", "s2.sbmp", "s2.txt"}));
+  for (const char* base : {"s1", "s2"}) {
+    SCOPED_TRACE(base);
+    // 60 frames: 8, 23, 38 and 53, each a quarter of the 80 x 60 thumbnail.
+    EXPECT_EQ(QImage(thumb(QString(base) + ".sbmp")).size(), QSize(80, 15));
+    EXPECT_EQ(common::INI_Read("C:\\Cat\\0000D15C\\Movies\\" + QString(base) + ".txt", "QUORVIX", "strip"),
+              "8,23,38,53");
+    EXPECT_EQ(fixtures::readFrameNumberFromBmp(thumb(QString(base) + ".bmp")), 45);
+  }
+  // The thumbnail made again is the one there was.
+  EXPECT_EQ(QImage(thumb("s1.bmp")), QImage(thumb("s1.bmp.keep")));
+  EXPECT_FALSE(w.Cmd_MAK->isEnabled());
+}
+
 TEST_F(CatalogMaking, CancelStopsStartingPlayersAndLeavesNoHalfFiles) {
   for (int i = 0; i < 8; ++i) video(QString("Movies/c%1.avi").arg(i));
   setSetting("Dir", "D\\Movies");

@@ -197,7 +197,8 @@ class PlayerProcess : public ::testing::Test {
   void TearDown() override {
     if (p.state() != QProcess::NotRunning) p.kill(), p.waitForFinished();
   }
-  void start(const QString& clip, bool withBus = true) {
+  void start(const QString& clip, bool withBus = true) { start(QStringList{clip}, withBus); }
+  void start(const QStringList& args, bool withBus = true) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", box.path());
     env.insert("XDG_CONFIG_HOME", box.file("config"));
@@ -207,7 +208,7 @@ class PlayerProcess : public ::testing::Test {
     if (!withBus) env.remove("DBUS_SESSION_BUS_ADDRESS");
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(box.file("prog/QUORVIX"), {clip});
+    p.start(box.file("prog/QUORVIX"), args);
     ASSERT_TRUE(p.waitForStarted());
   }
   bool waitForCtl(const QStringList& args, const QString& expected) {
@@ -257,6 +258,17 @@ TEST_F(PlayerProcess, PlayerctlDrivesAPlayingClip) {
   EXPECT_EQ(ctl({"position"}), "0.000000");
   ctl({"play"});
   EXPECT_TRUE(waitForCtl({"status"}, "Playing"));
+}
+
+// The catalog's strip opens the player at one of its frames: "/FRAME=n" before the video.
+TEST_F(PlayerProcess, StartsPausedAtTheFrameAskedFor) {
+  start(QStringList{"/FRAME=75", folder + "/b.avi"});
+  ASSERT_TRUE(waitForCtl({"metadata", "--format", "{{xesam:title}}"}, "b.avi"));
+  EXPECT_TRUE(waitForCtl({"position"}, "5.000000"));  // frame 75 at 15 frames a second
+  EXPECT_EQ(ctl({"status"}), "Paused");
+  ctl({"play"});
+  EXPECT_TRUE(waitForCtl({"status"}, "Playing"));
+  EXPECT_TRUE(testsupport::waitFor([&] { return ctl({"position"}).toDouble() > 5.0; }));
 }
 
 TEST_F(PlayerProcess, StartsAndPlaysWithoutASessionBus) {

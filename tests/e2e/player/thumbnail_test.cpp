@@ -2,6 +2,7 @@
 // starts it, checked against what the clip holds.
 #include "common/File_Manage.h"
 #include "common/InfoFile.h"
+#include "common/PlayerInfo.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "tests/fixtures/clip_reader.h"
@@ -10,6 +11,7 @@
 #include "tests/support/sandbox.h"
 #include "tests/unit/mci/clips.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <cmath>
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace fixtures;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -233,6 +236,95 @@ TEST(ThumbnailRun, TodaysContainersGiveTheFpsFilterFrameAndTheirCodecs) {
   }
 }
 
+// The frame numbers of the strip as the info file's player section holds them.
+QList<qint32> stripKey(const QString& txt) {
+  return common::playerinfo::readStripFrames(win(txt), common::playerinfo::kPlayerSection);
+}
+
+// The numbers the tiles of a strip show, left to right; empty unless the strip has n tiles of
+// frame's size in one row.
+template <typename Read>
+std::vector<int> stripNumbers(const QString& file, int n, QSize frame, Read read) {
+  const QImage strip = QImageReader(file).read();
+  if (strip.size() != QSize(frame.width() * n, frame.height())) return {};
+  std::vector<int> out;
+  for (int i = 0; i < n; ++i) out.push_back(read(strip.copy(QRect(QPoint(frame.width() * i, 0), frame))));
+  return out;
+}
+
+TEST(ThumbnailRun, AStripHoldsTheExactFramesItsNumbersSayInEveryContainer) {
+  // 640 x 480 clips: the thumbnail at half size, the strip's frames a quarter of its width.
+  testsupport::SandBoxDir box;
+  const QSize frame(80, 60);
+  struct Avi {
+    VideoCodec codec;
+    int frames;
+  } avis[] = {{VideoCodec::Mjpeg, 90}, {VideoCodec::Mpeg4, 200}, {VideoCodec::Mpeg1, 150}};
+  for (const Avi& a : avis) {
+    const QString name = codecName(a.codec);
+    SCOPED_TRACE(name.toStdString());
+    const QString clip = box.file(name + suffixFor(a.codec));
+    ASSERT_TRUE(writeClip(clip, ClipSpec{a.codec, 640, 480, {25, 1}, a.frames}));
+    const auto truth = decodeClip(clip);
+    ASSERT_TRUE(truth);
+    const QString bmp = box.file(name + ".bmp");
+    ASSERT_EQ(runQuorvix(catalogArguments(clip, bmp) + "/STRIP=8").exitCode, 0);
+    // The strip's frames, the middles of eight equal parts, are recorded and shown.
+    const int length = a.codec == VideoCodec::Mpeg1 ? a.frames : int(probeClip(clip)->frameCount);
+    QList<qint32> numbers;
+    std::vector<int> expected;
+    for (int i = 0; i < 8; ++i) {
+      numbers << qint32(std::llround((i + 0.5) * length / 8));
+      expected.push_back(readFrameNumber(truth->frames[size_t(numbers.back())].image));
+    }
+    EXPECT_EQ(stripKey(box.file(name + ".txt")), numbers);
+    EXPECT_EQ(stripNumbers(box.file(name + ".sbmp"), 8, frame,
+                           [](const QImage& tile) { return readFrameNumber(tile); }),
+              expected);
+    // The thumbnail is the one a run without the strip makes.
+    EXPECT_EQ(QImage(bmp).size(), QSize(320, 240));
+    EXPECT_EQ(readFrameNumberFromBmp(bmp), 75);
+  }
+  // Today's containers with B-frames and groups of pictures longer than the strip's steps.
+  const QStringList x264{"-c:v", "libx264", "-g", "60", "-bf", "3", "-pix_fmt", "yuv420p"};
+  const mcitest::ClipSpec todays[] = {
+      {"strip.mp4", x264, 160, "25", ",scale=640:480:flags=neighbor"},
+      {"strip.mkv", {"-c:v", "libx265", "-x265-params", "log-level=error:keyint=50:frame-threads=1"}, 120, "25",
+       ",scale=640:480:flags=neighbor"},
+  };
+  for (const mcitest::ClipSpec& c : todays) {
+    SCOPED_TRACE(c.name);
+    const QString clip = mcitest::makeClip(box.path(), c);
+    ASSERT_FALSE(clip.isEmpty());
+    const std::vector<int> truth = mcitest::fpsFilterFrames(clip, u"25"_s);
+    ASSERT_EQ(truth.size(), size_t(c.frames));
+    const QString base = u"strip-"_s + QFileInfo(clip).suffix();
+    ASSERT_EQ(runQuorvix(catalogArguments(clip, box.file(base + ".bmp")) + "/STRIP=4").exitCode, 0);
+    QList<qint32> numbers;
+    std::vector<int> expected;
+    for (int i = 0; i < 4; ++i) {
+      numbers << qint32(std::llround((i + 0.5) * c.frames / 4));
+      expected.push_back(truth[size_t(numbers.back())]);
+    }
+    EXPECT_EQ(stripKey(box.file(base + ".txt")), numbers);
+    EXPECT_EQ(stripNumbers(box.file(base + ".sbmp"), 4, frame, mcitest::readPattern), expected);
+  }
+  // Without the switch nothing but the thumbnail is written, and the info file has no strip.
+  const QString clip = box.file("plain.avi");
+  ASSERT_TRUE(writeClip(clip, ClipSpec{VideoCodec::Mjpeg, 640, 480, {25, 1}, 90}));
+  ASSERT_EQ(runQuorvix(catalogArguments(clip, box.file("plain.bmp"))).exitCode, 0);
+  EXPECT_FALSE(QFileInfo::exists(box.file("plain.sbmp")));
+  EXPECT_TRUE(stripKey(box.file("plain.txt")).isEmpty());
+}
+
+TEST(ThumbnailRun, AStripThatCannotBeWrittenFailsTheRun) {
+  testsupport::SandBoxDir box;
+  const QString clip = box.file("a.avi");
+  ASSERT_TRUE(writeClip(clip, ClipSpec{VideoCodec::Mjpeg, 320, 240, {25, 1}, 40}));
+  ASSERT_TRUE(QDir(box.path()).mkdir("a.sbmp"));  // a folder where the strip would go
+  EXPECT_EQ(runQuorvix(catalogArguments(clip, box.file("a.bmp")) + "/STRIP=8").exitCode, 2);
+}
+
 TEST(ThumbnailRun, WorkerMakesOneThumbnailAfterAnotherAndAnswersEachInALine) {
   // The catalog's worker: requests in the one-process run's terms, one a line; an answer a line
   // with that run's exit status, in the order asked; the end of the input ends it.
@@ -255,7 +347,7 @@ TEST(ThumbnailRun, WorkerMakesOneThumbnailAfterAnotherAndAnswersEachInALine) {
       catalogArguments(box.file("missing.avi"), box.file("missing.bmp")),
       catalogArguments(box.file("a.avi"), box.file("manual.bmp"), "-1"),  // not a run without a window
       "hello",
-      catalogArguments(box.file("b.avi"), box.file("b.bmp")),
+      catalogArguments(box.file("b.avi"), box.file("b.bmp")) + "/STRIP=4",
   };
   for (const QString& r : requests) p.write(r.toUtf8() + '\n');
   p.closeWriteChannel();
@@ -268,6 +360,11 @@ TEST(ThumbnailRun, WorkerMakesOneThumbnailAfterAnotherAndAnswersEachInALine) {
     EXPECT_EQ(readFrameNumberFromBmp(box.file(QString(name) + ".bmp")), 45);
     EXPECT_EQ(aviSection(box.file(QString(name) + ".txt")).value(2), "frames=60");
   }
+  // The strip where its request asked for one: frames 8, 23, 38 and 53 of 60 (halves round up).
+  EXPECT_FALSE(QFileInfo::exists(box.file("a.sbmp")));
+  EXPECT_EQ(stripKey(box.file("b.txt")), QList<qint32>({8, 23, 38, 53}));
+  EXPECT_EQ(stripNumbers(box.file("b.sbmp"), 4, QSize(20, 15), [](const QImage&) { return 0; }),
+            std::vector<int>(4, 0));
   for (const char* name : {"text.bmp", "missing.bmp", "manual.bmp"}) EXPECT_FALSE(QFileInfo::exists(box.file(name))) << name;
 }
 

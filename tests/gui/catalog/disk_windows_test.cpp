@@ -454,6 +454,77 @@ TEST_F(ModelWindows, APressFindsADiskPutBackSinceTheDraw) {
   EXPECT_EQ(w->model().pressed().video, u"E:\\Trip\\beach.avi"_s);
 }
 
+// Scrubbing a thumbnail of a disk that is away: the pointer across the picture shows the
+// strip's frame under it in the picture's place, leaving shows the thumbnail; Shift+←/→ does
+// the same on the framed item, and the canvas tells which frame is shown.
+TEST_F(ModelWindows, AThumbnailIsScrubbedThroughItsStripWithTheDiskAway) {
+  enterE(u"MOVIE05"_s);
+  thumbnail(u"AB12CD34/Trip"_s, u"beach"_s, Qt::gray);
+  // Eight frames of a quarter of the thumbnail's width, each of its own colour.
+  QImage strip(8 * 20, 15, QImage::Format_RGB32);
+  QList<QColor> colours;
+  for (int i = 0; i < 8; ++i) {
+    colours << QColor::fromHsv(i * 45, 255, 255).toRgb();
+    for (int y = 0; y < 15; ++y)
+      for (int x = 0; x < 20; ++x) strip.setPixelColor(i * 20 + x, y, colours.last());
+  }
+  ASSERT_TRUE(strip.save(catalogHost("AB12CD34/Trip/beach.sbmp"), "BMP"));
+  box.write("drive_C/Cat/AB12CD34/Trip/beach.txt",
+            platform::codepage::toCp932(u"[AVI]\r\nframerate=25\r\n[QUORVIX]\r\nstrip=112,337,562,787,1012,1237,1462,1687\r\n"_s));
+  eject('E');
+  w->Timer1_Timer();
+  ASSERT_TRUE(w->selectEntryText(u"MOVIE05\\Trip"_s));
+  ASSERT_EQ(w->model().sel.videoFolder, u""_s);
+  ASSERT_EQ(w->model().gridItems.size(), 1);
+  w->show();
+  const catalog::grid::Placement at = catalog::grid::picturePlacement(w->model().displayMode, 0, 80);
+  const QPoint middle(at.x + at.width / 2, at.y + at.height / 2);
+  const auto shown = [&] { return w->Pic_AVI->picture().pixel(middle); };
+  const auto move = [&](double x) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(x, middle.y()), w->Pic_AVI->mapToGlobal(QPointF(x, middle.y())),
+                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->Pic_AVI, &e);
+  };
+  ASSERT_EQ(shown(), QColor(Qt::gray).rgb());
+  const struct {
+    double x;
+    int frame;
+  } steps[] = {{double(at.x), 0}, {at.x + at.width * 2.5 / 8, 2}, {at.x + at.width - 1.0, 7}, {at.x + at.width * 4.5 / 8, 4}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.frame);
+    move(s.x);
+    EXPECT_EQ(w->scrubbedFrame(), s.frame);
+    EXPECT_EQ(shown(), colours[s.frame].rgb());
+  }
+  EXPECT_EQ(w->Pic_AVI->accessibleDescription(), u"5/8 00:00:40"_s);  // frame 1012 at 25 frames a second
+  shoot(w.get(), "scrub");
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(w->Pic_AVI, &leave);
+  EXPECT_EQ(shown(), QColor(Qt::gray).rgb());
+  EXPECT_EQ(w->scrubbedItem(), -1);
+  EXPECT_EQ(w->Pic_AVI->accessibleDescription(), u""_s);
+
+  // The keyboard on the framed item.
+  w->FocusBox_of_Play(0, 1);
+  const auto key = [&](int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::ShiftModifier);
+    QApplication::sendEvent(w.get(), &e);
+  };
+  key(Qt::Key_Right);
+  EXPECT_EQ(shown(), colours[0].rgb());
+  EXPECT_EQ(w->Pic_AVI->accessibleDescription(), u"1/8 00:00:04"_s);
+  key(Qt::Key_Right);
+  key(Qt::Key_Right);
+  EXPECT_EQ(shown(), colours[2].rgb());
+  key(Qt::Key_Left);
+  EXPECT_EQ(w->scrubbedFrame(), 1);
+  for (int i = 0; i < 10; ++i) key(Qt::Key_Right);
+  EXPECT_EQ(w->scrubbedFrame(), 7);  // the last stays
+  EXPECT_EQ(w->model().currentName(), u"MOVIE05\\Trip"_s);  // no other folder was chosen
+  // The disk was never needed.
+  EXPECT_FALSE(QFileInfo::exists(host('E', "Trip")));
+}
+
 // A hit on a disk that is out of its drive: the main window shows that disk's folder, scrolls
 // the video's item into view and frames it as the video played last.
 TEST_F(ModelWindows, SearchRevealsAVideoOnADiskThatIsAway) {

@@ -114,4 +114,25 @@ TEST(Grid, HitTestsAndRedrawRanges) {
   EXPECT_TRUE(redrawItems(DisplaySmall, 5, 5).isEmpty());
 }
 
+TEST(Grid, AStripIsScrubbedEdgeToEdge) {
+  const Placement at{10, 20, 128, 96};
+  struct Case {
+    double x;
+    int frame;
+  } cases[] = {{10, 0}, {0, 0}, {25.9, 0}, {26, 1}, {137.9, 7}, {138, 7}, {500, 7}, {74, 4}};
+  for (const Case& c : cases) EXPECT_EQ(stripFrameAt(c.x, at, 8), c.frame) << c.x;
+  EXPECT_EQ(stripFrameAt(50, at, 0), 0);
+  // Tiles of one row, left to right.
+  EXPECT_EQ(stripTile(QSize(320, 15), 8, 0), QRect(0, 0, 40, 15));
+  EXPECT_EQ(stripTile(QSize(320, 15), 8, 7), QRect(280, 0, 40, 15));
+  EXPECT_EQ(stripTile(QSize(320, 15), 8, 8), QRect());
+  EXPECT_EQ(stripTile(QSize(4, 15), 8, 0), QRect());  // not a strip of eight
+  EXPECT_EQ(stripTile(QSize(), 8, 0), QRect());
+  // What a screen reader hears.
+  EXPECT_EQ(stripFrameText(2, 8, 1800, 25), u"3/8 00:01:12"_s);
+  EXPECT_EQ(stripFrameText(0, 4, 14, 29.97), u"1/4 00:00:00"_s);
+  EXPECT_EQ(stripFrameText(7, 8, 90000 * 3 + 25 * 61, 25), u"8/8 03:01:01"_s);
+  EXPECT_EQ(stripFrameText(0, 8, 10, 0), u"1/8"_s);
+}
+
 }  // namespace

@@ -224,9 +224,11 @@ TEST_F(InfoView, RenameCarriesEverySideFile) {
     QStringList video, catalog;  // before
     QStringList videoAfter, catalogAfter;
   } cases[] = {
-      {"A.bmp", {"A.avi", "A.mcr", "A.txt", "C.avi"}, {"A.bmp", "A.txt"},
-       {"B.AVI", "B.mcr", "B.txt", "C.avi"}, {"B.bmp", "B.txt"}},
+      {"A.bmp", {"A.avi", "A.mcr", "A.txt", "C.avi"}, {"A.bmp", "A.sbmp", "A.txt", "C.sjpg"},
+       {"B.AVI", "B.mcr", "B.txt", "C.avi"}, {"B.bmp", "B.sbmp", "B.txt", "C.sjpg"}},
       {"A.jpg", {"A.avi"}, {"A.jpg"}, {"B.AVI"}, {"B.jpg"}},
+      // the strip goes with its video, in each of its kinds
+      {"A.jpg", {"A.avi"}, {"A.jpg", "A.sbmp", "A.sjpg"}, {"B.AVI"}, {"B.jpg", "B.sbmp", "B.sjpg"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.thumbnail);
@@ -257,14 +259,14 @@ TEST_F(InfoView, RenameRefusesAnyExistingTargetAndTouchesNothing) {
     bool video;
   } cases[] = {
       {"D", "B.AVI", true},  {"D", "b.avi", true},  {"D", "B.txt", false}, {"D", "B.MCR", false},
-      {"C", "B.txt", false}, {"C", "B.bmp", false}, {"C", "B.jpg", false},
+      {"C", "B.txt", false}, {"C", "B.bmp", false}, {"C", "B.jpg", false}, {"C", "B.sjpg", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.where) + " " + c.existing);
     QDir(host('C', "Cat/1C2D3E4F/CLIP")).removeRecursively();
     QDir(host('D', "CLIP")).removeRecursively();
     for (const char* n : {"A.avi", "A.txt", "A.mcr"}) videoFile(n);
-    for (const char* n : {"A.bmp", "A.txt"}) catalogFile(n);
+    for (const char* n : {"A.bmp", "A.sbmp", "A.txt"}) catalogFile(n);
     if (*c.where == 'D') videoFile(c.existing, "other");
     else catalogFile(c.existing, "other");
     const QStringList videoBefore = videoNames(), catalogBefore = catalogNames();

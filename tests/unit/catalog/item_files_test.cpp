@@ -589,6 +589,21 @@ TEST_F(ItemFiles, DeleteTakesEveryFileAndStopsWhenTheVideoStays) {
   EXPECT_EQ(tree(), QStringList({u"drive_D/Movies/other.avi"_s}));
 }
 
+TEST_F(ItemFiles, TheStripFollowsItsVideoThroughCopyMoveAndDelete) {
+  box.write("drive_C/Cat/0000D15C/Movies/clip.sjpg", "strip");
+  box.write("drive_C/Cat/0000D15C/Movies/other.sbmp", "other's strip");  // never touched
+  ASSERT_TRUE(items::copyFiles(files(), u"E:\\Backup\\"_s, u"C:\\Cat\\0000E0E0\\Backup\\"_s, u"c2"_s, run).ok());
+  EXPECT_EQ(bytes("drive_C/Cat/0000E0E0/Backup/c2.sjpg"), "strip");
+  EXPECT_EQ(bytes("drive_C/Cat/0000D15C/Movies/clip.sjpg"), "strip");
+  ASSERT_TRUE(items::moveFiles(files(), u"E:\\"_s, u"C:\\Cat\\0000E0E0\\"_s, run).ok());
+  EXPECT_EQ(bytes("drive_C/Cat/0000E0E0/clip.sjpg"), "strip");
+  EXPECT_FALSE(QFileInfo::exists(catalogHost("0000D15C/Movies/clip.sjpg")));
+  ASSERT_TRUE(items::deleteFiles(sideFilesOf(u"E:\\"_s, u"C:\\Cat\\0000E0E0\\"_s, u"clip"_s)).ok());
+  EXPECT_FALSE(QFileInfo::exists(catalogHost("0000E0E0/clip.sjpg")));
+  EXPECT_FALSE(QFileInfo::exists(host('E', "clip.avi")));
+  EXPECT_EQ(bytes("drive_C/Cat/0000D15C/Movies/other.sbmp"), "other's strip");
+}
+
 TEST_F(ItemFiles, RenameAFolderWithItsCatalogDirectory) {
   mkdir('D', "Taken");
   // Another folder of the name: refused, nothing changes.

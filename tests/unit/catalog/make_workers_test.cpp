@@ -168,7 +168,7 @@ TEST_F(MakeFingerprints, VideosWithoutAFingerprintAreMadeAgain) {
   r.manual = true;
   ASSERT_EQ(run.prepare(r), catalog::MakeRun::Prepared::NothingToDo);
 
-  EXPECT_TRUE(catalog::MakeRun::arguments(u"D:\\A.AVI"_s, u"C:\\A.BMP"_s, false, true).endsWith(u"/TXT/PRINT"_s));
+  EXPECT_TRUE(catalog::MakeRun::arguments(u"D:\\A.AVI"_s, u"C:\\A.BMP"_s, false, 0, true).endsWith(u"/TXT/PRINT"_s));
   EXPECT_EQ(catalog::MakeRun::arguments(u"D:\\A.AVI"_s, u"C:\\A.BMP"_s, false),
             u" AVI=D:\\A.AVI/TIMR=3/BMP=C:\\A.BMP/BS50%/TXT"_s);
 }

@@ -5,6 +5,8 @@
 
 #include "tests/support/catalog_sandbox.h"
 
+#include <QFileInfo>
+
 namespace {
 
 using namespace catalog;
@@ -190,6 +192,30 @@ TEST_F(Options, DriveFlagsCoverEveryRemovableDrive) {
     SCOPED_TRACE(c.now + std::string("/") + c.shown);
     EXPECT_EQ(options::rebuildFlags(c.now, c.stored, c.shown, c.checked), QString(c.flags));
   }
+}
+
+TEST_F(Options, StripFramesAreAChoiceEightForANewFileNoneForAnOldOne) {
+  // A settings file made now gets eight frames; one from before without the key, none.
+  ASSERT_FALSE(QFileInfo::exists(settingsHost()));
+  ASSERT_TRUE(options::initStripFrames());
+  EXPECT_EQ(options::readStripFrames(), 8);
+  QFile::remove(settingsHost());
+  setSetting(u"Dir"_s, u"D\\Movies"_s);
+  EXPECT_EQ(options::readStripFrames(), 0);
+  // What is stored reads as the choice at or below it.
+  const struct {
+    const char* stored;
+    int frames;
+  } cases[] = {{"4", 4}, {"16", 16}, {"8", 8}, {"7", 4}, {"3", 0}, {"100", 16}, {"-8", 0}, {"x", 0}, {"", 0}};
+  for (const auto& c : cases) {
+    setSetting(u"ｽﾄﾘｯﾌﾟｺﾏ数"_s, QString::fromLatin1(c.stored));
+    EXPECT_EQ(options::readStripFrames(), c.frames) << c.stored;
+  }
+  // The window's save keeps the choice.
+  options::Values v = sample();
+  v.stripFrames = 16;
+  ASSERT_TRUE(options::save(v, options::normalise(v, u"EFGHIJ"_s, QString())));
+  EXPECT_EQ(setting(u"ｽﾄﾘｯﾌﾟｺﾏ数"_s), u"16"_s);
 }
 
 TEST_F(Options, ColoursAreWrittenAsHexAndReadEitherWay) {

@@ -106,6 +106,20 @@ TEST_F(Peltran, TheProgramConvertsAndKeepsWhatItCannotWrite) {
   EXPECT_TRUE(QFileInfo(catalogHost("0000C0DE/Clips/stuck.jpg")).isDir());
 }
 
+TEST_F(Peltran, AStripBitmapBecomesTheStripsJpeg) {
+  const QString thumb = bitmap("0000C0DE/Clips/a.bmp");
+  const QString strip = bitmap("0000C0DE/Clips/a.sbmp", Qt::red);
+  EXPECT_EQ(peltran::findBitmaps(catalogHost()), QStringList({thumb, strip}));
+  ASSERT_TRUE(peltran::convertOne(strip));
+  EXPECT_FALSE(QFileInfo::exists(strip));
+  QImageReader r(catalogHost("0000C0DE/Clips/a.sjpg"));
+  EXPECT_EQ(r.format(), "jpeg");
+  const QImage image = r.read();
+  EXPECT_EQ(image.size(), QSize(80, 60));
+  EXPECT_GT(image.pixelColor(40, 30).red(), 200);
+  EXPECT_FALSE(QFileInfo::exists(catalogHost("0000C0DE/Clips/a.jpg")));  // the thumbnail's stays to be made
+}
+
 TEST_F(Peltran, AnUnreadableBitmapStays) {
   box.write(driveRelative('C') + "/Cat/0000C0DE/half.bmp", QByteArray("BM\x10\0", 4));
   QString error;

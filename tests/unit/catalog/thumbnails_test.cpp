@@ -19,30 +19,53 @@ using namespace Qt::Literals::StringLiterals;
 
 TEST(Thumbnails, NamesAndKinds) {
   EXPECT_EQ(thumbnails::pictureNames(u"Trip 01"_s), QStringList({u"Trip 01.bmp"_s, u"Trip 01.jpg"_s}));
-  EXPECT_EQ(thumbnails::fileNames(u"a.b"_s), QStringList({u"a.b.bmp"_s, u"a.b.jpg"_s, u"a.b.txt"_s}));
+  EXPECT_EQ(thumbnails::fileNames(u"a.b"_s),
+            QStringList({u"a.b.bmp"_s, u"a.b.jpg"_s, u"a.b.sbmp"_s, u"a.b.sjpg"_s, u"a.b.txt"_s}));
+  EXPECT_EQ(thumbnails::stripNames(u"Trip 01"_s), QStringList({u"Trip 01.sbmp"_s, u"Trip 01.sjpg"_s}));
   EXPECT_EQ(thumbnails::picturePattern(), u"*.bmp;*.jpg"_s);
-  EXPECT_EQ(thumbnails::bitmapPattern(), u"*.bmp"_s);
+  EXPECT_EQ(thumbnails::bitmapPattern(), u"*.bmp;*.sbmp"_s);
   struct Case {
     const char16_t* name;
-    bool picture, bitmap;
+    bool picture, bitmap, strip;
     const char16_t* base;
   } cases[] = {
-      {u"a.bmp", true, true, u"a"},       {u"A.BMP", true, true, u"A"},   {u"a.JPG", true, false, u"a"},
-      {u"a.b.jpg", true, false, u"a.b"},  {u"a.txt", false, false, u"a"}, {u"bmp", false, false, u"bmp"},
-      {u".bmp", false, false, u""},       {u"a.jpeg", false, false, u"a"}, {u"a.xbmp", false, false, u"a"},
+      {u"a.bmp", true, true, false, u"a"},       {u"A.BMP", true, true, false, u"A"},
+      {u"a.JPG", true, false, false, u"a"},      {u"a.b.jpg", true, false, false, u"a.b"},
+      {u"a.txt", false, false, false, u"a"},     {u"bmp", false, false, false, u"bmp"},
+      {u".bmp", false, false, false, u""},       {u"a.jpeg", false, false, false, u"a"},
+      {u"a.xbmp", false, false, false, u"a"},    {u"a.sbmp", false, false, true, u"a"},
+      {u"A.SBMP", false, false, true, u"A"},     {u"a.strip.bmp", true, true, false, u"a.strip"},
+      {u"a.sjpg", false, false, false, u"a"},
   };
   for (const Case& c : cases) {
     const QString name = QString::fromUtf16(c.name);
     SCOPED_TRACE(name.toStdString());
     EXPECT_EQ(thumbnails::isPicture(name), c.picture);
     EXPECT_EQ(thumbnails::isBitmap(name), c.bitmap);
+    EXPECT_EQ(thumbnails::isStripBitmap(name), c.strip);
+    EXPECT_EQ(thumbnails::isConvertible(name), c.bitmap || c.strip);
     EXPECT_EQ(thumbnails::baseOf(name), QString::fromUtf16(c.base));
   }
+  // A strip is no item: the grid shows videos by their thumbnails only.
+  EXPECT_TRUE(thumbnails::items({u"a.sbmp"_s, u"a.sjpg"_s}).isEmpty());
+  EXPECT_EQ(thumbnails::jpegOf(u"C:\\Cat\\a.b.sbmp"_s), u"C:\\Cat\\a.b.sjpg"_s);
+  EXPECT_EQ(thumbnails::stripBitmapOf(u"/tmp/x.y/clip.jpg"_s), u"/tmp/x.y/clip.sbmp"_s);
+  EXPECT_EQ(thumbnails::stripsOf(u"C:\\Cat\\clip.bmp"_s),
+            QStringList({u"C:\\Cat\\clip.sbmp"_s, u"C:\\Cat\\clip.sjpg"_s}));
   // Paths beside a picture, Windows or host; a rename keeps the kind as the file spells it.
   EXPECT_EQ(thumbnails::infoOf(u"C:\\Cat\\D.1\\a.b.JPG"_s), u"C:\\Cat\\D.1\\a.b.txt"_s);
   EXPECT_EQ(thumbnails::jpegOf(u"/tmp/x.y/clip.bmp"_s), u"/tmp/x.y/clip.jpg"_s);
   EXPECT_EQ(thumbnails::bitmapOf(u"C:\\Cat\\clip.jpg"_s), u"C:\\Cat\\clip.bmp"_s);
   EXPECT_EQ(thumbnails::renamed(u"A.JPG"_s, u"B"_s), u"B.JPG"_s);
+}
+
+TEST(Thumbnails, VideosWithAPictureButNoStrip) {
+  const QStringList videos = {u"a.avi"_s, u"b.avi"_s, u"c.avi"_s, u"D.avi"_s, u"t.avi"_s, u"t.mp4"_s, u"new.avi"_s};
+  const QStringList pictures = {u"a.bmp"_s, u"b.jpg"_s, u"c.bmp"_s, u"d.jpg"_s, u"t.bmp"_s, u"gone.bmp"_s};
+  const QStringList strips = {u"a.sbmp"_s, u"c.SJPG"_s, u"gone.sbmp"_s};
+  // b and D lack theirs; new has no thumbnail yet (the run makes both); the twins share one.
+  EXPECT_EQ(thumbnails::withoutStrip(pictures, strips, videos), QStringList({u"b.avi"_s, u"D.avi"_s}));
+  EXPECT_EQ(thumbnails::stripPattern(), u"*.sbmp;*.sjpg"_s);
 }
 
 TEST(Thumbnails, ItemsAreVideosByBase) {
@@ -165,9 +188,14 @@ TEST_F(Orphans, AnUpdateKeepsTheFilesOfKindsNotTaken) {
   catalogued("0000D15C/Mix", "a");
   catalogued("0000D15C/Mix", "m", u"保存版"_s);
   catalogued("0000D15C/Mix", "gone");
+  // Strips go and stay with their thumbnails.
+  box.write("drive_C/Cat/0000D15C/Mix/gone.sjpg", "strip");
+  box.write("drive_C/Cat/0000D15C/Mix/m.sbmp", "strip");
   MakeRun run;
   EXPECT_EQ(update(run, "Mix"), MakeRun::Prepared::NothingToDo);
   EXPECT_EQ(run.removedThumbnails(), QStringList{u"gone.bmp"_s});
+  EXPECT_FALSE(exists("0000D15C/Mix/gone.sjpg"));
+  EXPECT_TRUE(exists("0000D15C/Mix/m.sbmp"));
   EXPECT_TRUE(exists("0000D15C/Mix/m.bmp"));
   EXPECT_EQ(commentOf("0000D15C\\Mix", "m"), u"保存版"_s);
   EXPECT_FALSE(exists("0000D15C/Mix/gone.bmp"));

@@ -64,6 +64,43 @@ TEST(CommandLine, GrammarTable) {
   }
 }
 
+TEST(CommandLine, AStripGoesWithAThumbnailOnly) {
+  const QString thumbnail = u" AVI=D:\\V.AVI/TIMR=3/BMP=C:\\B.BMP/BS50%/TXT"_s;
+  struct Case {
+    QString args;
+    int frames;
+  } cases[] = {
+      {thumbnail, 0},                      // the command line without it: no strip
+      {thumbnail + u"/STRIP=8"_s, 8},
+      {u" AVI=D:\\V.AVI/STRIP=16/TIMR=3/BMP=C:\\B.BMP/BS50%/TXT"_s, 16},  // anywhere
+      {thumbnail + u"/STRIP= 4 "_s, 4},
+      {thumbnail + u"/STRIP=0"_s, 0},
+      {thumbnail + u"/STRIP=65"_s, 0},     // more than a strip holds
+      {thumbnail + u"/STRIP=-2"_s, 0},
+      {thumbnail + u"/STRIP=x"_s, 0},
+      {u"AVI=D:\\V.AVI/STRIP=8"_s, 0},   // without "/BMP=" nothing is captured
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.toStdString());
+    const StartRequest q = parseCommandLine(c.args);
+    EXPECT_EQ(q.stripFrames, c.frames);
+    if (c.args.contains(u"BMP"_s)) {
+      // The other switches read as they do without it.
+      EXPECT_EQ(q.bmpFile, std::optional<QString>(u"C:\\B.BMP"_s));
+      EXPECT_EQ(q.sizeText, std::optional<QString>(u"50"_s));
+      EXPECT_TRUE(q.textInfo);
+    }
+  }
+}
+
+TEST(CommandLine, TheStartFrameIsAnArgumentOfItsOwn) {
+  EXPECT_EQ(startFrameArgument(u"/FRAME=1012"_s), std::optional<qint32>(1012));
+  EXPECT_EQ(startFrameArgument(u"/FRAME=0"_s), std::optional<qint32>(0));
+  for (const char16_t* other : {u"/FRAME=", u"/FRAME=-1", u"/FRAME=12x", u" /FRAME=12", u"/frame=12",
+                                u"/FRAME=1234567890", u"C:\\V\\FRAME=1.AVI", u"/FRAME=1/TXT"})
+    EXPECT_EQ(startFrameArgument(QString::fromUtf16(other)), std::nullopt) << QString::fromUtf16(other).toStdString();
+}
+
 TEST(CommandLine, PreviewHandleInBothCases) {
   for (const char* args : {"/p 1234", "/P 1234"}) {
     const StartRequest q = parseCommandLine(QString::fromLatin1(args));
