@@ -28,6 +28,18 @@ QString read(const QString& infoFile, const QString& section, const QString& key
   return common::INI_Read(infoFile, section, key, 0);
 }
 
+QString readFingerprint(const QString& infoFile, const QString& section) {
+  return readFingerprintHost(platform::paths::toHost(infoFile), section);
+}
+
+QString readFingerprintHost(const QString& hostFile, const QString& section) {
+  if (hostFile.isEmpty()) return {};
+  QString value;
+  // A fingerprint line is a few hundred bytes; a longer value is not one.
+  const int n = platform::profile::getString(hostFile, section, kFingerprint, QString(), value, 1024);
+  return n > 0 && n < 1023 ? value : QString();
+}
+
 QStringList readMemoTexts(const QString& infoFile, const QString& section, int count) {
   QStringList out;
   for (int i = 0; i < count; ++i) out << read(infoFile, section, memoKey(i));
@@ -63,6 +75,10 @@ QList<qint32> readStripFrames(const QString& infoFile, const QString& section) {
 
 bool writeVolume(const QString& infoFile, const QString& section, int volume) {
   return platform::profile::writeString(platform::paths::toHost(infoFile), section, kVolume, QString::number(volume));
+}
+
+bool writeFingerprint(const QString& infoFile, const QString& section, const QString& line) {
+  return writeKeys(infoFile, section, {{kFingerprint, line}});
 }
 
 }  // namespace common::playerinfo

@@ -24,11 +24,17 @@ inline const QString kVolume = QStringLiteral("volume");
 inline const QString kStrip = QStringLiteral("strip");
 // The section the catalog reads the player's keys from: the player's program name.
 inline const QString kPlayerSection = QStringLiteral("QUORVIX");
+// In the catalog's info file of a video: its fingerprint (common/Fingerprint), one line.
+inline const QString kFingerprint = QStringLiteral("print");
 // The key of timed comment i ("memo0").
 inline QString memoKey(int i) { return QStringLiteral("memo") + QString::number(i); }
 
 // A key's text in the section of an info file (Windows path); empty when missing.
 QString read(const QString& infoFile, const QString& section, const QString& key);
+// The fingerprint line (longer than the texts read gives whole); empty when missing.
+QString readFingerprint(const QString& infoFile, const QString& section);
+// The same of an info file named by its host path.
+QString readFingerprintHost(const QString& hostFile, const QString& section);
 // The stored texts of the first count timed comments.
 QStringList readMemoTexts(const QString& infoFile, const QString& section, int count);
 
@@ -44,5 +50,7 @@ QList<qint32> readStripFrames(const QString& infoFile, const QString& section);
 
 // The volume (0..100); the file is made when it is missing.
 bool writeVolume(const QString& infoFile, const QString& section, int volume);
+// The fingerprint line; the file is made when it is missing.
+bool writeFingerprint(const QString& infoFile, const QString& section, const QString& line);
 
 }  // namespace common::playerinfo

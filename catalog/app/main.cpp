@@ -1,4 +1,9 @@
+#include "catalog/logic/CopiesCommand.h"
+#include "catalog/logic/Options.h"
+#include "catalog/store/Settings.h"
 #include "catalog/windows/Form1.h"
+#include "common/File_Manage.h"
+#include "platform/program.h"
 #include "platform/qtservices.h"
 #include "platform/standard_options.h"
 #include "platform/termination.h"
@@ -11,6 +16,19 @@
 
 namespace {
 
+// The runs of the command line that need no window and no display.
+int commandLineRun(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList arguments = app.arguments().mid(1);
+  catalog::CopiesSetting setting;
+  const QString folder = catalog::settings::read(catalog::settings::key::kCatalogPath).trimmed();
+  if (!folder.isEmpty()) setting.catalogFolder = common::Tail_Backslash(folder, QStringLiteral("+"));
+  setting.section = catalog::options::kPlayerSection;
+  setting.cacheHost = platform::settingsHostDir() + QStringLiteral("/PrintIndex.cache");
+  QTextStream out(stdout), err(stderr);
+  return catalog::runCopiesCommand(arguments, setting, out, err);
+}
+
 // The answer to "--help".
 const char* const kUsage =
     "Usage: orbelle\n"
@@ -19,6 +37,8 @@ const char* const kUsage =
     "\n"
     "  --help      shows this text\n"
     "  --version   shows the version\n"
+    "  --copies WINDOWS_PATH   the other copies of that video, one line each\n"
+    "  --single [SERIAL]       the videos (of that disk, or of all) on no other disk\n"
     "\n"
     "See orbelle(1).\n";
 
@@ -27,6 +47,11 @@ const char* const kUsage =
 int main(int argc, char** argv) {
   if (int status = 0; platform::answerStandardOption(argc, argv, "orbelle " QO_VERSION "\n", kUsage, &status))
     return status;
+  {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (catalog::isCopiesCommand(arguments)) return commandLineRun(argc, argv);
+  }
   // X11 where an X server is reachable: the player's window modes and the catalog's hold on
   // the player see the windows there.
   platform::windows::preferX11();

@@ -1,8 +1,11 @@
 #include "catalog/logic/MakeRun.h"
 
+#include "catalog/logic/Options.h"
 #include "catalog/store/Listing.h"
 #include "catalog/store/Thumbnails.h"
 #include "common/File_Manage.h"
+#include "common/Fingerprint.h"
+#include "common/PlayerInfo.h"
 #include "common/VideoTypes.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -33,9 +36,11 @@ MakeRun::MakeRun(QObject* parent) : QObject(parent) {}
 
 MakeRun::~MakeRun() { abandon(); }
 
-QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, bool manual, int stripFrames) {
+QString MakeRun::arguments(const QString& videoPath, const QString& bmpPath, bool manual, int stripFrames,
+                           bool fingerprint) {
   return u" AVI="_s + videoPath + (manual ? u"/TIMR=-1"_s : u"/TIMR=3"_s) + u"/BMP="_s + bmpPath +
-         u"/BS50%/TXT"_s + (stripFrames > 0 ? u"/STRIP="_s + QString::number(stripFrames) : QString());
+         u"/BS50%/TXT"_s + (stripFrames > 0 ? u"/STRIP="_s + QString::number(stripFrames) : QString()) +
+         (fingerprint ? u"/PRINT"_s : QString());
 }
 
 int MakeRun::defaultPlayers(int cores, std::optional<bool> rotational) {
@@ -74,12 +79,31 @@ MakeRun::Prepared MakeRun::prepare(const Request& request) {
   if (pictures && playable) prune(pairing.orphans);
   if (videos->isEmpty()) return removed_.isEmpty() ? Prepared::NoAvi : Prepared::NothingToDo;
   todo_ = pairing.toMake;
+  if (request.fingerprint && !request.manual) todo_ << withoutFingerprint(pairing);
   stripsFrom_ = todo_.size();
   if (pictures && stripFrames() > 0) {
     const std::optional<QStringList> strips = store::filesMatching(request.catalogDir, thumbnails::stripPattern());
-    if (strips) todo_ << thumbnails::withoutStrip(*pictures, *strips, *videos);
+    if (strips)
+      for (const QString& video : thumbnails::withoutStrip(*pictures, *strips, *videos))
+        if (!todo_.contains(video)) todo_ << video;
   }
   return todo_.isEmpty() ? Prepared::NothingToDo : Prepared::Ready;
+}
+
+QStringList MakeRun::withoutFingerprint(const thumbnails::Pairing& pairing) const {
+  // The videos of the kinds taken that have their pictures (neither to make nor of one base
+  // with another video) and whose catalog info file holds no fingerprint.
+  QStringList out;
+  QStringList grouped;
+  for (const QStringList& group : sameBase_) grouped << group;
+  for (const QString& video : videos_) {
+    if (pairing.toMake.contains(video) || grouped.contains(video)) continue;
+    const QString info = request_.catalogDir + thumbnails::infoName(base(video));
+    if (!common::File_Exists(info)) continue;
+    if (!common::fingerprint::fromLine(common::playerinfo::readFingerprint(info, options::kPlayerSection)))
+      out << video;
+  }
+  return out;
 }
 
 void MakeRun::prune(const QStringList& orphans) {
@@ -191,7 +215,7 @@ void MakeRun::launch(Job& job) {
 
 void MakeRun::assign(Job& job) {
   prepareJob(job);
-  const QString text = arguments(request_.videoFolder + job.video, job.bmp, false, stripFrames());
+  const QString text = arguments(request_.videoFolder + job.video, job.bmp, false, stripFrames(), request_.fingerprint);
   // One request is one line: a name that would break it is not sent (the listing leaves such
   // names out already).
   if (text.contains(u'\n') || text.contains(u'\r')) {

@@ -4,6 +4,8 @@
 // take one video after another (a request line each, answered by a line); the manual run starts
 // one player per video. A run is a state machine driven by the players' signals; nothing here
 // waits or handles events. Up to `parallel` players work at once.
+#include "catalog/store/Thumbnails.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -26,6 +28,9 @@ class MakeRun : public QObject {
     // > 0: the automatic run makes a strip of that many frames with each thumbnail, and makes
     // the strips missing beside thumbnails there are.
     int stripFrames = 0;
+    // The automatic run asks for each video's fingerprint ("/PRINT"), and makes again the
+    // videos whose info file has none.
+    bool fingerprint = false;
     int parallel = 1;
     // A worker that has not answered a request by then is ended and replaced; its video fails.
     int workerLimitMs = 60000;
@@ -70,7 +75,8 @@ class MakeRun : public QObject {
   QString namesReport() const;
 
   // The player's argument text for one video (one argument; the player reads it whole).
-  static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual, int stripFrames = 0);
+  static QString arguments(const QString& videoPath, const QString& bmpPath, bool manual, int stripFrames = 0,
+                           bool fingerprint = false);
   // The player's switch that makes it a worker: it reads argument texts, one a line, and
   // answers each with a line holding the exit status its own run would have ended with.
   static constexpr const char* kWorkerSwitch = "--worker";
@@ -118,6 +124,7 @@ class MakeRun : public QObject {
   void endIdleWorkers();
   void ended(Job& job, bool failed);
   void removeHalfDone(const Job& job);
+  QStringList withoutFingerprint(const store::thumbnails::Pairing& pairing) const;
   void prune(const QStringList& orphans);
   int stripFrames() const;  // of the strips this run makes (none in the manual run)
   void settle();

@@ -102,6 +102,9 @@ void Form1::Make_Catalog() {
   r.player = model_.paths().playerProgram;
   r.manual = makingMode != u"auto"_s;
   r.stripFrames = options::readStripFrames();
+  // Fingerprints are not asked for from this window yet: nothing here shows copies, and a
+  // fingerprint costs the run more than the thumbnail itself.
+  r.fingerprint = false;
   // A CD or removable disk is read in order, one player at a time; so is the manual run.
   const QString kind = model_.sel().videoFolder.isEmpty() ? QString() : common::Get_Drive_Kind(model_.sel().videoFolder.left(1));
   r.parallel = r.manual || kind == u"REMOVE"_s || kind == u"CDROM"_s ? 1 : parallelPlayers();

@@ -43,6 +43,7 @@ void applyCatalogSwitches(StartRequest& r, const QString& text) {
     r.mode = RunMode::Thumbnail;
   }
   if (r.thumbnail && text.contains(QStringLiteral("/TXT"))) r.textInfo = true;
+  if (r.thumbnail && text.contains(QStringLiteral("/PRINT"))) r.fingerprint = true;
   if (auto v = switchValue(text, QStringLiteral("/BS"))) applySizeSwitch(r, *v);
   // A strip goes with a thumbnail only; a number out of range asks for none.
   if (auto v = switchValue(text, QStringLiteral("/STRIP=")); v && r.thumbnail) {
@@ -85,7 +86,8 @@ StartRequest parseCommandLine(const QString& arguments,
     r.videoPath = trimmed;
     return r;
   }
-  static const QStringList literals = {u"AVI="_s, u"/TIMR="_s, u"/BMP="_s, u"/TXT"_s, u"/BS"_s, u"/STRIP="_s};
+  static const QStringList literals = {u"AVI="_s, u"/TIMR="_s, u"/BMP="_s, u"/TXT"_s, u"/BS"_s, u"/STRIP="_s,
+                                       u"/PRINT"_s};
   const bool hasSwitch = std::any_of(literals.begin(), literals.end(),
                                      [&](const QString& l) { return trimmed.contains(l); });
   // A Windows path holds no "/": a text with one is a list of switches, unless it is a path of

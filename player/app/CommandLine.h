@@ -23,6 +23,7 @@ struct StartRequest {
   std::optional<QString> bmpFile;     // "/BMP=" text for Tex_BMP
   bool thumbnail = false;             // "/BMP=" given
   bool textInfo = false;              // "/TXT" together with "/BMP="
+  bool fingerprint = false;           // "/PRINT" together with "/BMP="
   std::optional<int> sizeChoice;      // Combo_BMPSIZ index from "/BS"
   std::optional<QString> sizeText;    // Tex_BMPSIZ text from "/BS"
   qint64 previewHandle = 0;           // "/P": the host's preview window

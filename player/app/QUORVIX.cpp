@@ -128,7 +128,7 @@ int runWindow(int argc, char** argv, const StartRequest& r) {
   QApplication app(argc, argv);
   startWindows();
   useVideoTypes(settings::read(common::kVideoTypesKey));
-  Session session(realMciBackend(), StartFlags{r.thumbnail, r.textInfo});
+  Session session(realMciBackend(), StartFlags{r.thumbnail, r.textInfo, r.fingerprint});
   Fm_MCI window(session);
   std::unique_ptr<Form_SSVR> back;
   // The desktop's logout, a service manager or Ctrl+C end the player as its close box does:

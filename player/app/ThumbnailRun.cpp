@@ -72,7 +72,7 @@ OpenRequest openRequestOf(const StartRequest& r, int fitSide) {
 
 // Opens, captures and closes; the exit status of runThumbnail.
 int captureHeadless(const StartRequest& request, MciBackend backend, int fitSide) {
-  Session session(std::move(backend), StartFlags{request.thumbnail, request.textInfo});
+  Session session(std::move(backend), StartFlags{request.thumbnail, request.textInfo, request.fingerprint});
   HeadlessView view;
   PlayerViews views = PlayerViews::of(view);
   if (!avi_open(session, views, openRequestOf(request, fitSide))) return 1;

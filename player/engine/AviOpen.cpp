@@ -7,6 +7,7 @@
 #include "player/engine/Capture.h"
 #include "player/engine/Numbers.h"
 #include "player/engine/Settings.h"
+#include "player/engine/VideoPrint.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
 #include "platform/log.h"
@@ -145,6 +146,8 @@ bool avi_open(Session& s, PlayerViews& views, const OpenRequest& request) {
   views.transport.resetPositionBar();
 
   if (request.capture.timed) {
+    // Before the picture: the catalog takes a run whose picture is there for finished.
+    if (s.flags.fingerprint) v.infoWritten = writeFingerprint(s, views, path, capture) && v.infoWritten;
     s.mci.MCI_Seek(timedCaptureFrame(request.capture.seconds, state.frameRate, state.length));
     v.captured = bmp_save(s, views, request.capture);
     avi_close(s, views);

@@ -28,6 +28,7 @@ struct OpenedVideo {
 struct StartFlags {
   bool thumbnail = false;   // "/BMP=" given
   bool textInfo = false;    // "/TXT" with "/BMP="
+  bool fingerprint = false; // "/PRINT" with "/BMP=": the fingerprint in the capture's info file
 };
 
 struct Session {

@@ -115,7 +115,6 @@ TEST_F(MakeWorkers, AWorkerThatCannotStartFailsEachVideoOnce) {
 }  // namespace
 
 namespace {
-
 // Players at once by the machine: cores and whether the videos' disk turns.
 TEST(DefaultPlayers, FollowTheCoresAndTheDisk) {
   const struct {
@@ -133,3 +132,38 @@ TEST(DefaultPlayers, FollowTheCoresAndTheDisk) {
 }
 
 }  // namespace
+
+namespace {
+class MakeFingerprints : public MakeWorkers {};
+}  // namespace
+
+// The automatic run asks for fingerprints and makes again the videos whose info file has none;
+// without the request nothing changes.
+TEST_F(MakeFingerprints, VideosWithoutAFingerprintAreMadeAgain) {
+  videos({"a.avi", "b.avi", "c.avi"});
+  const QString cat = catalogHost("0000D15C/Movies");
+  QDir().mkpath(cat);
+  for (const char* name : {"/a.bmp", "/b.bmp"}) box.write(cat.mid(box.path().size() + 1) + name, "BM");
+  box.write(cat.mid(box.path().size() + 1) + "/a.txt",
+            "[AVI]\r\nframes=5\r\n[QUORVIX]\r\nprint=F1 5 5 0 1000 AAAAAAAAAAA\r\n");
+  box.write(cat.mid(box.path().size() + 1) + "/b.txt", "[AVI]\r\nframes=5\r\n[QUORVIX]\r\nprint=broken\r\n");
+  catalog::MakeRun::Request r = request(1, 10000);
+  ASSERT_EQ(run.prepare(r), catalog::MakeRun::Prepared::Ready);
+  EXPECT_EQ(run.total(), 1);  // c only
+  r.fingerprint = true;
+  ASSERT_EQ(run.prepare(r), catalog::MakeRun::Prepared::Ready);
+  EXPECT_EQ(run.total(), 2);  // c and b
+  run.start();
+  ASSERT_TRUE(testsupport::waitFor([&] { return finished; }, std::chrono::seconds(30)));
+  QStringList names;
+  for (const QString& line : requests()) names << line.section(u' ', 1);
+  names.sort();
+  EXPECT_EQ(names, QStringList({"b.avi", "c.avi"}));
+  // The manual run takes the picture the user picks: it is not asked for fingerprints.
+  r.manual = true;
+  ASSERT_EQ(run.prepare(r), catalog::MakeRun::Prepared::NothingToDo);
+
+  EXPECT_TRUE(catalog::MakeRun::arguments(u"D:\\A.AVI"_s, u"C:\\A.BMP"_s, false, 0, true).endsWith(u"/TXT/PRINT"_s));
+  EXPECT_EQ(catalog::MakeRun::arguments(u"D:\\A.AVI"_s, u"C:\\A.BMP"_s, false),
+            u" AVI=D:\\A.AVI/TIMR=3/BMP=C:\\A.BMP/BS50%/TXT"_s);
+}

@@ -143,3 +143,17 @@ TEST(CommandLine, OnlyExactSwitchesLeaveThePath) {
 }
 
 }  // namespace
+
+// The fingerprint is asked beside the picture only; without "/PRINT" nothing else changes.
+TEST(CommandLine, FingerprintSwitch) {
+  const StartRequest asked =
+      parseCommandLine(u" AVI=D:\\CLIP\\A.AVI/TIMR=3/BMP=C:\\CAT\\A.BMP/BS50%/TXT/PRINT"_s);
+  EXPECT_EQ(asked.mode, RunMode::Thumbnail);
+  EXPECT_TRUE(asked.fingerprint);
+  EXPECT_TRUE(asked.textInfo);
+  EXPECT_EQ(asked.bmpFile, u"C:\\CAT\\A.BMP"_s);
+  EXPECT_EQ(asked.sizeText, u"50"_s);
+  EXPECT_FALSE(parseCommandLine(u" AVI=D:\\A.AVI/TIMR=3/BMP=C:\\A.BMP/BS50%/TXT"_s).fingerprint);
+  // Not without a picture.
+  EXPECT_FALSE(parseCommandLine(u"AVI=D:\\A.AVI/PRINT"_s).fingerprint);
+}
