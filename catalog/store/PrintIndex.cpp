@@ -46,19 +46,23 @@ int PrintIndex::add(Video video) {
   return id;
 }
 
-void PrintIndex::build() {
+std::vector<quint32> PrintIndex::bandKeys(const fp::Fingerprint& print) {
   constexpr quint32 mask = (quint32(1) << kBandBits) - 1;
-  std::vector<std::pair<quint32, qint32>> all;
-  for (size_t id = 0; id < videos_.size(); ++id) {
-    const size_t from = all.size();
-    for (quint64 h : videos_[id].print.hashes) {
-      if (h == fp::kBlank) continue;
-      for (int b = 0; b < kBands; ++b)
-        all.emplace_back((quint32(b) << kBandBits) | (quint32(h >> (b * kBandBits)) & mask), qint32(id));
-    }
-    std::sort(all.begin() + qsizetype(from), all.end());
-    all.erase(std::unique(all.begin() + qsizetype(from), all.end()), all.end());
+  std::vector<quint32> keys;
+  for (quint64 h : print.hashes) {
+    if (h == fp::kBlank) continue;
+    for (int b = 0; b < kBands; ++b)
+      keys.push_back((quint32(b) << kBandBits) | (quint32(h >> (b * kBandBits)) & mask));
   }
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  return keys;
+}
+
+void PrintIndex::build() {
+  std::vector<std::pair<quint32, qint32>> all;
+  for (size_t id = 0; id < videos_.size(); ++id)
+    for (quint32 key : bandKeys(videos_[id].print)) all.emplace_back(key, qint32(id));
   std::sort(all.begin(), all.end());
   start_.assign(kKeys + 1, 0);
   for (const auto& [key, id] : all) ++start_[key + 1];
@@ -77,17 +81,8 @@ QList<PrintIndex::Copy> PrintIndex::copiesOf(int id) const {
 }
 
 QList<PrintIndex::Copy> PrintIndex::copiesOf(const fp::Fingerprint& print, int self) const {
-  constexpr quint32 mask = (quint32(1) << kBandBits) - 1;
   QHash<int, int> shared;
-  std::vector<quint32> keys;
-  for (quint64 h : print.hashes) {
-    if (h == fp::kBlank) continue;
-    for (int b = 0; b < kBands; ++b)
-      keys.push_back((quint32(b) << kBandBits) | (quint32(h >> (b * kBandBits)) & mask));
-  }
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (quint32 key : keys) {
+  for (quint32 key : bandKeys(print)) {
     if (start_.empty()) break;
     const qint32 lo = start_[key], hi = start_[key + 1];
     if (hi - lo > kCommonBand) continue;
@@ -120,18 +115,9 @@ QList<QList<int>> PrintIndex::groups() const {
   // Pairs that share bands, counted per video on a reused table.
   std::vector<int> count(videos_.size(), 0);
   std::vector<int> touched;
-  constexpr quint32 mask = (quint32(1) << kBandBits) - 1;
   for (int id = 0; id < size(); ++id) {
     const fp::Fingerprint& p = videos_[size_t(id)].print;
-    std::vector<quint32> keys;
-    for (quint64 h : p.hashes) {
-      if (h == fp::kBlank) continue;
-      for (int b = 0; b < kBands; ++b)
-        keys.push_back((quint32(b) << kBandBits) | (quint32(h >> (b * kBandBits)) & mask));
-    }
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    for (quint32 key : keys) {
+    for (quint32 key : bandKeys(p)) {
       if (start_.empty()) break;
       const qint32 lo = start_[key], hi = start_[key + 1];
       if (hi - lo < 2 || hi - lo > kCommonBand) continue;

@@ -74,6 +74,8 @@ class PrintIndex {
   static constexpr int kBandBits = 21;
   std::vector<Video> videos_;
   static constexpr quint32 kKeys = quint32(kBands) << kBandBits;
+  // The band keys of a fingerprint's frame hashes, sorted, each once.
+  static std::vector<quint32> bandKeys(const common::fingerprint::Fingerprint& print);
   // Bands: the ids that hold each key (band number and bits) are ids_[start_[key]] up to
   // ids_[start_[key + 1]], in id order.
   std::vector<qint32> start_;
