@@ -46,17 +46,20 @@ QString driveInMap(const DriveMap& map, const QString& serial) {
 bool updateButtonEnabled(const QString& catalogDir, const QString& videoFolder, int stripFrames) {
   if (videoFolder.isEmpty()) return false;
   if (!common::Dir_Exists(catalogDir)) return true;
-  const auto pictures = store::filesMatching(catalogDir, store::thumbnails::picturePattern());
-  // One listing of the folder: the videos of the kinds taken are among the playable files.
-  const auto playable = store::filesMatching(videoFolder, store::thumbnails::playablePattern());
-  if (!pictures || !playable) return false;
+  // One listing of each folder: the pictures and strips of the catalog folder, the playable
+  // files of the video folder, among which are the videos of the kinds taken.
+  const auto catalogFiles = store::namesMatching(
+      catalogDir, store::thumbnails::picturePattern() + u';' + store::thumbnails::stripPattern());
+  const auto playable = store::namesMatching(videoFolder, store::thumbnails::playablePattern());
+  if (!catalogFiles || !playable) return false;
+  QStringList pictures;
+  QStringList strips;
+  for (const QString& f : *catalogFiles) (store::thumbnails::isPicture(f) ? pictures : strips) << f;
   QStringList videos;
   for (const QString& f : *playable)
     if (common::isVideoFile(f)) videos << f;
-  if (store::thumbnails::needsUpdate(*pictures, videos, *playable)) return true;
-  if (stripFrames <= 0) return false;
-  const auto strips = store::filesMatching(catalogDir, store::thumbnails::stripPattern());
-  return strips && !store::thumbnails::withoutStrip(*pictures, *strips, videos).isEmpty();
+  if (store::thumbnails::needsUpdate(pictures, videos, *playable)) return true;
+  return stripFrames > 0 && !store::thumbnails::withoutStrip(pictures, strips, videos).isEmpty();
 }
 
 DriveMap currentRemovableMap(const DriveMaps& drives) {

@@ -44,6 +44,12 @@ std::optional<QStringList> filesMatching(const QString& folder, const QString& p
   return names;
 }
 
+std::optional<QStringList> namesMatching(const QString& folder, const QString& pattern) {
+  const auto host = openable(folder);
+  if (!host) return std::nullopt;
+  return OpenFolder(*host).filesMatching(pattern);
+}
+
 std::optional<QStringList> hostFilesMatching(const QString& hostFolder, const QString& pattern) {
   return OpenFolder(hostFolder).filesMatching(pattern);
 }

@@ -17,6 +17,9 @@ std::optional<QStringList> filesMatching(const QString& folder, const QString& p
 // The same for a host folder, by names alone: no file is looked at beyond its directory
 // entry (the search lists thousands of folders). nullopt when the folder cannot be listed.
 std::optional<QStringList> hostFilesMatching(const QString& hostFolder, const QString& pattern);
+// The same (without the names left out), by one listing of the folder whatever the pattern's
+// parts, the names sorted; for answers that do not follow the parts' order.
+std::optional<QStringList> namesMatching(const QString& folder, const QString& pattern);
 // Whether the folder holds a file matching the pattern; nullopt when it cannot be listed.
 std::optional<bool> holdsFiles(const QString& folder, const QString& pattern);
 
